@@ -1,0 +1,40 @@
+#pragma once
+// An in-memory INI reader: sections and keys kept in file order, looked up without
+// regard to case; a key's value is the text after the first "=". It never writes to disk.
+
+#include <QString>
+#include <QStringList>
+#include <utility>
+#include <vector>
+
+class TMemIniFile {
+public:
+    using Keys = std::vector<std::pair<QString, QString>>; // name, value in file order
+
+    TMemIniFile() = default;
+    explicit TMemIniFile(const QStringList& lines) { SetStrings(lines); }
+    void SetStrings(const QStringList& lines);
+
+    QStringList Sections() const;               // file order
+    bool SectionExists(const QString& section) const;
+    bool ValueExists(const QString& section, const QString& key) const;
+    QString ReadString(const QString& section, const QString& key, const QString& def) const;
+    int ReadInteger(const QString& section, const QString& key, int def) const;
+    bool ReadBool(const QString& section, const QString& key, bool def) const;
+    QStringList ReadSection(const QString& section) const; // key names, file order
+    const Keys& SectionValues(const QString& section) const;
+
+private:
+    struct Section {
+        QString Name;
+        Keys Values;
+    };
+    const Section* find(const QString& section) const;
+    std::vector<Section> Items;
+};
+
+// A description or options file read through the virtual file access.
+class TPakIniFile : public TMemIniFile {
+public:
+    explicit TPakIniFile(const QString& path);
+};

@@ -1,0 +1,34 @@
+#!/bin/sh
+# Installs the Debian packages the player, its tests and tools need. A no-op when all
+# of them are present; uses sudo when not run as root.
+set -eu
+
+PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
+qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev
+libqt6svg6-dev libqt6opengl6-dev libgl1-mesa-dri
+googletest libgtest-dev libgmock-dev libbenchmark-dev
+xvfb xauth x11-apps imagemagick fonts-liberation2 fonts-dejavu-core
+cups printer-driver-cups-pdf gstreamer1.0-plugins-good
+zip unzip"
+
+missing=""
+for p in $PACKAGES; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing="$missing $p"
+    fi
+done
+
+if [ -z "$missing" ]; then
+    exit 0
+fi
+
+if [ "$(id -u)" -eq 0 ]; then
+    SUDO=""
+else
+    SUDO="sudo"
+fi
+
+echo "Installing:$missing"
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get update -qq
+# shellcheck disable=SC2086
+$SUDO env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $missing

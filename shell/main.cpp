@@ -1,0 +1,25 @@
+// Program entry: creates the main window, which mounts the course, and runs the loop.
+#include "shell/main_window.h"
+#include "controls/uQtDialogs.h"
+
+#include <QApplication>
+#include <unistd.h>
+
+int main(int argc, char** argv) {
+    QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    if (::geteuid() == 0)
+        qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the sandbox refuses to run as root
+    QApplication app(argc, argv);
+    QApplication::setOrganizationName("CoursePlayer");
+    QApplication::setApplicationName("courseplayer");
+    QtDialogs dialogsImpl;
+    dialogs::install(&dialogsImpl);
+    int rc;
+    {
+        TfrmMain frmMain(QCoreApplication::arguments());
+        frmMain.show();
+        rc = app.exec();
+    }
+    dialogs::install(nullptr);
+    return rc;
+}

@@ -1,0 +1,28 @@
+#pragma once
+// The host file system: the one place where Windows-form virtual paths
+// ("C:\course\html\a.htm") meet the operating system.
+//
+// On Windows every conversion is the identity. On POSIX the drive letter names the root:
+// "C:\home\u\x.htm" is "/home/u/x.htm" and back ("/" becomes "C:\"). A path that does not
+// exist as written is looked up folder by folder without regard to letter case, because
+// courses were authored on a case-insensitive file system.
+
+#include <QByteArray>
+#include <QString>
+
+namespace hostfs {
+
+// Windows-form absolute path to a native path, letter case as written (no lookup).
+QString toNative(const QString& winPath);
+// Native absolute path to Windows form.
+QString fromNative(const QString& nativePath);
+// The native path of an existing file or folder for a Windows-form path (absolute, or
+// relative to the current folder), trying the exact case first, then case-insensitively
+// folder by folder; "" when nothing matches.
+QString resolveExisting(const QString& winPath);
+bool fileExists(const QString& winPath);   // a regular file
+bool folderExists(const QString& winPath);
+// Whole file contents; false when it cannot be opened or read.
+bool readWholeFile(const QString& winPath, QByteArray& out);
+
+} // namespace hostfs
