@@ -1,0 +1,40 @@
+#pragma once
+// The order in which the builder makes the sections of a description file.
+//
+// The work list holds name=master for every section in file order. The window's section
+// and the pop-up menus are taken out first (by type); then every section whose master is
+// empty or the window's name goes on the page, and a container's children are made right
+// after it, depth first, in file order among siblings, whatever the order of the sections
+// in the file. Sections that can never be placed (their master is missing, not a
+// container, a menu, or unplaceable itself) are handed to `drop` in file order, so the
+// build always comes to an end.
+
+#include <QString>
+#include <functional>
+#include <vector>
+
+class TBuildOrder {
+public:
+    struct Entry {
+        QString Name;
+        QString Master;
+    };
+    // Makes one section under `parent` ("" for the page); true when the object made is a
+    // container whose children are to be placed now.
+    using MakeFn = std::function<bool(const QString& name, const QString& parent)>;
+    using DropFn = std::function<void(const QString& name, const QString& master)>;
+
+    explicit TBuildOrder(std::vector<Entry> entries);
+
+    bool IsEmpty() const { return Left == 0; }
+    // Removes the entries `pick` selects and returns their names in file order.
+    std::vector<QString> Take(const std::function<bool(const Entry&)>& pick);
+    // Pass 3: everything that is left.
+    void PlaceRest(const QString& formName, const MakeFn& make, const DropFn& drop);
+
+private:
+    void PlaceChildren(const QString& container, const MakeFn& make);
+    std::vector<Entry> Items;
+    std::vector<bool> Done;
+    size_t Left = 0;
+};

@@ -1,0 +1,62 @@
+#pragma once
+// The object kinds of interface description files: the `type` values a section may name,
+// which of them hold children, and the kind list each control is kept in.
+
+#include <QString>
+
+enum class TKind {
+    // controls, each with its own kind list (the order is the lists' order)
+    ListBox,
+    ComboBox,
+    Media,
+    Flash,
+    Tree,
+    TreeEx,
+    TrackBar,
+    PopMenu,
+    Button,
+    SpButton,
+    Panel,
+    Html,
+    Grid,
+    SpinEdit,
+    Split,
+    Label,
+    EditBox,
+    ScrollBox,
+    Image,
+    Gif,
+    Pic,
+    RButton,
+    ProgressBar,
+    ParentPanel,
+    ListImg,
+    CheckBox,
+    HtmlGrid,
+    Diagram,
+    // sections that make no control
+    Form,
+    HotKey,
+    None,
+    Unknown,
+};
+
+constexpr int KindListCount = 28; // ListBox .. Diagram
+
+struct TKindRow {
+    const char* Type; // the `type` value, lower case
+    TKind Kind;
+    bool Container; // may be named by `master`
+};
+
+// Every known `type`, one row each.
+const TKindRow* KindRows(int* count);
+// The kind of a `type` value (compared after lower-casing); Unknown for anything else,
+// the empty text included.
+TKind KindOfType(const QString& type);
+// The `type` text of a kind ("" for Unknown).
+QString TypeOfKind(TKind kind);
+bool IsContainerKind(TKind kind);
+inline bool HasKindList(TKind kind) {
+    return int(kind) < KindListCount;
+}
