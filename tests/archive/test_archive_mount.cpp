@@ -41,10 +41,12 @@ std::vector<MountCase> mountCases() {
     cases.push_back({"zero-length file", QByteArray(), true, 0, {}});
     cases.push_back({"14 bytes: header cut short",
                      Bytes()
-                         .raw("BMA")              // signature
-                         .u32(0)                  // reserved
-                         .raw("\x14\0\0\0\0\0\0") // directory offset, one byte short
-                     ,
+                         .raw("BMA") // signature
+                         .u32(0)     // reserved
+                         .u32(20)    // directory offset, low half
+                         .u8(0)      // and 3 of the 4 bytes of its upper half
+                         .u8(0)
+                         .u8(0),
                      false,
                      0,
                      {kMountFailed}});
@@ -62,10 +64,10 @@ std::vector<MountCase> mountCases() {
                          .raw("BMA")               // signature
                          .u32(0)                   // reserved
                          .u64(0x100000000ull + 15) // directory offset far beyond the file
-                         .u8(0)
-                         .u32(0)
-                         .u32(0)
-                         .u8(0) // a record that is never reached
+                         .u8(0)                    // a record never reached: name length
+                         .u32(0)                   // size
+                         .u32(0)                   // offset
+                         .u8(0)                    // flags
                      ,
                      false,
                      0,
@@ -105,10 +107,10 @@ std::vector<MountCase> mountCases() {
                          .raw("BMX") // signature, wrong
                          .u32(0)     // reserved
                          .u64(15)    // directory offset
-                         .u8(0)
-                         .u32(0)
-                         .u32(0)
-                         .u8(0) // one empty record
+                         .u8(0)      // one empty record: name length
+                         .u32(0)     // size
+                         .u32(0)     // offset
+                         .u8(0)      // flags
                      ,
                      false,
                      0,
