@@ -15,6 +15,8 @@
 // absolute with ":" as the second character. They resolve against the archive first and
 // then the disk.
 
+#include "util/uErrors.h"
+
 #include <QByteArray>
 #include <QImage>
 #include <QString>
@@ -34,10 +36,10 @@ struct TData {
 // Read-only view of the process-wide archive state.
 struct TDatPackInfo {
     int64_t DirOffset = 0;
-    int Count = 0;            // records read; 0 when nothing is mounted
-    bool Mounted = false;     // an archive stream is open
-    QString ArchivePath;      // Windows form; "" when nothing is mounted
-    QString ArchiveFolder;    // Windows form with trailing "\"
+    int Count = 0;         // records read; 0 when nothing is mounted
+    bool Mounted = false;  // an archive stream is open
+    QString ArchivePath;   // Windows form; "" when nothing is mounted
+    QString ArchiveFolder; // Windows form with trailing "\"
 };
 const TDatPackInfo& DatPack();
 const std::vector<TData>& PackDirectory();
@@ -52,6 +54,13 @@ int FindPackEntry(const QString& name);
 void ExtractPackEntry(int index, QByteArray& stream);
 
 // --- virtual file access -------------------------------------------------------------
+
+// LoadPackBitmap could not decode the file (missing, empty or damaged). It is a conversion
+// error, so the event boundaries that show those show this too.
+class EPackImageError : public EConvertError {
+public:
+    using EConvertError::EConvertError;
+};
 
 // Fills `stream` with the file's bytes, archive first, then disk; leaves it untouched for
 // an empty path and empty (after "Не найден файл \r\n" + path) when the file is missing.

@@ -2,6 +2,7 @@
 // An in-memory INI reader: sections and keys kept in file order, looked up without
 // regard to case; a key's value is the text after the first "=". It never writes to disk.
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <utility>
@@ -15,7 +16,7 @@ public:
     explicit TMemIniFile(const QStringList& lines) { SetStrings(lines); }
     void SetStrings(const QStringList& lines);
 
-    QStringList Sections() const;               // file order
+    QStringList Sections() const; // file order
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -28,9 +29,12 @@ private:
     struct Section {
         QString Name;
         Keys Values;
+        QHash<QString, qsizetype> First; // folded key name -> index of its first line
     };
     const Section* find(const QString& section) const;
+    const std::pair<QString, QString>* findKey(const QString& section, const QString& key) const;
     std::vector<Section> Items;
+    QHash<QString, qsizetype> Index; // folded section name -> position in Items
 };
 
 // A description or options file read through the virtual file access.

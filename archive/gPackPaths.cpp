@@ -1,0 +1,70 @@
+// Program-folder paths and the path algebra of virtual paths.
+
+#include "archive/gPack.h"
+
+#include "util/uHelpers.h"
+#include "util/uHostFs.h"
+
+#include <QCoreApplication>
+
+namespace {
+
+bool hasDrive(const QString& p) {
+    return p.size() > 1 && p[1] == u':';
+}
+
+QString& appDirOverride() {
+    static QString dir;
+    return dir;
+}
+
+} // namespace
+
+// --- program-folder paths ------------------------------------------------------------
+
+QString AppDir() {
+    if (!appDirOverride().isEmpty())
+        return appDirOverride();
+    return WithTrailingBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
+}
+
+void SetAppDirOverride(const QString& winFolder) {
+    appDirOverride() = WithTrailingBackslash(winFolder);
+}
+
+QString ProgramPath(const QString& name) {
+    if (name.isEmpty() || hasDrive(name))
+        return name;
+    return AppDir() + (name.startsWith(u'\\') ? name.mid(1) : name);
+}
+
+QString ExpandRelativePath(const QString& name, const QString& base) {
+    QString folder = base.isEmpty() ? AppDir() : base;
+    if (name.isEmpty() || folder.isEmpty() || hasDrive(name))
+        return name;
+    folder = WithTrailingBackslash(folder);
+    QString rest = name;
+    rest.replace(u'/', u'\\');
+
+    // Every "..\" climbs one level; only the text after the last one is kept.
+    int levels = 0;
+    QString remainder;
+    while (!rest.isEmpty()) {
+        remainder = CutToken(rest, QStringLiteral("..\\"));
+        if (!rest.isEmpty())
+            ++levels;
+    }
+    if (levels > 0) {
+        folder.chop(1);
+        for (int i = 0; i < levels; ++i) {
+            const qsizetype cut = folder.lastIndexOf(u'\\');
+            if (cut >= 0)
+                folder.truncate(cut);
+            else if (!hasDrive(folder))
+                folder.clear(); // climbed past the top of a relative folder
+        }
+        if (!folder.isEmpty())
+            folder += u'\\';
+    }
+    return folder + remainder;
+}
