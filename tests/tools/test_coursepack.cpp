@@ -1,0 +1,274 @@
+// The archive tool: a folder round-trips through create, list and extract; the output is
+// reproducible; damaged archives give a message and a non-zero exit.
+
+#include "tools/uCoursePack.h"
+
+#include "archive/gPack.h"
+#include "archive/uScrambleKey.h"
+#include "util/uCodePage.h"
+#include "util/uHostFs.h"
+#include "util/uSettings.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <gtest/gtest.h>
+#include <map>
+
+namespace {
+
+struct Result {
+    int rc;
+    QString out;
+    QString err;
+};
+
+Result pack(const QStringList& args) {
+    QString out, err;
+    QTextStream o(&out), e(&err);
+    const int rc = RunCoursePack(args, o, e);
+    o.flush();
+    e.flush();
+    return {rc, out, err};
+}
+
+void writeFile(const QString& path, const QByteArray& data) {
+    QDir().mkpath(QFileInfo(path).path());
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+    f.write(data);
+}
+
+QByteArray readFile(const QString& path) {
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+}
+
+// Every file under `root`, by "/"-separated relative path.
+std::map<QString, QByteArray> tree(const QString& root) {
+    std::map<QString, QByteArray> files;
+    QDirIterator it(root, QDir::Files | QDir::Hidden, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString p = it.next();
+        files[QDir(root).relativeFilePath(p)] = readFile(p);
+    }
+    return files;
+}
+
+class CoursePackTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        TSettings::SetStoreOverride(tmp.filePath(QStringLiteral("settings.ini")));
+        src = tmp.filePath(QStringLiteral("src"));
+        archive = tmp.filePath(QStringLiteral("interface.dat"));
+        QByteArray binary;
+        for (int i = 0; i < 3000; ++i)
+            binary.append(char(i % 251));
+        writeFile(src + QStringLiteral("/struct_main.txt"), "[form]\r\ntype=form\r\n");
+        writeFile(src + QStringLiteral("/Content/Journal.htm"), "<html>journal</html>");
+        writeFile(src + QStringLiteral("/content/img/Pic.BMP"), binary);
+        writeFile(src + QStringLiteral("/content/empty.txt"), QByteArray());
+        writeFile(src + QStringLiteral("/Урок 1/страница.htm"), "cyrillic");
+        writeFile(src + QStringLiteral("/top.htm"), "top");
+    }
+    void TearDown() override {
+        CloseArchive();
+        TSettings::SetStoreOverride(QString());
+    }
+    QTemporaryDir tmp;
+    QString src;
+    QString archive;
+};
+
+TEST_F(CoursePackTest, FolderRoundTripsThroughCreateListExtract) {
+    const Result c = pack({QStringLiteral("create"), src, archive, QStringLiteral("--scramble"),
+                           QStringLiteral("*.txt,content/*.htm")});
+    ASSERT_EQ(c.rc, 0) << c.err.toStdString();
+
+    const Result l = pack({QStringLiteral("list"), archive});
+    ASSERT_EQ(l.rc, 0) << l.err.toStdString();
+    QStringList flagsByName;
+    for (const QString& line : l.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        ASSERT_GE(f.size(), 4) << line.toStdString();
+        flagsByName << f[2] + QLatin1Char(' ') + f.mid(3).join(QLatin1Char(' '));
+    }
+    // Sorted by name bytes; "*.txt" and "content/*.htm" (case-insensitively) scrambled.
+    EXPECT_EQ(flagsByName, (QStringList{
+                               QStringLiteral("S-- content\\empty.txt"),
+                               QStringLiteral("--- content\\img\\pic.bmp"),
+                               QStringLiteral("S-- content\\journal.htm"),
+                               QStringLiteral("S-- struct_main.txt"),
+                               QStringLiteral("--- top.htm"),
+                               QStringLiteral("--- урок 1\\страница.htm"),
+                           }));
+
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const Result x = pack({QStringLiteral("extract"), archive, out});
+    ASSERT_EQ(x.rc, 0) << x.err.toStdString();
+    // Extracted names are the stored, lower-cased ones; the bytes are the originals.
+    std::map<QString, QByteArray> want;
+    for (const auto& [rel, data] : tree(src))
+        want[AnsiLowerCase(rel)] = data;
+    EXPECT_EQ(tree(out), want);
+
+    const Result v = pack({QStringLiteral("verify"), archive});
+    EXPECT_EQ(v.rc, 0) << v.err.toStdString();
+
+    // The player reads what the tool wrote.
+    ASSERT_TRUE(MountArchive(hostfs::fromNative(archive)));
+    QByteArray page;
+    ExtractPackEntry(FindPackEntry(QStringLiteral("Content\\JOURNAL.htm")), page);
+    EXPECT_EQ(page, QByteArray("<html>journal</html>"));
+    ExtractPackEntry(FindPackEntry(QStringLiteral("урок 1\\Страница.htm")), page);
+    EXPECT_EQ(page, QByteArray("cyrillic"));
+}
+
+TEST_F(CoursePackTest, OutputIsReproducible) {
+    ASSERT_EQ(pack({QStringLiteral("create"), src, archive, QStringLiteral("--scramble=*.htm")}).rc,
+              0);
+    const QByteArray first = readFile(archive);
+    // Same content written again in another order with other times.
+    const QString copy = tmp.filePath(QStringLiteral("copy"));
+    std::map<QString, QByteArray> files = tree(src);
+    for (auto it = files.rbegin(); it != files.rend(); ++it)
+        writeFile(copy + QLatin1Char('/') + it->first, it->second);
+    const QString second = tmp.filePath(QStringLiteral("second.dat"));
+    ASSERT_EQ(pack({QStringLiteral("create"), copy, second, QStringLiteral("--scramble=*.htm")}).rc,
+              0);
+    EXPECT_EQ(readFile(second), first);
+    // Reserved bytes are zero.
+    EXPECT_EQ(first.mid(3, 4), QByteArray(4, '\0'));
+}
+
+TEST_F(CoursePackTest, ScrambleKeyIsThePlayersSetting) {
+    {
+        TSettings s;
+        s.WriteInteger(scramble::kSettingKey, scramble::kSettingName, 0x11);
+    }
+    ASSERT_EQ(pack({QStringLiteral("create"), src, archive, QStringLiteral("--scramble=*.txt")}).rc,
+              0);
+    ASSERT_TRUE(MountArchive(hostfs::fromNative(archive)));
+    QByteArray text;
+    ExtractPackEntry(FindPackEntry(QStringLiteral("struct_main.txt")), text);
+    EXPECT_EQ(text, QByteArray("[form]\r\ntype=form\r\n"));
+    const TData& r = PackDirectory()[size_t(FindPackEntry(QStringLiteral("struct_main.txt")))];
+    EXPECT_EQ(readFile(archive).at(r.Offset), char('[' ^ 0x11));
+}
+
+TEST_F(CoursePackTest, EmptyFolderGivesAZeroLengthArchive) {
+    const QString empty = tmp.filePath(QStringLiteral("empty"));
+    QDir().mkpath(empty);
+    ASSERT_EQ(pack({QStringLiteral("create"), empty, archive}).rc, 0);
+    EXPECT_EQ(QFileInfo(archive).size(), 0);
+    EXPECT_EQ(pack({QStringLiteral("verify"), archive}).rc, 0);
+    EXPECT_EQ(pack({QStringLiteral("list"), archive}).out, QString());
+}
+
+TEST_F(CoursePackTest, CreateRefusesWhatTheArchiveCannotHold) {
+    writeFile(src + QStringLiteral("/TOP.HTM"), "clash");
+    const Result r = pack({QStringLiteral("create"), src, archive});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("letter case"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(archive));
+    QFile::remove(src + QStringLiteral("/TOP.HTM"));
+
+    writeFile(src + QStringLiteral("/日本.txt"), "x");
+    const Result n = pack({QStringLiteral("create"), src, archive});
+    EXPECT_EQ(n.rc, 1);
+    EXPECT_TRUE(n.err.contains(QStringLiteral("Windows-1251"))) << n.err.toStdString();
+    QFile::remove(src + QStringLiteral("/日本.txt"));
+
+    EXPECT_EQ(pack({QStringLiteral("create"), tmp.filePath(QStringLiteral("nope")), archive}).rc,
+              1);
+    EXPECT_EQ(pack({QStringLiteral("create"), src}).rc, 2);
+    EXPECT_EQ(pack({QStringLiteral("frobnicate")}).rc, 2);
+    EXPECT_EQ(pack({}).rc, 2);
+}
+
+// Every way of breaking a good archive is reported, by every command that reads one.
+TEST_F(CoursePackTest, DamagedArchivesGiveAMessageAndNonZeroExit) {
+    ASSERT_EQ(pack({QStringLiteral("create"), src, archive, QStringLiteral("--scramble=*")}).rc, 0);
+    const QByteArray good = readFile(archive);
+    const qsizetype dirOffset = qsizetype(uint8_t(good[7])) | qsizetype(uint8_t(good[8])) << 8;
+    struct Case {
+        const char* what;
+        QByteArray bytes;
+    };
+    QByteArray badSig = good;
+    badSig[2] = 'X';
+    QByteArray badDir = good;
+    badDir[7] = char(0xFF);
+    badDir[10] = char(0x7F);
+    QByteArray outside = good;
+    outside[dirOffset + 1 + 17 + 4 + 2] = char(0x7F); // first record's offset, high bytes
+    std::vector<Case> cases = {
+        {"header cut", good.left(10)},
+        {"directory cut in its last record", good.chopped(3)},
+        {"directory cut in its first record", good.left(dirOffset + 5)},
+        {"no record", good.left(dirOffset)},
+        {"signature", badSig},
+        {"directory offset", badDir},
+        {"entry outside the file", outside},
+    };
+    const QString bad = tmp.filePath(QStringLiteral("bad.dat"));
+    for (const Case& c : cases) {
+        writeFile(bad, c.bytes);
+        for (const QString& cmd :
+             {QStringLiteral("list"), QStringLiteral("verify"), QStringLiteral("extract")}) {
+            SCOPED_TRACE(std::string(c.what) + " / " + cmd.toStdString());
+            QStringList args{cmd, bad};
+            if (cmd == QLatin1String("extract"))
+                args << tmp.filePath(QStringLiteral("x"));
+            const Result r = pack(args);
+            EXPECT_EQ(r.rc, 1);
+            EXPECT_TRUE(r.err.contains(QStringLiteral("damaged archive")) ||
+                        r.err.contains(QStringLiteral("could not be extracted")))
+                << r.err.toStdString();
+        }
+    }
+    const Result missing = pack({QStringLiteral("verify"), tmp.filePath(QStringLiteral("none"))});
+    EXPECT_EQ(missing.rc, 1);
+    EXPECT_TRUE(missing.err.contains(QStringLiteral("no such archive")));
+}
+
+TEST_F(CoursePackTest, ExtractSkipsUnsafeNames) {
+    // An archive whose entry names climb out of the target folder.
+    QByteArray bytes("BMA");
+    bytes.append(4, '\0');                                 // reserved
+    bytes.append("\x14\0\0\0\0\0\0\0", 8);                 // directory offset 20
+    bytes.append("hello");                                 // data at 15
+    bytes.append('\x0B').append("..\\evil.txt");           // name
+    bytes.append("\x05\0\0\0", 4).append("\x0F\0\0\0", 4); // size 5, offset 15
+    bytes.append('\0');                                    // flags
+    bytes.append('\x05').append("ok.tx");                  // name
+    bytes.append("\x05\0\0\0", 4).append("\x0F\0\0\0", 4); // size 5, offset 15
+    bytes.append('\0');                                    // flags
+    writeFile(archive, bytes);
+    const QString out = tmp.filePath(QStringLiteral("x/y"));
+    const Result r = pack({QStringLiteral("extract"), archive, out});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("unsafe name"))) << r.err.toStdString();
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("x/evil.txt"))));
+    EXPECT_EQ(readFile(out + QStringLiteral("/ok.tx")), QByteArray("hello"));
+}
+
+// The program itself: exit code and message on stderr, no crash.
+TEST_F(CoursePackTest, ProgramReportsTruncatedArchive) {
+    ASSERT_EQ(pack({QStringLiteral("create"), src, archive}).rc, 0);
+    writeFile(archive, readFile(archive).chopped(1));
+    QProcess p;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(QStringLiteral("XDG_CONFIG_HOME"), tmp.path());
+    p.setProcessEnvironment(env);
+    p.start(QStringLiteral(COURSE_BINARY_DIR "/bin/coursepack"),
+            {QStringLiteral("verify"), archive});
+    ASSERT_TRUE(p.waitForFinished(30000));
+    EXPECT_EQ(p.exitStatus(), QProcess::NormalExit);
+    EXPECT_EQ(p.exitCode(), 1);
+    EXPECT_TRUE(p.readAllStandardError().contains("damaged archive: directory record at offset"));
+}
+
+} // namespace
