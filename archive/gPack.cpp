@@ -41,8 +41,10 @@ QString StripArchiveFolder(const QString& path) {
     // Only a path inside the archive folder loses it; any other absolute path stays whole
     // so that it can never be mistaken for an archive entry.
     QString head = path.left(folder.size());
+    QString want = folder;
     head.replace(u'/', u'\\');
-    if (head.compare(folder, Qt::CaseInsensitive) != 0)
+    want.replace(u'/', u'\\');
+    if (head.compare(want, Qt::CaseInsensitive) != 0)
         return path;
     return path.mid(folder.size());
 }
