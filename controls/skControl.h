@@ -1,0 +1,176 @@
+#pragma once
+// The control layer every skinned control kind stands on.
+//
+// Qt widgets have no docking or anchors of the kind description files assume, so a small
+// state object, TSkControl, is attached to any QWidget (as its child QObject) and carries
+// left/top/width/height, align, anchors, size constraints, visibility, enabled state,
+// cursor, hint, caption, font, colours and the skin object. The widget's parent gets a
+// layout host that re-runs the layout pass when the parent resizes or when a child's
+// geometry, visibility or alignment changes.
+//
+// Geometry rules (what description files expect):
+// - New controls are anchored left and top. Anchor distances are taken whenever the
+//   control is placed through this layer (SetBounds and friends).
+// - On a parent resize: left+right stretch, right only moves with the right edge, left only
+//   stays, neither moves by half the change (keeps its place relative to the centre).
+//   Likewise vertically.
+// - Align: the remaining client rectangle is filled in the order top, bottom, left, right,
+//   client; within one kind by current position along that edge, ties by creation order.
+//   custom and none are left alone. Hidden controls take no space.
+// - Constraints clamp every size this layer or the layout sets.
+//
+// Geometry set directly on the QWidget (setGeometry) is noticed at the next pass and taken
+// as a new placement; go through this layer to be exact.
+
+#include <QColor>
+#include <QFont>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <QString>
+
+class QWidget;
+class TTeThemeLink;
+
+enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
+
+enum TAnchorKind { akLeft = 1, akTop = 2, akRight = 4, akBottom = 8 };
+using TAnchors = int;
+
+struct TSizeConstraints {
+    int MinWidth = 0; // 0: no limit
+    int MinHeight = 0;
+    int MaxWidth = 0;
+    int MaxHeight = 0;
+    int ClampWidth(int w) const;
+    int ClampHeight(int h) const;
+};
+
+class TSkControl : public QObject {
+    Q_OBJECT
+public:
+    // The state object of `w`, made on first use (any QWidget can be a control).
+    static TSkControl* Of(QWidget* w);
+    // The state object when `w` has one, else nullptr.
+    static TSkControl* Find(const QWidget* w);
+
+    QWidget* Widget() const { return W; }
+    QWidget* Parent() const;
+    void SetParent(QWidget* parent); // reparents and lays the parent out
+    int CreationOrder() const { return Order; }
+
+    // --- geometry, in the parent's coordinates -------------------------------------
+    int Left() const;
+    int Top() const;
+    int Width() const;
+    int Height() const;
+    QRect Bounds() const;
+    void SetLeft(int v);
+    void SetTop(int v);
+    void SetWidth(int v);
+    void SetHeight(int v);
+    // Places the control (sizes clamped by the constraints), takes the anchor distances
+    // anew and lays the parent out.
+    void SetBounds(int left, int top, int width, int height);
+    void SetBounds(const QRect& r) { SetBounds(r.x(), r.y(), r.width(), r.height()); }
+
+    // The parent's client area (its contents rectangle), in the parent's coordinates.
+    QRect ParentClientRect() const;
+    int ParentClientWidth() const { return ParentClientRect().width(); }
+    int ParentClientHeight() const { return ParentClientRect().height(); }
+
+    TAlign Align() const { return FAlign; }
+    void SetAlign(TAlign a);
+    TAnchors Anchors() const { return FAnchors; }
+    void SetAnchors(TAnchors a); // takes the distances from the current placement
+    TSizeConstraints Constraints() const { return FConstraints; }
+    void SetConstraints(const TSizeConstraints& c);
+    void SetMinWidth(int v);
+    void SetMinHeight(int v);
+    void SetMaxWidth(int v);
+    void SetMaxHeight(int v);
+
+    // --- state and look --------------------------------------------------------------
+    bool Visible() const;
+    void SetVisible(bool v);
+    bool Enabled() const;
+    void SetEnabled(bool v);
+    // Cursor numbers as description files give them (see util/uWinHelpers.h).
+    int CursorNumber() const { return FCursor; }
+    void SetCursorNumber(int n);
+    QString Hint() const { return FHint; }
+    void SetHint(const QString& h);
+    bool ShowHint() const { return FShowHint; }
+    void SetShowHint(bool v);
+    // The caption goes to the widget's "caption" property when it has one, else "text",
+    // else the window title.
+    QString Caption() const;
+    void SetCaption(const QString& c);
+    QFont Font() const;
+    void SetFont(const QFont& f);
+    QColor FontColor() const { return FFontColor; }
+    void SetFontColor(const QColor& c); // invalid colour: the skin's
+    QColor Color() const { return FColor; }
+    void SetColor(const QColor& c); // background; invalid colour: the skin's
+    bool Transparent() const { return FTransparent; }
+    void SetTransparent(bool v);
+
+    // --- skin ------------------------------------------------------------------------
+    // The skin object: the widget's "skin" property that skin selectors match.
+    QString SkinObject() const { return FSkinObject; }
+    void SetSkinObject(const QString& name);
+    // A skin file of its own for this control (and its children); nullptr: the window's.
+    TTeThemeLink* ThemeLink() const { return FLink; }
+    void SetThemeLink(TTeThemeLink* link);
+    // Re-applies the style sheet after the skin object or link changed.
+    void RefreshSkin();
+
+    // --- layout ----------------------------------------------------------------------
+    // Runs the layout pass of `parent` over its controlled children now.
+    static void LayoutChildren(QWidget* parent);
+    // Asks the parent to lay out again (no-op while its layout is suspended).
+    void RequestLayout();
+    // Suspends the layout passes of `parent` (nesting); the last resume runs one pass.
+    static void SuspendLayout(QWidget* parent);
+    static void ResumeLayout(QWidget* parent);
+
+signals:
+    // The layout or a setter changed the control's size.
+    void Resized();
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override;
+
+private:
+    explicit TSkControl(QWidget* w);
+    friend class TSkLayoutHost;
+    void EnsureHost();
+    void TakeAnchorRules();
+    void UpdateOwnStyle();
+    QRect Clamped(const QRect& r) const;
+    void ApplyGeometry(const QRect& r); // from the layout: keeps the anchor rules
+
+    QWidget* W;
+    int Order;
+    TAlign FAlign = TAlign::alNone;
+    TAnchors FAnchors = akLeft | akTop;
+    TSizeConstraints FConstraints;
+    // Anchor rules: the placement and the parent's client size when it was taken.
+    QRect OrigRect;
+    QSize OrigParent;
+    QRect LastApplied; // what this layer last put on the widget
+    bool RulesValid = false;
+
+    int FCursor = 0;
+    QString FHint;
+    bool FShowHint = true;
+    QColor FFontColor;
+    QColor FColor;
+    bool FTransparent = false;
+    QString FSkinObject;
+    QPointer<TTeThemeLink> FLink;
+    QString FCaption; // for widgets without a text property
+};
+
+// Short hand: the control state of a widget.
+inline TSkControl* SkCtl(QWidget* w) { return TSkControl::Of(w); }

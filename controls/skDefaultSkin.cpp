@@ -1,0 +1,72 @@
+#include "controls/skSkin.h"
+
+// The built-in skin: light surfaces, a slate caption bar and one blue accent.
+QString DefaultSkinSheet() {
+    return QStringLiteral(R"css(
+TSkForm { background: #f4f6f9; border: 1px solid #2b3a55; }
+#frameBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #34466a, stop:1 #2b3a55); }
+#frameTitle { color: #ffffff; font-weight: bold; }
+#frameBar QToolButton { color: #e8edf6; background: transparent; border: none; font-size: 14px; }
+#frameBar QToolButton:hover { background: rgba(255, 255, 255, 40); }
+#frameBar QToolButton#frameClose:hover { background: #e0434f; color: #ffffff; }
+#formClient { background: #f4f6f9; }
+QWidget[skin="page"] { background: #f4f6f9; }
+
+TSkPanel { background: #ffffff; border: 1px solid #d8dde6; border-radius: 6px; }
+TSkPanel[skin="header"] { background: #2f6fde; border: none; border-radius: 0; color: #ffffff; }
+TSkPanel[skin="toolbar"] { background: #e9edf3; border: none; border-bottom: 1px solid #d2d8e2; border-radius: 0; }
+TSkPanel[skin="flat"] { background: transparent; border: none; }
+
+QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eef1f6);
+  color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 5px; padding: 5px 14px; }
+QPushButton:hover { border-color: #2f6fde; background: #f3f7ff; }
+QPushButton:pressed { background: #dde7fb; }
+QPushButton:focus { border-color: #2f6fde; }
+QPushButton:disabled { color: #9aa3b2; background: #f1f3f6; border-color: #dde1e8; }
+QPushButton[skin="primary"] { background: #2f6fde; color: #ffffff; border-color: #255cc0; }
+QPushButton[skin="primary"]:hover { background: #3b7cf0; }
+QPushButton[skin="primary"]:pressed { background: #255cc0; }
+
+QToolButton { color: #1f2a3d; background: transparent; border: 1px solid transparent;
+  border-radius: 5px; padding: 4px 8px; }
+QToolButton:hover { background: #e3ebfb; border-color: #bcd0f5; }
+QToolButton:checked, QToolButton:pressed { background: #cfdcf7; border-color: #9db8ec; }
+
+QLabel { color: #1f2a3d; background: transparent; }
+TSkLabel[skin="title"] { font-size: 18px; font-weight: bold; color: #1d2b45; }
+TSkLabel[skin="muted"] { color: #6b7586; }
+
+QLineEdit, QSpinBox, QComboBox { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6;
+  border-radius: 4px; padding: 3px 6px; selection-background-color: #2f6fde; }
+QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #2f6fde; }
+QComboBox::drop-down { border: none; width: 20px; }
+QComboBox QAbstractItemView { background: #ffffff; border: 1px solid #c3cad6;
+  selection-background-color: #2f6fde; selection-color: #ffffff; }
+
+QListWidget { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 4px;
+  outline: none; }
+QListWidget::item { padding: 4px 6px; }
+QListWidget::item:selected { background: #2f6fde; color: #ffffff; }
+QListWidget::item:hover:!selected { background: #eef3fd; }
+
+QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 6px; }
+
+QProgressBar { background: #e4e8ef; border: none; border-radius: 4px; height: 8px; }
+QProgressBar::chunk { background: #2f6fde; border-radius: 4px; }
+
+QSlider::groove:horizontal { height: 4px; background: #d5dbe5; border-radius: 2px; }
+QSlider::sub-page:horizontal { background: #2f6fde; border-radius: 2px; }
+QSlider::handle:horizontal { background: #ffffff; border: 2px solid #2f6fde; width: 12px;
+  margin: -6px 0; border-radius: 8px; }
+
+TSkSplitter { background: #dfe4ec; }
+TSkSplitter:hover { background: #bcd0f5; }
+
+QMenu { background: #ffffff; color: #1f2a3d; border: 1px solid #c9d0db; padding: 4px; }
+QMenu::item { padding: 5px 24px 5px 18px; border-radius: 3px; }
+QMenu::item:selected { background: #2f6fde; color: #ffffff; }
+QMenu::separator { height: 1px; background: #e1e5ec; margin: 4px 6px; }
+
+QToolTip { background: #1f2a3d; color: #ffffff; border: none; padding: 4px 6px; }
+)css");
+}

@@ -1,0 +1,138 @@
+#include "controls/skFrame.h"
+
+#include "controls/skForm.h"
+
+#include <QLabel>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QStyleOption>
+#include <QToolButton>
+#include <QWindow>
+
+namespace {
+
+QToolButton* MakeButton(QWidget* bar, const char* name, const QString& glyph,
+                        const QString& tip) {
+    auto* b = new QToolButton(bar);
+    b->setObjectName(QLatin1String(name));
+    b->setText(glyph);
+    b->setToolTip(tip);
+    b->setAutoRaise(true);
+    b->setFocusPolicy(Qt::NoFocus);
+    b->setCursor(Qt::ArrowCursor);
+    return b;
+}
+
+} // namespace
+
+TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
+    setObjectName(QStringLiteral("frameBar"));
+    setAttribute(Qt::WA_StyledBackground, true);
+    Menu = MakeButton(this, "frameMenu", QString(QChar(0x2630)), QString());
+    Title = new QLabel(this);
+    Title->setObjectName(QStringLiteral("frameTitle"));
+    Title->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    Help = MakeButton(this, "frameHelp", QStringLiteral("?"), QString());
+    Min = MakeButton(this, "frameMin", QString(QChar(0x2013)), QString());
+    Max = MakeButton(this, "frameMax", QString(QChar(0x25A1)), QString());
+    Close = MakeButton(this, "frameClose", QString(QChar(0x2715)), QString());
+    connect(Close, &QToolButton::clicked, window, &QWidget::close);
+    connect(Min, &QToolButton::clicked, window, [window] { window->SkinFrame->Minimize(); });
+    connect(Max, &QToolButton::clicked, window,
+            [window] { window->SkinFrame->MaximizeOrRestore(); });
+    connect(Help, &QToolButton::clicked, window, [window] { window->ContextHelp(); });
+    connect(Menu, &QToolButton::clicked, window, [this, window] {
+        QMenu* m = window->SkinFrame->SystemMenu();
+        QMenu fallback;
+        if (!m || m->isEmpty()) {
+            // The window system's usual commands when the course gives no menu.
+            fallback.addAction(QStringLiteral("Восстановить"), window,
+                               [window] { window->SkinFrame->Restore(); })
+                ->setEnabled(window->isMaximized());
+            fallback.addAction(QStringLiteral("Свернуть"), window,
+                               [window] { window->SkinFrame->Minimize(); })
+                ->setEnabled(window->SkinFrame->BorderIcons() & kbiMinimize);
+            fallback.addAction(QStringLiteral("Развернуть"), window,
+                               [window] { window->SkinFrame->Maximize(); })
+                ->setEnabled(!window->isMaximized() &&
+                             (window->SkinFrame->BorderIcons() & kbiMaximize));
+            fallback.addSeparator();
+            fallback.addAction(QStringLiteral("Закрыть"), window, &QWidget::close);
+            m = &fallback;
+        }
+        m->exec(Menu->mapToGlobal(QPoint(0, Menu->height())));
+    });
+    setFixedHeight(BarHeight);
+}
+
+QToolButton* TTeFrameBar::Button(const char* name) const {
+    return findChild<QToolButton*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+}
+
+void TTeFrameBar::SetIcons(int icons, bool maximized) {
+    Menu->setVisible(icons & kbiSystemMenu);
+    Help->setVisible(icons & kbiHelp);
+    Min->setVisible(icons & kbiMinimize);
+    Max->setVisible(icons & kbiMaximize);
+    Max->setText(QString(QChar(maximized ? 0x2750 : 0x25A1)));
+    Close->setVisible(icons & kbiClose);
+    Place();
+}
+
+void TTeFrameBar::SetTitle(const QString& t) { Title->setText(t); }
+
+void TTeFrameBar::Place() {
+    const int h = height();
+    const int bw = 40;
+    int x = 4;
+    if (!Menu->isHidden()) {
+        Menu->setGeometry(x, 0, h, h);
+        x += h;
+    }
+    int right = width();
+    for (QToolButton* b : {Close, Max, Min, Help}) {
+        if (b->isHidden())
+            continue;
+        right -= bw;
+        b->setGeometry(right, 0, bw, h);
+    }
+    Title->setGeometry(x + 6, 0, std::max(0, right - x - 12), h);
+}
+
+void TTeFrameBar::resizeEvent(QResizeEvent*) { Place(); }
+
+void TTeFrameBar::paintEvent(QPaintEvent*) {
+    QStyleOption opt;
+    opt.initFrom(this);
+    QPainter p(this);
+    style()->drawPrimitive(QStyle::PE_Widget, &opt, &p, this);
+}
+
+void TTeFrameBar::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && !Window->isMaximized() && Window->windowHandle())
+        Window->windowHandle()->startSystemMove();
+}
+
+void TTeFrameBar::mouseDoubleClickEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && (Window->SkinFrame->BorderIcons() & kbiMaximize))
+        Window->SkinFrame->MaximizeOrRestore();
+}
+
+TTeResizeGrip::TTeResizeGrip(QWidget* window, Qt::Edges edges) : QWidget(window), Edges(edges) {
+    setObjectName(QStringLiteral("frameGrip"));
+    const bool h = edges & (Qt::LeftEdge | Qt::RightEdge);
+    const bool v = edges & (Qt::TopEdge | Qt::BottomEdge);
+    if (h && v) {
+        const bool diag = (edges == (Qt::TopEdge | Qt::LeftEdge)) ||
+                          (edges == (Qt::BottomEdge | Qt::RightEdge));
+        setCursor(diag ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
+    } else {
+        setCursor(h ? Qt::SizeHorCursor : Qt::SizeVerCursor);
+    }
+}
+
+void TTeResizeGrip::mousePressEvent(QMouseEvent* e) {
+    if (e->button() == Qt::LeftButton && window()->windowHandle())
+        window()->windowHandle()->startSystemResize(Edges);
+}

@@ -1,0 +1,10 @@
+#include "controls/skRButton.h"
+
+#include "controls/skControl.h"
+
+TSkRadioButton::TSkRadioButton(QWidget* parent) : QRadioButton(parent) {
+    TSkControl* c = TSkControl::Of(this);
+    c->SetShowHint(true);
+    c->SetTransparent(true);
+    setFocusPolicy(Qt::StrongFocus);
+}

@@ -1,0 +1,200 @@
+#include "controls/skSkin.h"
+
+#include "archive/gPack.h"
+#include "controls/skForm.h"
+
+#include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+#include <memory>
+
+namespace {
+
+// Files that skins name, copied out of the virtual file access once per process.
+QTemporaryDir& SkinFileCache() {
+    static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
+    return *dir;
+}
+
+QString FolderOf(const QString& path) {
+    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                 path.lastIndexOf(QLatin1Char('/')));
+    return i < 0 ? QString() : path.left(i + 1);
+}
+
+bool IsAbsoluteWin(const QString& p) {
+    return (p.size() > 1 && p[1] == QLatin1Char(':')) || p.startsWith(QLatin1String("\\\\"));
+}
+
+// Braces and comments balanced: the least a text must have to be a style sheet.
+bool LooksLikeStyleSheet(const QString& s) {
+    int depth = 0;
+    bool comment = false;
+    for (qsizetype i = 0; i < s.size(); ++i) {
+        const QChar c = s[i];
+        if (comment) {
+            if (c == QLatin1Char('*') && i + 1 < s.size() && s[i + 1] == QLatin1Char('/')) {
+                comment = false;
+                ++i;
+            }
+            continue;
+        }
+        if (c == QLatin1Char('/') && i + 1 < s.size() && s[i + 1] == QLatin1Char('*')) {
+            comment = true;
+            ++i;
+        } else if (c == QLatin1Char('{')) {
+            ++depth;
+        } else if (c == QLatin1Char('}')) {
+            if (--depth < 0)
+                return false;
+        } else if (c == QChar(0)) {
+            return false;
+        }
+    }
+    return depth == 0 && !comment;
+}
+
+} // namespace
+
+QString SkinFileName(const QString& path) {
+    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('\\')),
+                                 path.lastIndexOf(QLatin1Char('/')));
+    return i < 0 ? path : path.mid(i + 1);
+}
+
+QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder) {
+    static const QRegularExpression re(
+        QStringLiteral("url\\(\\s*(['\"]?)([^)'\"]*)\\1\\s*\\)"));
+    QString out;
+    qsizetype last = 0;
+    auto it = re.globalMatch(sheet);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        out += sheet.mid(last, m.capturedStart() - last);
+        last = m.capturedEnd();
+        const QString name = m.captured(2).trimmed();
+        QString replacement = m.captured(0);
+        if (!name.isEmpty() && !name.startsWith(QLatin1Char(':'))) {
+            QString virt = name;
+            virt.replace(QLatin1Char('/'), QLatin1Char('\\'));
+            if (!IsAbsoluteWin(virt))
+                virt = baseFolder + virt;
+            if (PackFileExists(virt)) {
+                TPack pack(virt);
+                QTemporaryDir& dir = SkinFileCache();
+                if (!pack.isEmpty() && dir.isValid()) {
+                    const QByteArray key =
+                        QCryptographicHash::hash(virt.toLower().toUtf8(), QCryptographicHash::Md5)
+                            .toHex();
+                    const QString suffix = QFileInfo(SkinFileName(virt)).suffix();
+                    const QString file = dir.filePath(QString::fromLatin1(key) +
+                                                      (suffix.isEmpty() ? QString()
+                                                                        : QLatin1Char('.') + suffix));
+                    QFile f(file);
+                    if (QFileInfo::exists(file) ||
+                        (f.open(QIODevice::WriteOnly) && f.write(pack.bytes()) == pack.size())) {
+                        replacement = QStringLiteral("url(\"%1\")").arg(file);
+                    }
+                }
+            }
+        }
+        out += replacement;
+    }
+    out += sheet.mid(last);
+    return out;
+}
+
+bool LoadSkinSheet(const QString& path, QString& sheet) {
+    sheet.clear();
+    if (path.isEmpty() || !PackFileExists(path))
+        return false;
+    const QString text = LoadPackText(path);
+    if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text))
+        return false;
+    sheet = ResolveSkinUrls(text, FolderOf(path));
+    return true;
+}
+
+// --- TTeThemeLink ---------------------------------------------------------------------
+
+TTeThemeLink::TTeThemeLink(QObject* owner) : QObject(owner) {}
+
+void TTeThemeLink::SetThemeFile(const QString& path) {
+    FThemeFile = path;
+    Tried = false;
+    Ok = false;
+    Sheet.clear();
+}
+
+QString TTeThemeLink::StyleSheet() {
+    if (!Tried) {
+        Tried = true;
+        Ok = LoadSkinSheet(FThemeFile, Sheet);
+    }
+    return Sheet;
+}
+
+bool TTeThemeLink::Loaded() {
+    StyleSheet();
+    return Ok;
+}
+
+// --- TTeThemeEngine -------------------------------------------------------------------
+
+TTeThemeEngine::TTeThemeEngine(QWidget* window) : QObject(window), Window(window) {}
+
+void TTeThemeEngine::SetThemeFile(const QString& path) {
+    QString sheet;
+    if (!LoadSkinSheet(path, sheet))
+        return;
+    FThemeFile = path;
+    Sheet = sheet;
+    ApplyTo(Window);
+}
+
+void TTeThemeEngine::ApplyTo(QWidget* window) {
+    if (!window)
+        return;
+    // A skinned window combines the default skin with this theme itself.
+    if (auto* form = qobject_cast<TSkForm*>(window))
+        form->SetWindowSkinSheet(Sheet);
+    else
+        window->setStyleSheet(DefaultSkinSheet() + QLatin1Char('\n') + Sheet);
+}
+
+// --- TSkSkin --------------------------------------------------------------------------
+
+TSkSkin::TSkSkin(QWidget* window) : Window(window) {}
+
+TSkSkin::~TSkSkin() {
+    for (AExEngine& e : Skins)
+        delete e.Link.data();
+    Skins.clear();
+}
+
+bool TSkSkin::AddSkin(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString name = SkinFileName(path);
+    for (const AExEngine& e : Skins)
+        if (e.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return false;
+    AExEngine e;
+    e.Name = name;
+    e.Link = new TTeThemeLink(Window);
+    e.Link->SetThemeFile(path);
+    Skins.push_back(e);
+    return true;
+}
+
+TTeThemeLink* TSkSkin::FindThemeLink(const QString& path) const {
+    const QString name = SkinFileName(path);
+    for (const AExEngine& e : Skins)
+        if (e.Name.compare(name, Qt::CaseInsensitive) == 0)
+            return e.Link;
+    return nullptr;
+}

@@ -1,0 +1,77 @@
+#include "engine/skHotKey.h"
+
+#include <QKeySequence>
+
+namespace {
+
+// Key names of the older shortcut texts that Qt spells differently.
+QString QtSpelling(QString text) {
+    static const struct {
+        const char* from;
+        const char* to;
+    } aliases[] = {{"BkSp", "Backspace"}, {"PgDn", "PgDown"}, {"Ins", "Insert"},
+                   {"Del", "Delete"},     {"Esc", "Escape"},  {"Enter", "Return"}};
+    QStringList parts = text.split(QLatin1Char('+'));
+    for (QString& p : parts) {
+        for (const auto& a : aliases) {
+            if (p.compare(QLatin1String(a.from), Qt::CaseInsensitive) == 0) {
+                p = QLatin1String(a.to);
+                break;
+            }
+        }
+    }
+    return parts.join(QLatin1Char('+'));
+}
+
+} // namespace
+
+int TSkHotKey::EntryPage(int i) const {
+    return i >= 0 && i < Count() ? Entries[size_t(i)].Page : 0;
+}
+
+int TSkHotKey::EntryShortcut(int i) const {
+    return i >= 0 && i < Count() ? Entries[size_t(i)].ShortCut : 0;
+}
+
+QString TSkHotKey::EntryCommand(int i) const {
+    return i >= 0 && i < Count() ? Entries[size_t(i)].Command : QString();
+}
+
+void TSkHotKey::Add(const QString& text, int page) {
+    const qsizetype star = text.indexOf(QLatin1Char('*'));
+    Entry e;
+    e.Page = page;
+    e.ShortCut = TextToShortCut(star < 0 ? text : text.left(star));
+    e.Command = star < 0 ? QString() : text.mid(star + 1);
+    Entries.push_back(e);
+}
+
+int TSkHotKey::TextToShortCut(const QString& text) {
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return 0;
+    const QKeySequence seq = QKeySequence::fromString(QtSpelling(t), QKeySequence::PortableText);
+    if (seq.count() != 1)
+        return 0;
+    const QKeyCombination kc = seq[0];
+    const int key = int(kc.key());
+    if (key == 0 || key == Qt::Key_unknown)
+        return 0;
+    // Texts that are no key at all ("nonsense") do not survive the round trip.
+    if (QKeySequence(kc).toString(QKeySequence::PortableText).compare(
+            QtSpelling(t), Qt::CaseInsensitive) != 0 &&
+        QKeySequence::fromString(QKeySequence(kc).toString(QKeySequence::PortableText),
+                                 QKeySequence::PortableText)[0] != kc)
+        return 0;
+    return KeyToShortCut(key, int(kc.keyboardModifiers()));
+}
+
+int TSkHotKey::KeyToShortCut(int qtKey, int qtModifiers) {
+    if (qtKey == 0 || qtKey == Qt::Key_unknown)
+        return 0;
+    // Letters count without regard to case; Shift is part of the modifiers.
+    if (qtKey >= 'a' && qtKey <= 'z')
+        qtKey -= 'a' - 'A';
+    const int mods = qtModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
+    return qtKey | mods;
+}
