@@ -4,6 +4,7 @@
 #include "controls/skControl.h"
 
 #include <QKeyEvent>
+#include <QLineEdit>
 #include <QWheelEvent>
 
 TSkComboBox::TSkComboBox(QWidget* parent) : QComboBox(parent) {

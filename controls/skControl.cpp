@@ -20,7 +20,7 @@ public:
     }
     static TSkLayoutHost* Of(QWidget* parent, bool create) {
         auto* h = parent->findChild<TSkLayoutHost*>(QStringLiteral("skLayoutHost"),
-                                                     Qt::FindDirectChildrenOnly);
+                                                    Qt::FindDirectChildrenOnly);
         if (!h && create)
             h = new TSkLayoutHost(parent);
         return h;
@@ -55,8 +55,12 @@ int ClampDim(int v, int mn, int mx) {
 
 } // namespace
 
-int TSizeConstraints::ClampWidth(int w) const { return ClampDim(w, MinWidth, MaxWidth); }
-int TSizeConstraints::ClampHeight(int h) const { return ClampDim(h, MinHeight, MaxHeight); }
+int TSizeConstraints::ClampWidth(int w) const {
+    return ClampDim(w, MinWidth, MaxWidth);
+}
+int TSizeConstraints::ClampHeight(int h) const {
+    return ClampDim(h, MinHeight, MaxHeight);
+}
 
 void TSkLayoutHost::Run() {
     if (Suspended > 0) {
@@ -205,7 +209,9 @@ TSkControl* TSkControl::Find(const QWidget* w) {
     return w->findChild<TSkControl*>(QStringLiteral("skControl"), Qt::FindDirectChildrenOnly);
 }
 
-QWidget* TSkControl::Parent() const { return W->parentWidget(); }
+QWidget* TSkControl::Parent() const {
+    return W->parentWidget();
+}
 
 void TSkControl::SetParent(QWidget* parent) {
     if (parent == W->parentWidget())
@@ -227,15 +233,33 @@ void TSkControl::EnsureHost() {
         TSkLayoutHost::Of(p, true);
 }
 
-int TSkControl::Left() const { return W->x(); }
-int TSkControl::Top() const { return W->y(); }
-int TSkControl::Width() const { return W->width(); }
-int TSkControl::Height() const { return W->height(); }
-QRect TSkControl::Bounds() const { return W->geometry(); }
-void TSkControl::SetLeft(int v) { SetBounds(v, W->y(), W->width(), W->height()); }
-void TSkControl::SetTop(int v) { SetBounds(W->x(), v, W->width(), W->height()); }
-void TSkControl::SetWidth(int v) { SetBounds(W->x(), W->y(), v, W->height()); }
-void TSkControl::SetHeight(int v) { SetBounds(W->x(), W->y(), W->width(), v); }
+int TSkControl::Left() const {
+    return W->x();
+}
+int TSkControl::Top() const {
+    return W->y();
+}
+int TSkControl::Width() const {
+    return W->width();
+}
+int TSkControl::Height() const {
+    return W->height();
+}
+QRect TSkControl::Bounds() const {
+    return W->geometry();
+}
+void TSkControl::SetLeft(int v) {
+    SetBounds(v, W->y(), W->width(), W->height());
+}
+void TSkControl::SetTop(int v) {
+    SetBounds(W->x(), v, W->width(), W->height());
+}
+void TSkControl::SetWidth(int v) {
+    SetBounds(W->x(), W->y(), v, W->height());
+}
+void TSkControl::SetHeight(int v) {
+    SetBounds(W->x(), W->y(), W->width(), v);
+}
 
 QRect TSkControl::Clamped(const QRect& r) const {
     return QRect(r.x(), r.y(), FConstraints.ClampWidth(r.width()),
@@ -320,7 +344,9 @@ void TSkControl::SetMaxHeight(int v) {
     SetConstraints(c);
 }
 
-bool TSkControl::Visible() const { return !W->isHidden(); }
+bool TSkControl::Visible() const {
+    return !W->isHidden();
+}
 
 void TSkControl::SetVisible(bool v) {
     if (v == !W->isHidden())
@@ -329,8 +355,12 @@ void TSkControl::SetVisible(bool v) {
     RequestLayout();
 }
 
-bool TSkControl::Enabled() const { return W->isEnabled(); }
-void TSkControl::SetEnabled(bool v) { W->setEnabled(v); }
+bool TSkControl::Enabled() const {
+    return W->isEnabled();
+}
+void TSkControl::SetEnabled(bool v) {
+    W->setEnabled(v);
+}
 
 void TSkControl::SetCursorNumber(int n) {
     FCursor = n;
@@ -373,8 +403,12 @@ void TSkControl::SetCaption(const QString& c) {
     W->setWindowTitle(c);
 }
 
-QFont TSkControl::Font() const { return W->font(); }
-void TSkControl::SetFont(const QFont& f) { W->setFont(f); }
+QFont TSkControl::Font() const {
+    return W->font();
+}
+void TSkControl::SetFont(const QFont& f) {
+    W->setFont(f);
+}
 
 void TSkControl::SetFontColor(const QColor& c) {
     FFontColor = c;
@@ -386,7 +420,9 @@ void TSkControl::SetColor(const QColor& c) {
     UpdateOwnStyle();
 }
 
-void TSkControl::SetTransparent(bool v) { FTransparent = v; }
+void TSkControl::SetTransparent(bool v) {
+    FTransparent = v;
+}
 
 void TSkControl::SetSkinObject(const QString& name) {
     FSkinObject = name;

@@ -30,7 +30,7 @@
 #include <QString>
 
 class QWidget;
-class TTeThemeLink;
+#include "controls/skSkin.h"
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 
@@ -173,4 +173,6 @@ private:
 };
 
 // Short hand: the control state of a widget.
-inline TSkControl* SkCtl(QWidget* w) { return TSkControl::Of(w); }
+inline TSkControl* SkCtl(QWidget* w) {
+    return TSkControl::Of(w);
+}

@@ -63,7 +63,9 @@ private:
     QPointer<QWidget> LastReceiver;
 };
 
-void DefaultExit(int code) { std::exit(code); }
+void DefaultExit(int code) {
+    std::exit(code);
+}
 
 constexpr int kBorder = 1;
 constexpr int kGrip = 5;
@@ -118,7 +120,9 @@ TWindowState TTeForm::WindowState() const {
     return TWindowState::wsNormal;
 }
 
-void TTeForm::Minimize() { Window->showMinimized(); }
+void TTeForm::Minimize() {
+    Window->showMinimized();
+}
 
 void TTeForm::Maximize() {
     if (Window->isMaximized())
@@ -157,13 +161,14 @@ void TTeForm::ResumePaint() {
 }
 
 QStringList TTeForm::EffectNames() {
-    return {QStringLiteral("fade"),       QStringLiteral("slide"),
-            QStringLiteral("slide_left"), QStringLiteral("slide_right"),
-            QStringLiteral("slide_up"),   QStringLiteral("slide_down"),
+    return {QStringLiteral("fade"),        QStringLiteral("slide"),    QStringLiteral("slide_left"),
+            QStringLiteral("slide_right"), QStringLiteral("slide_up"), QStringLiteral("slide_down"),
             QStringLiteral("zoom")};
 }
 
-void TTeForm::SetSystemMenu(QMenu* m) { FSystemMenu = m; }
+void TTeForm::SetSystemMenu(QMenu* m) {
+    FSystemMenu = m;
+}
 
 void TTeForm::SetThemeLink(TTeThemeLink* link) {
     FLink = link;
@@ -226,8 +231,12 @@ TSkForm::~TSkForm() {
         ModalLoop->quit();
 }
 
-int TSkForm::ClientWidth() const { return Client->width(); }
-int TSkForm::ClientHeight() const { return Client->height(); }
+int TSkForm::ClientWidth() const {
+    return Client->width();
+}
+int TSkForm::ClientHeight() const {
+    return Client->height();
+}
 
 TTeNotebook* TSkForm::CreatePages() {
     if (Pages)
@@ -317,8 +326,8 @@ void TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers shift) {
         return;
     if (qtKey == Qt::Key_Escape && EscClose)
         close();
-    const auto mods = shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier |
-                               Qt::MetaModifier);
+    const auto mods =
+        shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool ctrlAlt = mods == (Qt::ControlModifier | Qt::AltModifier);
     if (qtKey == Qt::Key_Q && ctrlAlt) {
         ShellOpen(hostfs::fromNative(QCoreApplication::applicationFilePath()), QString(),
@@ -437,7 +446,9 @@ void TSkForm::PlaceGrips() {
     }
 }
 
-void TSkForm::keyPressEvent(QKeyEvent* e) { QWidget::keyPressEvent(e); }
+void TSkForm::keyPressEvent(QKeyEvent* e) {
+    QWidget::keyPressEvent(e);
+}
 
 void TSkForm::mousePressEvent(QMouseEvent* e) {
     StartDrag(this, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
@@ -488,8 +499,8 @@ void TSkForm::RunShowEffect() {
     } else if (name == QLatin1String("zoom")) {
         const QRect full = geometry();
         anim = new QPropertyAnimation(this, "geometry", this);
-        anim->setStartValue(QRect(full.center() - QPoint(full.width() / 4, full.height() / 4),
-                                  full.size() / 2));
+        anim->setStartValue(
+            QRect(full.center() - QPoint(full.width() / 4, full.height() / 4), full.size() / 2));
         anim->setEndValue(full);
     } else {
         return;

@@ -18,13 +18,19 @@
 #include <functional>
 
 class QLabel;
-class QMenu;
+#include <QMenu>
 class QToolButton;
-class TTeThemeLink;
+#include "controls/skSkin.h"
 class TTeFrameBar;
 class TSkForm;
 
-enum TBorderIcon { kbiClose = 1, kbiSystemMenu = 2, kbiMinimize = 4, kbiMaximize = 8, kbiHelp = 16 };
+enum TBorderIcon {
+    kbiClose = 1,
+    kbiSystemMenu = 2,
+    kbiMinimize = 4,
+    kbiMaximize = 8,
+    kbiHelp = 16
+};
 using TBorderIcons = int;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
@@ -147,8 +153,8 @@ public:
 
     // Drag handler: asks the window system to move the window while the left button is
     // held, when Moving is set and the window is not maximised. True when it asked.
-    virtual bool StartDrag(QObject* sender, Qt::MouseButton button,
-                           Qt::KeyboardModifiers shift, int x, int y);
+    virtual bool StartDrag(QObject* sender, Qt::MouseButton button, Qt::KeyboardModifiers shift,
+                           int x, int y);
     // Binds `w`'s left-button presses to StartDrag.
     void BindDrag(QWidget* w);
     void UnbindDrag(QWidget* w);

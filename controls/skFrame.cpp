@@ -12,8 +12,7 @@
 
 namespace {
 
-QToolButton* MakeButton(QWidget* bar, const char* name, const QString& glyph,
-                        const QString& tip) {
+QToolButton* MakeButton(QWidget* bar, const char* name, const QString& glyph, const QString& tip) {
     auto* b = new QToolButton(bar);
     b->setObjectName(QLatin1String(name));
     b->setText(glyph);
@@ -47,14 +46,17 @@ TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
         QMenu fallback;
         if (!m || m->isEmpty()) {
             // The window system's usual commands when the course gives no menu.
-            fallback.addAction(QStringLiteral("Восстановить"), window,
-                               [window] { window->SkinFrame->Restore(); })
+            fallback
+                .addAction(QStringLiteral("Восстановить"), window,
+                           [window] { window->SkinFrame->Restore(); })
                 ->setEnabled(window->isMaximized());
-            fallback.addAction(QStringLiteral("Свернуть"), window,
-                               [window] { window->SkinFrame->Minimize(); })
+            fallback
+                .addAction(QStringLiteral("Свернуть"), window,
+                           [window] { window->SkinFrame->Minimize(); })
                 ->setEnabled(window->SkinFrame->BorderIcons() & kbiMinimize);
-            fallback.addAction(QStringLiteral("Развернуть"), window,
-                               [window] { window->SkinFrame->Maximize(); })
+            fallback
+                .addAction(QStringLiteral("Развернуть"), window,
+                           [window] { window->SkinFrame->Maximize(); })
                 ->setEnabled(!window->isMaximized() &&
                              (window->SkinFrame->BorderIcons() & kbiMaximize));
             fallback.addSeparator();
@@ -80,7 +82,9 @@ void TTeFrameBar::SetIcons(int icons, bool maximized) {
     Place();
 }
 
-void TTeFrameBar::SetTitle(const QString& t) { Title->setText(t); }
+void TTeFrameBar::SetTitle(const QString& t) {
+    Title->setText(t);
+}
 
 void TTeFrameBar::Place() {
     const int h = height();
@@ -100,7 +104,9 @@ void TTeFrameBar::Place() {
     Title->setGeometry(x + 6, 0, std::max(0, right - x - 12), h);
 }
 
-void TTeFrameBar::resizeEvent(QResizeEvent*) { Place(); }
+void TTeFrameBar::resizeEvent(QResizeEvent*) {
+    Place();
+}
 
 void TTeFrameBar::paintEvent(QPaintEvent*) {
     QStyleOption opt;
@@ -124,8 +130,8 @@ TTeResizeGrip::TTeResizeGrip(QWidget* window, Qt::Edges edges) : QWidget(window)
     const bool h = edges & (Qt::LeftEdge | Qt::RightEdge);
     const bool v = edges & (Qt::TopEdge | Qt::BottomEdge);
     if (h && v) {
-        const bool diag = (edges == (Qt::TopEdge | Qt::LeftEdge)) ||
-                          (edges == (Qt::BottomEdge | Qt::RightEdge));
+        const bool diag =
+            (edges == (Qt::TopEdge | Qt::LeftEdge)) || (edges == (Qt::BottomEdge | Qt::RightEdge));
         setCursor(diag ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor);
     } else {
         setCursor(h ? Qt::SizeHorCursor : Qt::SizeVerCursor);

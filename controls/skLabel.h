@@ -5,7 +5,7 @@
 
 class TSkLabel : public QLabel {
     Q_OBJECT
-    Q_PROPERTY(QString caption READ FullCaption WRITE SetFullCaption)
+    Q_PROPERTY(QString caption READ FullCaptionText WRITE SetFullCaption)
 public:
     explicit TSkLabel(QWidget* parent = nullptr);
     QString Action; // no event runs it

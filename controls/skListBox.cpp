@@ -40,8 +40,7 @@ QString TSkListBox::ItemValue(int index) const {
 }
 
 void TSkListBox::SetMultiSelect(bool v) {
-    setSelectionMode(v ? QAbstractItemView::ExtendedSelection
-                       : QAbstractItemView::SingleSelection);
+    setSelectionMode(v ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
 void TSkListBox::mouseDoubleClickEvent(QMouseEvent* e) {

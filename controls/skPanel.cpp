@@ -85,7 +85,9 @@ void TSkPanelSizing::Recenter() {
     c->SetBounds(left, top, c->Width(), c->Height());
 }
 
-void TSkPanelSizing::ToggleVisible() { ToggleVisibleKeepingPosition(Self, SavedLeft, SavedTop); }
+void TSkPanelSizing::ToggleVisible() {
+    ToggleVisibleKeepingPosition(Self, SavedLeft, SavedTop);
+}
 
 TSkPanel::TSkPanel(QWidget* parent) : QFrame(parent), TSkPanelSizing(this) {
     setFrameShape(QFrame::NoFrame);

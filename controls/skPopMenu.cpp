@@ -9,7 +9,9 @@ TSkItem::TSkItem(QObject* owner) : QAction(owner) {}
 
 TSkPopMenu::TSkPopMenu(QWidget* owner) : QMenu(owner) {}
 
-TSkPopMenu::~TSkPopMenu() { ClearItems(); }
+TSkPopMenu::~TSkPopMenu() {
+    ClearItems();
+}
 
 TSkItem* TSkPopMenu::MakeItem(const QString& caption, const QString& action,
                               const QString& shortcut) {
@@ -94,4 +96,6 @@ void TSkPopMenu::ClearItems() {
     clear();
 }
 
-void TSkPopMenu::Popup(int x, int y) { popup(QPoint(x, y)); }
+void TSkPopMenu::Popup(int x, int y) {
+    popup(QPoint(x, y));
+}

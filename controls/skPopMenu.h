@@ -32,8 +32,7 @@ public:
     int CaptionLength = 0;
 
     // Appends an item; the caption is shortened once with CaptionLength.
-    TSkItem* AddItem(const QString& caption, const QString& action,
-                     const QString& shortcut = {});
+    TSkItem* AddItem(const QString& caption, const QString& action, const QString& shortcut = {});
     // Inserts at `pos` (AddItem on an empty menu); returns the item now at `pos`.
     TSkItem* InsertItem(int pos, const QString& caption, const QString& shortcut,
                         const QString& action);

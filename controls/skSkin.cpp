@@ -21,8 +21,8 @@ QTemporaryDir& SkinFileCache() {
 }
 
 QString FolderOf(const QString& path) {
-    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('\\')),
-                                 path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype i =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return i < 0 ? QString() : path.left(i + 1);
 }
 
@@ -61,14 +61,13 @@ bool LooksLikeStyleSheet(const QString& s) {
 } // namespace
 
 QString SkinFileName(const QString& path) {
-    const qsizetype i = std::max(path.lastIndexOf(QLatin1Char('\\')),
-                                 path.lastIndexOf(QLatin1Char('/')));
+    const qsizetype i =
+        std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));
     return i < 0 ? path : path.mid(i + 1);
 }
 
 QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder) {
-    static const QRegularExpression re(
-        QStringLiteral("url\\(\\s*(['\"]?)([^)'\"]*)\\1\\s*\\)"));
+    static const QRegularExpression re(QStringLiteral("url\\(\\s*(['\"]?)([^)'\"]*)\\1\\s*\\)"));
     QString out;
     qsizetype last = 0;
     auto it = re.globalMatch(sheet);
@@ -91,9 +90,9 @@ QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder) {
                         QCryptographicHash::hash(virt.toLower().toUtf8(), QCryptographicHash::Md5)
                             .toHex();
                     const QString suffix = QFileInfo(SkinFileName(virt)).suffix();
-                    const QString file = dir.filePath(QString::fromLatin1(key) +
-                                                      (suffix.isEmpty() ? QString()
-                                                                        : QLatin1Char('.') + suffix));
+                    const QString file =
+                        dir.filePath(QString::fromLatin1(key) +
+                                     (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
                     QFile f(file);
                     if (QFileInfo::exists(file) ||
                         (f.open(QIODevice::WriteOnly) && f.write(pack.bytes()) == pack.size())) {

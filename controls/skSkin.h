@@ -70,7 +70,7 @@ class TSkForm;
 class TSkSkin {
 public:
     struct AExEngine {
-        QString Name;              // file-name part of the registered path
+        QString Name;                // file-name part of the registered path
         QPointer<TTeThemeLink> Link; // owned by the loader (parented to the window)
     };
 

@@ -29,7 +29,9 @@ void TSkSpeedButton::LoadGlyph(const QString& path) {
     setToolButtonStyle(text().isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
 }
 
-bool TSkSpeedButton::Down() const { return isCheckable() ? isChecked() : isDown(); }
+bool TSkSpeedButton::Down() const {
+    return isCheckable() ? isChecked() : isDown();
+}
 
 void TSkSpeedButton::SetDown(bool v) {
     if (v)
@@ -37,8 +39,8 @@ void TSkSpeedButton::SetDown(bool v) {
     if (isCheckable())
         setChecked(v);
     if (v && FGroup != 0 && parentWidget()) {
-        for (auto* b : parentWidget()->findChildren<TSkSpeedButton*>(QString(),
-                                                                   Qt::FindDirectChildrenOnly))
+        for (auto* b :
+             parentWidget()->findChildren<TSkSpeedButton*>(QString(), Qt::FindDirectChildrenOnly))
             if (b != this && b->FGroup == FGroup && b->Down())
                 b->setChecked(false);
     }

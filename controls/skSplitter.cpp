@@ -15,7 +15,9 @@ TSkSplitter::TSkSplitter(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::SplitHCursor);
 }
 
-void TSkSplitter::ToggleVisible() { ToggleVisibleKeepingPosition(this, SavedLeft, SavedTop); }
+void TSkSplitter::ToggleVisible() {
+    ToggleVisibleKeepingPosition(this, SavedLeft, SavedTop);
+}
 
 bool TSkSplitter::Vertical() const {
     const TAlign a = TSkControl::Find(this) ? TSkControl::Find(this)->Align() : TAlign::alLeft;
@@ -84,7 +86,9 @@ void TSkSplitter::mouseMoveEvent(QMouseEvent* e) {
         t->SetHeight(size);
 }
 
-void TSkSplitter::mouseReleaseEvent(QMouseEvent*) { Target = nullptr; }
+void TSkSplitter::mouseReleaseEvent(QMouseEvent*) {
+    Target = nullptr;
+}
 
 void TSkSplitter::paintEvent(QPaintEvent*) {
     QStyleOption opt;

@@ -9,6 +9,8 @@
 namespace skutil {
 
 // Strict decimal integer; EConvertError otherwise.
-inline int ToInt(const QString& text) { return StrToInt(text); }
+inline int ToInt(const QString& text) {
+    return StrToInt(text);
+}
 
 } // namespace skutil

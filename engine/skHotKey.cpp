@@ -1,6 +1,7 @@
 #include "engine/skHotKey.h"
 
 #include <QKeySequence>
+#include <QStringList>
 
 namespace {
 
@@ -58,8 +59,9 @@ int TSkHotKey::TextToShortCut(const QString& text) {
     if (key == 0 || key == Qt::Key_unknown)
         return 0;
     // Texts that are no key at all ("nonsense") do not survive the round trip.
-    if (QKeySequence(kc).toString(QKeySequence::PortableText).compare(
-            QtSpelling(t), Qt::CaseInsensitive) != 0 &&
+    if (QKeySequence(kc)
+                .toString(QKeySequence::PortableText)
+                .compare(QtSpelling(t), Qt::CaseInsensitive) != 0 &&
         QKeySequence::fromString(QKeySequence(kc).toString(QKeySequence::PortableText),
                                  QKeySequence::PortableText)[0] != kc)
         return 0;

@@ -32,9 +32,9 @@ TAlign ParseAlign(const QString& text) {
     static const struct {
         const char* name;
         TAlign align;
-    } names[] = {{"none", TAlign::alNone},   {"top", TAlign::alTop},
+    } names[] = {{"none", TAlign::alNone},     {"top", TAlign::alTop},
                  {"bottom", TAlign::alBottom}, {"left", TAlign::alLeft},
-                 {"right", TAlign::alRight}, {"client", TAlign::alClient},
+                 {"right", TAlign::alRight},   {"client", TAlign::alClient},
                  {"custom", TAlign::alCustom}};
     for (const auto& n : names)
         if (text.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
@@ -148,13 +148,13 @@ int ParseCursor(const QString& text) {
     static const struct {
         const char* name;
         int number;
-    } names[] = {{"crDefault", 0},      {"crArrow", -2},      {"crCross", -3},
-                 {"crIBeam", -4},       {"crSizeNESW", -6},   {"crSizeNS", -7},
-                 {"crSizeNWSE", -8},    {"crSizeWE", -9},     {"crUpArrow", -10},
-                 {"crHourGlass", -11},  {"crDrag", -12},      {"crNoDrop", -13},
-                 {"crHSplit", -14},     {"crVSplit", -15},    {"crMultiDrag", -16},
-                 {"crSQLWait", -17},    {"crNo", -18},        {"crAppStart", -19},
-                 {"crHelp", -20},       {"crHandPoint", -21}, {"crSizeAll", -22}};
+    } names[] = {{"crDefault", 0},     {"crArrow", -2},      {"crCross", -3},
+                 {"crIBeam", -4},      {"crSizeNESW", -6},   {"crSizeNS", -7},
+                 {"crSizeNWSE", -8},   {"crSizeWE", -9},     {"crUpArrow", -10},
+                 {"crHourGlass", -11}, {"crDrag", -12},      {"crNoDrop", -13},
+                 {"crHSplit", -14},    {"crVSplit", -15},    {"crMultiDrag", -16},
+                 {"crSQLWait", -17},   {"crNo", -18},        {"crAppStart", -19},
+                 {"crHelp", -20},      {"crHandPoint", -21}, {"crSizeAll", -22}};
     for (const auto& n : names)
         if (text.compare(QLatin1String(n.name), Qt::CaseInsensitive) == 0)
             return n.number;
@@ -211,9 +211,13 @@ QCursor CursorFromNumber(int n) {
     return it != reg.constEnd() ? *it : QCursor(Qt::ArrowCursor);
 }
 
-void RegisterScreenCursor(int n, const QCursor& c) { ScreenCursors().insert(n, c); }
+void RegisterScreenCursor(int n, const QCursor& c) {
+    ScreenCursors().insert(n, c);
+}
 
-bool IsScreenCursorRegistered(int n) { return ScreenCursors().contains(n); }
+bool IsScreenCursorRegistered(int n) {
+    return ScreenCursors().contains(n);
+}
 
 void SetControlCursor(QWidget* control, int n) {
     if (control)
