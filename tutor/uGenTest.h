@@ -1,0 +1,51 @@
+#pragma once
+// Test files and the pieces of test generation that need no state.
+//
+// A test file is XML (Windows-1251 unless it declares UTF-8 or starts with a UTF-8 mark):
+//   <LISTDATA title="t.htm" template="q.htm" rep_title="rt.htm" rep_body="rq.htm">
+//     <variant1>                      a group; any name, matched only for fixed variants
+//       <q>                           a question; any name
+//         <QUESTBLOCK1><TEXT>question text</TEXT></QUESTBLOCK1>
+//         <TEXTFN>reading.htm</TEXTFN> <SOUNDFN>sound.wav</SOUNDFN>   optional links
+//         <QUESTBLOCK2><title>..</title><text>right option</text><text>..</text></QUESTBLOCK2>
+//         <RIGHTANSWER separ=",">answer of a text field</RIGHTANSWER>   optional
+//         <QUESTBLOCK3>..a second block, like QUESTBLOCK2..</QUESTBLOCK3>  optional
+//
+// Template contract (page templates of the course): "<quest>", "<num>", "<title1>",
+// "<title2>", "<hrefText>", "<hrefSound>"; numbered options "<answerK>", "<idK>",
+// "<needK>", "<td tdparamK>", places "<ansK>".."</ansK>" and for the second block
+// "<answer2_K>", "<ans2_K>".."</ans2_K>"; an option block "<ansver>".."</ansver>" (8 more
+// characters after it are dropped) put at "<ansver_place>" with "<answer1>", "<id1>",
+// "<need1>", "<td tdparam1>"; a text field "<id_textfield>" (test page) and "inputparam1",
+// value="<need>", "<rightanswer>", "<rans>".."</rans>", "<separ>" (answer page).
+
+#include <QDomDocument>
+#include <QDomElement>
+#include <QString>
+#include <vector>
+
+struct TDatGenQuest {
+    QString Title;    // section title of the test page
+    QString Template; // question template of the test page
+    QString RepTitle; // section title of the answer page
+    QString RepBody;  // question template of the answer page
+};
+
+// The LISTDATA attributes; an absent attribute gives "".
+TDatGenQuest ReadGenQuest(const QDomElement& listData);
+
+// The child elements of `e` in document order.
+std::vector<QDomElement> ChildElements(const QDomElement& e);
+
+// Appends every question of `group` in document order.
+void AddAllQuestions(const QDomElement& group, std::vector<QDomElement>& drawn);
+// Appends one question of `group` not yet in `drawn`, each undrawn one equally likely;
+// false (nothing appended) when the group has none left.
+bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn);
+
+// Reads a test file through the virtual file access. A missing file shows the not-found
+// message; a file that is not well-formed XML shows "Ошибка в тестовом файле" with the
+// name and the reader's message. Both give false. External entities give nothing.
+bool LoadTestFile(const QString& path, QDomDocument& doc);
+// Parses test file bytes (decoded as described above); `error` gets the reader's message.
+bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error);

@@ -1,0 +1,51 @@
+#pragma once
+// The journal: Journal.htm in the per-user application-data folder (under the folder the
+// option dir_journal names), made from the course's template "content\Journal.htm".
+// Each check adds one table row at the marker "<insert>"; since every row ends with the
+// marker again, rows pile up in the order of the checks.
+//
+// The file is Windows-1251 text, written whole to a temporary file beside it and renamed
+// over the old one, so a failed or interrupted write leaves the previous journal as it
+// was. A lock file beside it ("Journal.htm.lock") serialises the read-modify-write of
+// players running at the same time.
+
+#include <QString>
+#include <QStringList>
+#include <functional>
+
+class TJournal {
+public:
+    static const QString TemplatePath; // "content\Journal.htm"
+
+    void SetDirJournal(const QString& dirJournal) { DirJournal = dirJournal; }
+    // Tests point the application-data folder elsewhere (Windows form); "" restores the
+    // shell's folder.
+    void SetAppDataOverride(const QString& winFolder) { AppDataOverride = winFolder; }
+
+    // The application-data folder, "\", dir_journal, "\" (no doubled backslashes).
+    QString JournalFolder() const;
+    QString JournalFile() const { return JournalFolder() + QStringLiteral("Journal.htm"); }
+    // Whether the journal file exists (enables the journal button).
+    bool UpdateJournalButton() const;
+
+    // Adds `row` at every "<insert>" of the journal (the template when there is none yet).
+    // False, after a message, when the journal could not be written; the old one stays.
+    bool AppendJournal(const QString& row);
+    // Puts the template back as the journal. A missing template (its not-found message is
+    // shown) leaves the journal alone.
+    bool ClearJournal();
+    // The text to show: the journal (or the template), with the first reference to
+    // img/arrow-read.gif made absolute under the program folder.
+    QString ShowJournal() const;
+
+    // Test seam: called after the new journal is written to its temporary file and before
+    // it is renamed over the old one; returning false abandons the write there, as if the
+    // program had been killed (the temporary file is left behind).
+    static void SetBeforeRenameHook(std::function<bool()> hook);
+
+private:
+    QStringList ReadLines(bool* fromTemplate) const;
+    bool WriteText(const QString& text) const;
+    QString DirJournal;
+    QString AppDataOverride;
+};

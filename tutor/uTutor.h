@@ -1,0 +1,96 @@
+#pragma once
+// TTutor: the tutor's state and its screens' logic, without any window. The main window
+// holds one, calls it for each tutor command and shows what it returns:
+//
+//   tutor.ReadOptions();                       at start-up
+//   screen = tutor.GenerateTest(progress);     go_examen, test_rep, Ctrl+1..9
+//   if (tutor.Tick()) -> check                 every second while InTest
+//   answer = tutor.CheckTest(controls);        test_examen, or when Tick() says so
+//   fills = tutor.FillRightAnswers(controls);  Ctrl+O
+//   tutor.Journal.ShowText() ...               go_diary, clear_diary
+//
+// Messages go through util/uDialogs.h, randomness and "today" through util/uSources.h.
+
+#include "tutor/uArrayInt.h"
+#include "tutor/uArrayStr.h"
+#include "tutor/uFormControl.h"
+#include "tutor/uGenTest.h"
+#include "tutor/uJournal.h"
+#include "tutor/uKeepData.h"
+
+#include <QDomElement>
+#include <QString>
+#include <QStringList>
+#include <functional>
+#include <vector>
+
+class TTutor {
+public:
+    // What the main window shows after GenerateTest.
+    struct TTestScreen {
+        QString Html;        // the test page
+        QString BaseFolder;  // program folder + dir_test, for relative links and pictures
+        QString TimerText;   // the label's first text
+        bool Timed = true;   // false: the options give no positive time limit
+    };
+    // What the main window shows after CheckTest.
+    struct TAnswerScreen {
+        QString Html;        // the marked answer page
+        QString BaseFolder;
+        QString JournalRow;  // the row added to the journal
+        QString Mark;        // the test mark
+        bool JournalWritten = false;
+    };
+
+    // Reads the options file (through the virtual file access) into the option values and
+    // the test plan.
+    void ReadOptions(const QString& path = QStringLiteral("options.txt"));
+    void SetOptions(const TTutorOptions& options);
+    const TTutorOptions& Options() const { return Opt; }
+
+    // The instruction screen: leaves the test and gives the page to show (option
+    // before_test).
+    QString ShowInstruction();
+
+    // Builds a new test page and answer page from the plan. `progress` (may be empty) is
+    // called with a percentage between files so the window can stay alive.
+    TTestScreen GenerateTest(const std::function<void(int)>& progress = {});
+    // Fills a question's two template copies in place (see uGenTest.h for the markers).
+    void BuildQuestion(const QDomElement& question, QString& test, QString& answer,
+                       int planIndex, QChar fifth);
+
+    // One second of the running test. True when the time is up: the caller then runs
+    // CheckTest. A test without a time limit counts the time used instead.
+    bool Tick();
+    // The timer label's text: the time left, or the time used without a limit.
+    QString TimerText() const;
+    // Seconds used so far in the running (or just checked) test.
+    int SecondsUsed() const;
+
+    // Judges the test page's controls (in page order), marks the answer page, computes
+    // the mark and appends the journal row.
+    TAnswerScreen CheckTest(const std::vector<TFormControl>& controls);
+    // The right answers to put into the controls; nothing outside a test.
+    std::vector<TControlFill> FillRightAnswers(const std::vector<TFormControl>& controls) const;
+
+    // State shared by the tutor screens, as the main window knows it.
+    QStringList FieldIds;
+    QStringList FieldAnswers;
+    bool InTest = false;
+    bool VariantMode = false;
+    int VariantNo = 0;
+    int CountA = 0, CountB = 0;
+    int SecondsLeft = 0;
+    int TimerMinutes = 0;
+    int FieldNo = 0;
+    TDatGenQuest GenQuest;
+    TArrayInt TestPlan;
+    TArrayStr TestPage, AnswerPage;
+    int RightCount = 0;
+    TJournal Journal;
+
+private:
+    bool Timed() const { return TimerMinutes > 0; }
+    TTutorOptions Opt;
+    int Elapsed = 0;
+};

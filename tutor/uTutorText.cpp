@@ -1,0 +1,51 @@
+#include "tutor/uTutorText.h"
+
+QString FormatSeconds(int seconds) {
+    if (seconds < 0)
+        seconds = 0;
+    const int h = seconds / 3600;
+    const int m = (seconds % 3600) / 60;
+    const int s = seconds % 60;
+    return QStringLiteral("%1:%2:%3")
+        .arg(h, 2, 10, QLatin1Char('0'))
+        .arg(m, 2, 10, QLatin1Char('0'))
+        .arg(s, 2, 10, QLatin1Char('0'));
+}
+
+QString FormatText(const QString& format, const QStringList& args) {
+    QString out;
+    out.reserve(format.size() + 64);
+    int next = 0;
+    for (qsizetype i = 0; i < format.size(); ++i) {
+        const QChar c = format.at(i);
+        if (c == QLatin1Char('%') && i + 1 < format.size()) {
+            const QChar k = format.at(i + 1);
+            if (k == QLatin1Char('%')) {
+                out += QLatin1Char('%');
+                ++i;
+                continue;
+            }
+            if (k == QLatin1Char('s') || k == QLatin1Char('S') || k == QLatin1Char('d') ||
+                k == QLatin1Char('D')) {
+                if (next < args.size())
+                    out += args.at(next);
+                ++next;
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+bool CutTagged(QString& text, const QString& open, const QString& close) {
+    const qsizetype a = text.indexOf(open, 0, Qt::CaseInsensitive);
+    const qsizetype b = text.indexOf(close, 0, Qt::CaseInsensitive);
+    if (a < 0 || b < 0)
+        return false;
+    const qsizetype end = b + close.size();
+    if (end > a) // a closing marker before the opening one cuts nothing
+        text.remove(a, end - a);
+    return true;
+}

@@ -1,0 +1,20 @@
+#pragma once
+// Small text helpers of the tutor: the time format of the timer label and journal, the
+// "%s" format texts of the options file, and marker cutting in page templates.
+
+#include <QString>
+#include <QStringList>
+
+// s seconds as "hh:nn:ss" (two digits each, colon-separated): 3725 gives "01:02:05".
+// Negative values count as 0; hours are not wrapped at 24.
+QString FormatSeconds(int seconds);
+
+// Fills the "%s" (and "%d") places of an options format text in order with `args`; "%%"
+// is a percent sign. Places without an argument become empty; surplus arguments are
+// dropped. Never fails, whatever the course wrote.
+QString FormatText(const QString& format, const QStringList& args);
+
+// Finds the first `open` and the first `close` marker (letter case ignored); when both
+// are found, deletes from the start of `open` through the end of `close` and returns true.
+// Otherwise leaves `text` alone and returns false.
+bool CutTagged(QString& text, const QString& open, const QString& close);
