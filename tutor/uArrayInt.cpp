@@ -23,11 +23,15 @@ int TArrayInt::Add(int count) {
     return Count();
 }
 
-void TArrayInt::SetType(int index, int value) { Items.at(size_t(index)).Type = value; }
+void TArrayInt::SetType(int index, int value) {
+    Items.at(size_t(index)).Type = value;
+}
 void TArrayInt::SetName(int index, const QString& value) {
     Items.at(size_t(index)).Name = value.left(MaxNameLength);
 }
-void TArrayInt::SetCount(int index, int value) { Items.at(size_t(index)).Count = value; }
+void TArrayInt::SetCount(int index, int value) {
+    Items.at(size_t(index)).Count = value;
+}
 
 void TArrayInt::SetNeedTitle(int index, bool value) {
     if (index >= 0 && index < Count())

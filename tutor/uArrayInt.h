@@ -15,7 +15,7 @@
 
 struct TDataInt {
     int Type = 0;
-    QString Name;   // at most 255 characters
+    QString Name; // at most 255 characters
     int Count = 0;
     bool NeedTitle = true;
     int First = 1;
@@ -69,8 +69,8 @@ public:
 
 private:
     template <class Store>
-    void ParseIntField(const QString& text, const QString& separator, int start,
-                       QStringList* bad, Store store);
+    void ParseIntField(const QString& text, const QString& separator, int start, QStringList* bad,
+                       Store store);
     std::vector<TDataInt> Items;
 };
 

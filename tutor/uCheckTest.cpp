@@ -179,18 +179,17 @@ struct TJudged {
     bool right = false;
     bool counts = false; // adds to the score
     bool partB = false;
-    QString marker;      // text searched for
-    QString first;       // replacement of the found tag
-    QString second;      // text field: markup for a second input; "" deletes it
-    QString after;       // text field: inserted after `first` when there is no second input
+    QString marker; // text searched for
+    QString first;  // replacement of the found tag
+    QString second; // text field: markup for a second input; "" deletes it
+    QString after;  // text field: inserted after `first` when there is no second input
 };
 
 QString Mark(const TCheckOptions& o, const QString& picture, const QString& text) {
     return FormatText(o.AnsverTemplate, {picture, text});
 }
 
-QString RightAnswerOf(const TFormControl& c, const QStringList& ids,
-                      const QStringList& answers) {
+QString RightAnswerOf(const TFormControl& c, const QStringList& ids, const QStringList& answers) {
     const qsizetype at = ids.indexOf(c.Id);
     if (at >= 0 && at < answers.size())
         return answers.at(at);
@@ -292,8 +291,7 @@ TSpan SelectSpan(const QString& page, qsizetype after) {
 
 TCheckResult CheckAnswersSequential(const std::vector<TFormControl>& controls,
                                     const QString& answerPage, const QStringList& fieldIds,
-                                    const QStringList& fieldAnswers,
-                                    const TCheckOptions& options) {
+                                    const QStringList& fieldAnswers, const TCheckOptions& options) {
     TCheckResult r;
     QString page = answerPage;
     for (const TFormControl& c : controls) {
@@ -342,8 +340,8 @@ namespace {
 struct TEdit {
     qsizetype start, end; // range of the original page replaced
     QString text;
-    qsizetype marker;     // where the control's marker was found
-    int owner;            // index of the control
+    qsizetype marker; // where the control's marker was found
+    int owner;        // index of the control
 };
 
 // Positions of markers in the original page, found in one pass each.
@@ -416,8 +414,8 @@ private:
 // Replacement texts that would create or hide a marker for a later search make the
 // one-pass edit differ from the sequential one.
 bool Harmless(const QString& s) {
-    static const char* const kinds[] = {"tdparam", "ID=\"", "id=\"", "<input", "<select",
-                                        "/select>"};
+    static const char* const kinds[] = {"tdparam", "ID=\"",   "id=\"",
+                                        "<input",  "<select", "/select>"};
     for (const char* k : kinds)
         if (s.contains(QLatin1String(k)))
             return false;
@@ -490,8 +488,7 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
                         edits.push_back({s2.start + 1, s2.end, j.second, m2, ci});
                 }
             } else {
-                edits.push_back({s.start + 1, s.end, j.right ? j.first : j.first + j.after,
-                                 m, ci});
+                edits.push_back({s.start + 1, s.end, j.right ? j.first : j.first + j.after, m, ci});
             }
         }
     }
@@ -500,9 +497,8 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         std::vector<size_t> order(edits.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(), [&](size_t a, size_t b) {
-            return edits[a].start < edits[b].start;
-        });
+        std::sort(order.begin(), order.end(),
+                  [&](size_t a, size_t b) { return edits[a].start < edits[b].start; });
         for (size_t k = 1; k < order.size() && !fallback; ++k)
             if (edits[order[k]].start < edits[order[k - 1]].end)
                 fallback = true;
@@ -516,8 +512,7 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
             const TEdit& e = edits[order[k]];
             while (mi < sortedMarkers.size() && sortedMarkers[mi].first < e.start)
                 ++mi;
-            for (size_t q = mi; q < sortedMarkers.size() && sortedMarkers[q].first < e.end;
-                 ++q)
+            for (size_t q = mi; q < sortedMarkers.size() && sortedMarkers[q].first < e.end; ++q)
                 if (sortedMarkers[q].second != e.owner)
                     fallback = true;
         }

@@ -46,10 +46,10 @@ struct TCheckOptions {
 };
 
 struct TCheckResult {
-    QString Page;      // the marked answer page
+    QString Page; // the marked answer page
     int RightCount = 0;
-    int RightA = 0;    // right answers of part A controls
-    int RightB = 0;    // of part B controls (testtype "B")
+    int RightA = 0; // right answers of part A controls
+    int RightB = 0; // of part B controls (testtype "B")
 };
 
 // Judges `controls` (the test page's form controls in page order) and marks `answerPage`.
@@ -64,8 +64,7 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
 // page in one pass and falls back to this where templates make edits overlap.
 TCheckResult CheckAnswersSequential(const std::vector<TFormControl>& controls,
                                     const QString& answerPage, const QStringList& fieldIds,
-                                    const QStringList& fieldAnswers,
-                                    const TCheckOptions& options);
+                                    const QStringList& fieldAnswers, const TCheckOptions& options);
 
 // The states that put the right answers into the controls: every radio button checked
 // exactly when its need attribute is true; every text field with a right answer (from

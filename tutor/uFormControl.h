@@ -7,11 +7,11 @@
 struct TFormControl {
     enum class Kind { Radio, CheckBox, Select, Text, Other };
     Kind kind = Kind::Other;
-    QString Id;       // the id attribute
-    QString Name;     // the name attribute
+    QString Id;           // the id attribute
+    QString Name;         // the name attribute
     bool Checked = false; // radio buttons and check boxes
-    QString Value;    // select: value of the selected option; text field: same as Text
-    QString Text;     // select: text of the selected option; text field: its text
+    QString Value;        // select: value of the selected option; text field: same as Text
+    QString Text;         // select: text of the selected option; text field: its text
     // Attributes by name, "" when absent.
     QString Need;
     QString Separ;

@@ -112,7 +112,7 @@ TOptionList CollectOptions(const QDomElement& block) {
 
 // Place (0-based) of every option: file order, or a random permutation.
 std::vector<int> Places(int n, bool fileOrder) {
-    std::vector<int> place(size_t(n));
+    std::vector<int> place(static_cast<size_t>(n));
     if (fileOrder || n <= 0) {
         for (int i = 0; i < n; ++i)
             place[size_t(i)] = i;
@@ -125,7 +125,9 @@ std::vector<int> Places(int n, bool fileOrder) {
     return place;
 }
 
-QString Num(int n) { return QString::number(n); }
+QString Num(int n) {
+    return QString::number(n);
+}
 
 void Replace(QString& s, const QString& marker, const QString& value) {
     s.replace(marker, value, Qt::CaseSensitive);
@@ -209,8 +211,8 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
 
     // 7. order
     const QDomElement rightAnswer = q.firstChildElement(QStringLiteral("RIGHTANSWER"));
-    const bool type5 = planIndex >= 0 && planIndex < TestPlan.Count() &&
-                       TestPlan.GetType(planIndex) == 5;
+    const bool type5 =
+        planIndex >= 0 && planIndex < TestPlan.Count() && TestPlan.GetType(planIndex) == 5;
     if (!rightAnswer.isNull())
         Replace(r, QStringLiteral("<separ>"), rightAnswer.attribute(QStringLiteral("separ")));
     const std::vector<int> place = Places(n, !rightAnswer.isNull() || type5);
@@ -223,7 +225,7 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
 
     if (blockMode) {
         // 9. option block: positions shuffled by 51 to 150 random swaps
-        std::vector<int> order(size_t(n));
+        std::vector<int> order(static_cast<size_t>(n));
         for (int i = 0; i < n; ++i)
             order[size_t(i)] = i;
         if (n > 0) {
@@ -241,7 +243,8 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
             QString ti = testBlock;
             Replace(ti, QStringLiteral("<answer1>"), options.Texts.at(v));
             Replace(ti, QStringLiteral("<id1>"), id);
-            Replace(ti, QStringLiteral("<need1>"), v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+            Replace(ti, QStringLiteral("<need1>"),
+                    v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
             QString ai = answerBlock;
             Replace(ai, QStringLiteral("<answer1>"), options.Texts.at(v));
             Replace(ai, QStringLiteral("<id1>"), id);
@@ -315,7 +318,8 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
     if (!rightAnswer.isNull() && !right.isEmpty()) {
         const QString id = Num(FieldNo);
         Replace(r, QStringLiteral("value=\"<need>\""),
-                QStringLiteral("value=\"<need>\" id=\"") + id + QStringLiteral("\" testtype=\"B\""));
+                QStringLiteral("value=\"<need>\" id=\"") + id +
+                    QStringLiteral("\" testtype=\"B\""));
         Replace(r, QStringLiteral("<rightanswer>"), right);
         Replace(r, QStringLiteral("<need>"), right);
         FieldIds << id;

@@ -30,6 +30,15 @@ std::function<bool()>& RenameHook() {
     return hook;
 }
 
+// A native path as the file system API spells it (bytes in the locale's encoding on POSIX).
+std::filesystem::path FsPath(const QString& native) {
+#ifdef Q_OS_WIN
+    return std::filesystem::path(native.toStdWString());
+#else
+    return std::filesystem::path(QFile::encodeName(native).toStdString());
+#endif
+}
+
 QString WithBackslash(const QString& s) {
     return s.endsWith(QLatin1Char('\\')) ? s : s + QLatin1Char('\\');
 }
@@ -39,18 +48,21 @@ constexpr int kLockWaitMs = 10000;
 
 } // namespace
 
-void TJournal::SetBeforeRenameHook(std::function<bool()> hook) { RenameHook() = std::move(hook); }
+void TJournal::SetBeforeRenameHook(std::function<bool()> hook) {
+    RenameHook() = std::move(hook);
+}
 
 QString TJournal::JournalFolder() const {
-    const QString base =
-        AppDataOverride.isEmpty() ? SpecialFolder(CSIDL_APPDATA) : AppDataOverride;
+    const QString base = AppDataOverride.isEmpty() ? SpecialFolder(CSIDL_APPDATA) : AppDataOverride;
     QString folder = WithBackslash(base);
     if (!DirJournal.isEmpty())
         folder = WithBackslash(folder + DirJournal);
     return folder;
 }
 
-bool TJournal::UpdateJournalButton() const { return hostfs::fileExists(JournalFile()); }
+bool TJournal::UpdateJournalButton() const {
+    return hostfs::fileExists(JournalFile());
+}
 
 QStringList TJournal::ReadLines(bool* fromTemplate) const {
     QByteArray bytes;
@@ -87,8 +99,7 @@ bool TJournal::WriteText(const QString& text) const {
             return false;
         }
         std::error_code ec;
-        std::filesystem::rename(std::filesystem::path(tmp.fileName().toStdWString()),
-                                std::filesystem::path(nativeFile.toStdWString()), ec);
+        std::filesystem::rename(FsPath(tmp.fileName()), FsPath(nativeFile), ec);
         if (!ec) {
             tmp.setAutoRemove(false);
             return true;
@@ -109,8 +120,7 @@ public:
         : Lock(hostfs::toNative(journalFile) + QStringLiteral(".lock")) {
         ok = Lock.tryLock(kLockWaitMs);
         if (!ok)
-            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") +
-                               journalFile);
+            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
     }
 
 private:

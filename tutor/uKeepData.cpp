@@ -4,7 +4,9 @@
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 
-void TKeepData::Load(const QString& path) { Lines = LoadPackStrings(path); }
+void TKeepData::Load(const QString& path) {
+    Lines = LoadPackStrings(path);
+}
 
 QString TKeepData::Value(const QString& key) const {
     for (const QString& line : Lines) {

@@ -74,7 +74,8 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
     return screen;
 }
 
-std::vector<TControlFill> TTutor::FillRightAnswers(const std::vector<TFormControl>& controls) const {
+std::vector<TControlFill>
+TTutor::FillRightAnswers(const std::vector<TFormControl>& controls) const {
     if (!InTest)
         return {};
     return ::FillRightAnswers(controls, FieldIds, FieldAnswers);

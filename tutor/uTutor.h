@@ -28,17 +28,17 @@ class TTutor {
 public:
     // What the main window shows after GenerateTest.
     struct TTestScreen {
-        QString Html;        // the test page
-        QString BaseFolder;  // program folder + dir_test, for relative links and pictures
-        QString TimerText;   // the label's first text
-        bool Timed = true;   // false: the options give no positive time limit
+        QString Html;       // the test page
+        QString BaseFolder; // program folder + dir_test, for relative links and pictures
+        QString TimerText;  // the label's first text
+        bool Timed = true;  // false: the options give no positive time limit
     };
     // What the main window shows after CheckTest.
     struct TAnswerScreen {
-        QString Html;        // the marked answer page
+        QString Html; // the marked answer page
         QString BaseFolder;
-        QString JournalRow;  // the row added to the journal
-        QString Mark;        // the test mark
+        QString JournalRow; // the row added to the journal
+        QString Mark;       // the test mark
         bool JournalWritten = false;
     };
 
@@ -56,8 +56,8 @@ public:
     // called with a percentage between files so the window can stay alive.
     TTestScreen GenerateTest(const std::function<void(int)>& progress = {});
     // Fills a question's two template copies in place (see uGenTest.h for the markers).
-    void BuildQuestion(const QDomElement& question, QString& test, QString& answer,
-                       int planIndex, QChar fifth);
+    void BuildQuestion(const QDomElement& question, QString& test, QString& answer, int planIndex,
+                       QChar fifth);
 
     // One second of the running test. True when the time is up: the caller then runs
     // CheckTest. A test without a time limit counts the time used instead.
