@@ -1,8 +1,11 @@
 #include "util/uHostFs.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
+#include <QMutex>
 
 namespace hostfs {
 
@@ -26,9 +29,50 @@ bool matches(const QFileInfo& fi, Want want) {
 }
 
 #ifndef Q_OS_WIN
+// Folder listings by folded name, kept while the folder's modification time stays the
+// same, so that a page with many pictures in another letter case lists its folder once.
+class ListingCache {
+public:
+    // The entries of `folder` whose names fold like `name`, in name order; `fresh` lists
+    // the folder again whatever its time says (times may be as coarse as two seconds).
+    QStringList candidates(const QString& folder, const QString& name, bool fresh) {
+        const QFileInfo info(folder);
+        const QDateTime stamp = info.lastModified();
+        const QString key = info.absoluteFilePath();
+        QMutexLocker lock(&mutex);
+        auto it = cache.find(key);
+        if (fresh || it == cache.end() || it->stamp != stamp) {
+            if (cache.size() >= kMaxFolders)
+                cache.clear();
+            Listing l;
+            l.stamp = stamp;
+            const QStringList names = QDir(folder).entryList(
+                QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+            for (const QString& n : names)
+                l.byFolded[n.toCaseFolded()] << n;
+            it = cache.insert(key, std::move(l));
+        }
+        return it->byFolded.value(name.toCaseFolded());
+    }
+
+private:
+    struct Listing {
+        QDateTime stamp;
+        QHash<QString, QStringList> byFolded;
+    };
+    static constexpr qsizetype kMaxFolders = 256;
+    QMutex mutex;
+    QHash<QString, Listing> cache;
+};
+
+ListingCache& listings() {
+    static ListingCache c;
+    return c;
+}
+
 // Walks the native path one folder at a time; a part that does not exist as written is
-// matched without regard to case among the folder's entries (sorted, so the choice is
-// stable when several differ only in case).
+// matched without regard to case among the folder's entries (in name order, so the choice
+// is stable when several differ only in case).
 QString lookupFolded(const QString& native, Want want) {
     const bool absolute = native.startsWith(u'/');
     const QStringList parts = native.split(u'/', Qt::SkipEmptyParts);
@@ -36,7 +80,6 @@ QString lookupFolded(const QString& native, Want want) {
     for (qsizetype i = 0; i < parts.size(); ++i) {
         const QString& part = parts[i];
         const bool last = i + 1 == parts.size();
-        const QString base = cur.isEmpty() ? QStringLiteral(".") : cur;
         auto join = [&](const QString& name) {
             if (cur.isEmpty())
                 return name;
@@ -49,18 +92,18 @@ QString lookupFolded(const QString& native, Want want) {
             cur = exact;
             continue;
         }
-        QDir dir(base);
-        const QStringList names = dir.entryList(
-            QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+        const QString base = cur.isEmpty() ? QStringLiteral(".") : cur;
         QString found;
-        for (const QString& name : names) {
-            if (name.compare(part, Qt::CaseInsensitive) != 0)
-                continue;
-            const QFileInfo fi(join(name));
-            if (last ? matches(fi, want) : fi.isDir()) {
-                found = name;
-                break;
+        for (bool fresh : {false, true}) {
+            for (const QString& name : listings().candidates(base, part, fresh)) {
+                const QFileInfo fi(join(name));
+                if (last ? matches(fi, want) : fi.isDir()) {
+                    found = name;
+                    break;
+                }
             }
+            if (!found.isEmpty())
+                break;
         }
         if (found.isEmpty())
             return {};

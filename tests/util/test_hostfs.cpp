@@ -103,3 +103,17 @@ TEST(HostFs, IsTheIdentityOnWindows) {
     EXPECT_EQ(hostfs::fromNative("C:/a/b.txt"), QString("C:\\a\\b.txt"));
 }
 #endif
+
+#ifndef Q_OS_WIN
+TEST(HostFs, SeesFilesMadeAndRemovedAfterAnEarlierLookup) {
+    QTemporaryDir tmp;
+    touch(tmp.path() + "/img/a.gif");
+    const QString root = hostfs::fromNative(tmp.path());
+    EXPECT_TRUE(hostfs::fileExists(root + "\\IMG\\A.GIF"));
+    EXPECT_FALSE(hostfs::fileExists(root + "\\IMG\\B.GIF"));
+    touch(tmp.path() + "/img/b.gif"); // within the same second as the listing
+    EXPECT_TRUE(hostfs::fileExists(root + "\\IMG\\B.GIF"));
+    QFile::remove(tmp.path() + "/img/a.gif");
+    EXPECT_FALSE(hostfs::fileExists(root + "\\IMG\\A.GIF"));
+}
+#endif
