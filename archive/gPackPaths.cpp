@@ -25,7 +25,12 @@ QString& appDirOverride() {
 QString AppDir() {
     if (!appDirOverride().isEmpty())
         return appDirOverride();
-    return WithTrailingBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
+    // The executable does not move while it runs; before the application object exists
+    // its folder is not known yet.
+    static QString dir;
+    if (dir.isEmpty() && QCoreApplication::instance())
+        dir = WithTrailingBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
+    return dir;
 }
 
 void SetAppDirOverride(const QString& winFolder) {
