@@ -60,3 +60,12 @@ bool IsContainerKind(TKind kind);
 inline bool HasKindList(TKind kind) {
     return int(kind) < KindListCount;
 }
+
+// The numbers of the course's own cursors.
+enum TCourseCursor {
+    crZoom = 140,
+    crZoomIn = 141,
+    crZoomOut = 142,
+    crHandOpened = 143,
+    crHandClosed = 144
+};

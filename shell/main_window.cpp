@@ -1,17 +1,47 @@
 #include "shell/main_window.h"
 
 #include "archive/gPack.h"
+#include "engine/skCommand.h"
+#include "engine/skUseStract.h"
+#include "util/uDialogs.h"
+#include "util/uHelpers.h"
+#include "util/uWinHelpers.h"
 
-TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : QWidget(parent) {
+TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : TSkForm(parent) {
     FormCreate(args);
 }
 
-TfrmMain::~TfrmMain() { FormDestroy(); }
+TfrmMain::~TfrmMain() {
+    FormDestroy();
+}
 
 void TfrmMain::FormCreate(const QStringList& args) {
     ReturnProgram = args.size() > 1 ? args.at(1) : QString();
     MountArchive(ProgramPath("interface.dat")); // a missing archive means files from disk
     resize(800, 600);
+    FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
+    FEngine->Build();
+    FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    FEngine->CloseSplash();
 }
 
-void TfrmMain::FormDestroy() { CloseArchive(); }
+void TfrmMain::HandleAction(const RHelpAction& action) {
+    const TSkCommand commands(action.Command);
+    if (commands.Count() == 0)
+        return;
+    const QString name = commands[0].Name;
+    if (name == QLatin1String("resize_form")) {
+        // The html view repaints here once the main window has one.
+        update();
+    } else if (name == QLatin1String("show_main")) {
+        ShellOpen(ReturnProgram, WindowPlacementText(this), QStringLiteral("open"));
+        close();
+    } else {
+        dialogs::ShowMessage(name);
+    }
+}
+
+void TfrmMain::FormDestroy() {
+    FEngine.reset();
+    CloseArchive();
+}

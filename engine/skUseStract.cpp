@@ -1,0 +1,692 @@
+// The builder: construction, Build with its three passes, MakeObject, the lookups, the
+// splash picture, the window's size events and the destructor.
+#include "engine/skUseStract.h"
+
+#include "archive/gPack.h"
+#include "archive/uIniFiles.h"
+#include "controls/skButton.h"
+#include "controls/skCheckBox.h"
+#include "controls/skComboBox.h"
+#include "controls/skControl.h"
+#include "controls/skEditBox.h"
+#include "controls/skForm.h"
+#include "controls/skLabel.h"
+#include "controls/skListBox.h"
+#include "controls/skPanel.h"
+#include "controls/skParPanel.h"
+#include "controls/skPic.h"
+#include "controls/skPopMenu.h"
+#include "controls/skProgressBar.h"
+#include "controls/skRButton.h"
+#include "controls/skSkin.h"
+#include "controls/skSpeedButton.h"
+#include "controls/skSpinEdit.h"
+#include "controls/skSplitter.h"
+#include "controls/skTrackBar.h"
+#include "engine/skBuildOrder.h"
+#include "engine/skCursors.h"
+#include "engine/skHints.h"
+#include "engine/skScrollBox.h"
+#include "util/uDialogs.h"
+#include "util/uErrors.h"
+#include "util/uHelpers.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QLabel>
+#include <QScreen>
+
+std::function<void(int)> TSkStract::ExitProgram = [](int code) {
+    QCoreApplication::exit(code); // leaves every running event loop, modal ones too
+};
+
+namespace {
+
+bool sameText(const QString& a, const QString& b) {
+    return a.compare(b, Qt::CaseInsensitive) == 0;
+}
+
+// --- preparation per kind ------------------------------------------------------------
+// Create: makes the control under `parent` and does what comes before its keys.
+// After: what comes after them. One row per kind; kinds without a row cannot be made yet.
+
+using CreateFn = QWidget* (*)(TSkStract&, QWidget* parent);
+using AfterFn = void (*)(TSkStract&, QWidget*);
+
+void defaultSkin(QWidget* w) {
+    SkCtl(w)->SetSkinObject(QStringLiteral("default"));
+}
+
+void clearCaptionEqualToName(TSkStract&, QWidget* w) {
+    if (SkCtl(w)->Caption() == w->objectName())
+        SkCtl(w)->SetCaption(QString());
+}
+
+QWidget* makeButton(TSkStract& e, QWidget* parent) {
+    auto* b = new TSkButton(parent);
+    QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
+    defaultSkin(b);
+    return b;
+}
+
+QWidget* makeSpeedButton(TSkStract& e, QWidget* parent) {
+    auto* b = new TSkSpeedButton(parent);
+    QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
+    defaultSkin(b);
+    return b;
+}
+
+QWidget* makePanel(TSkStract& e, QWidget* parent) {
+    auto* p = new TSkPanel(parent);
+    defaultSkin(p);
+    QObject::connect(p, &TSkPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
+    return p;
+}
+
+QWidget* makeParentPanel(TSkStract&, QWidget* parent) {
+    return new TParentPanel(parent);
+}
+void afterParentPanel(TSkStract& e, QWidget* w) {
+    auto* p = static_cast<TParentPanel*>(w);
+    QObject::connect(p, &TParentPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
+}
+
+QWidget* makeSplitter(TSkStract&, QWidget* parent) {
+    auto* s = new TSkSplitter(parent);
+    defaultSkin(s);
+    return s;
+}
+
+QWidget* makeLabel(TSkStract&, QWidget* parent) {
+    auto* l = new TSkLabel(parent);
+    defaultSkin(l);
+    return l;
+}
+
+QWidget* makeTrackBar(TSkStract&, QWidget* parent) {
+    auto* t = new TSkTrackBar(parent);
+    t->SetPosition(0);
+    defaultSkin(t);
+    return t;
+}
+
+QWidget* makeListBox(TSkStract&, QWidget* parent) {
+    auto* l = new TSkListBox(parent);
+    defaultSkin(l);
+    return l;
+}
+void afterListBox(TSkStract& e, QWidget* w) {
+    auto* l = static_cast<TSkListBox*>(w);
+    QObject::connect(l, &TSkListBox::DoubleClicked, &e, [&e, l] { e.OnControlClick(l); });
+}
+
+QWidget* makeScrollBox(TSkStract&, QWidget* parent) {
+    auto* s = new TTeScrollBox(parent);
+    defaultSkin(s);
+    return s;
+}
+
+QWidget* makeEditBox(TSkStract& e, QWidget* parent) {
+    auto* b = new TSkEditBox(parent);
+    QObject::connect(b, &TSkEditBox::KeyReleased, &e,
+                     [&e, b](int qtKey) { e.OnControlKey(b, PlatformKeyCode(qtKey)); });
+    b->clear();
+    return b;
+}
+
+QWidget* makeCheckBox(TSkStract& e, QWidget* parent) {
+    auto* c = new TSkCheckBox(parent);
+    c->setText(QString()); // the section name comes in MakeObject, once the name is set
+    QObject::connect(c, &QAbstractButton::clicked, &e, [&e, c] { e.OnControlClick(c); });
+    return c;
+}
+
+QWidget* makeRadioButton(TSkStract&, QWidget* parent) {
+    auto* r = new TSkRadioButton(parent);
+    r->setText(QString());
+    return r;
+}
+
+QWidget* makeProgressBar(TSkStract&, QWidget* parent) {
+    return new TSkProgressBar(parent);
+}
+
+QWidget* makeComboBox(TSkStract& e, QWidget* parent) {
+    auto* c = new TSkComboBox(parent);
+    QObject::connect(c, &TSkComboBox::Changed, &e, [&e, c] { e.OnControlClick(c); });
+    c->setEditText(QString());
+    return c;
+}
+
+QWidget* makePic(TSkStract&, QWidget* parent) {
+    return new TSkPic(parent);
+}
+
+QWidget* makeSpinEdit(TSkStract&, QWidget* parent) {
+    return new TSkSpinEdit(parent);
+}
+void afterSpinEdit(TSkStract& e, QWidget* w) {
+    static_cast<TSkSpinEdit*>(w)->OnValueChange = [&e](TSkSpinEdit* s) { e.OnControlClick(s); };
+}
+
+struct TMakeRow {
+    TKind Kind;
+    CreateFn Create;
+    AfterFn After;
+};
+
+const TMakeRow MakeRows[] = {
+    {TKind::Button, makeButton, clearCaptionEqualToName},
+    {TKind::SpButton, makeSpeedButton, clearCaptionEqualToName},
+    {TKind::Panel, makePanel, nullptr},
+    {TKind::ParentPanel, makeParentPanel, afterParentPanel},
+    {TKind::Split, makeSplitter, nullptr},
+    {TKind::Label, makeLabel, nullptr},
+    {TKind::TrackBar, makeTrackBar, nullptr},
+    {TKind::ListBox, makeListBox, afterListBox},
+    {TKind::ScrollBox, makeScrollBox, nullptr},
+    {TKind::EditBox, makeEditBox, nullptr},
+    {TKind::CheckBox, makeCheckBox, nullptr},
+    {TKind::RButton, makeRadioButton, nullptr},
+    {TKind::ProgressBar, makeProgressBar, nullptr},
+    {TKind::ComboBox, makeComboBox, nullptr},
+    {TKind::Pic, makePic, nullptr},
+    {TKind::SpinEdit, makeSpinEdit, afterSpinEdit},
+    // html, tree, tree_ex, flash, media, image, gif, list_img, grid, html_grid, diagram:
+    // their rows come with their control classes.
+};
+
+const TMakeRow* makeRow(TKind kind) {
+    for (const TMakeRow& r : MakeRows)
+        if (r.Kind == kind)
+            return &r;
+    return nullptr;
+}
+
+} // namespace
+
+int PlatformKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        return qtKey;
+    }
+}
+
+// --- construction and destruction ------------------------------------------------------
+
+TSkStract::TSkStract(TSkForm* window, const QString& fileName) : QObject(nullptr) {
+    FWindow = window;
+    SplashAutoClose = true;
+    ShowErrors = true;
+    SavePosition = false;
+    window->SkinFrame->SuspendPaint();
+    window->SkinFrame->OnMaximize = [this] { FrameMaximizing(); };
+    Skin = std::make_unique<TSkSkin>(window);
+    Theme = new TTeThemeEngine(window);
+    window->OnAction = [this](const RHelpAction& a) { RunAction(a); };
+    window->DescriptionFile = fileName;
+}
+
+TSkStract::~TSkStract() {
+    Ini.reset();
+    CloseSplash();
+    if (FWindow) {
+        FWindow->SkinFrame->SuspendPaint();
+        FWindow->hide();
+        // The window outlives its engine: nothing of it may call back into this one.
+        FWindow->SkinFrame->OnMaximize = nullptr;
+        FWindow->SkinFrame->OnResize = nullptr;
+        FWindow->OnSized = nullptr;
+        FWindow->OnAction = nullptr;
+    }
+    // Children first, so a container never deletes what the list still points at.
+    for (auto it = All.rbegin(); it != All.rend(); ++it)
+        delete it->Obj.data();
+    All.clear();
+    for (auto& l : Lists)
+        l.clear();
+    delete Theme;
+    Skin.reset();
+    if (FWindow) {
+        if (ResizePaintHeld)
+            FWindow->SkinFrame->ResumePaint();
+        ReleaseConstructionPaint();
+        FWindow->SkinFrame->ResumePaint();
+    }
+    ListBoxHints::Release(this);
+}
+
+QWidget* TSkStract::Page() const {
+    if (!FWindow || !FWindow->Pages)
+        return nullptr;
+    return FWindow->Pages->Page(PageIndex);
+}
+
+void TSkStract::AddMade(QObject* obj, TKind kind) {
+    if (HasKindList(kind))
+        Lists[int(kind)].push_back(obj);
+    All.push_back({obj, kind});
+}
+
+QWidget* TSkStract::ChildHost(QWidget* container) const {
+    if (auto* box = qobject_cast<TTeScrollBox*>(container))
+        return box->Contents();
+    return container;
+}
+
+// --- Build -----------------------------------------------------------------------------
+
+void TSkStract::Build() {
+    // Hints need no character set of their own: text is Unicode throughout.
+    Ini = std::make_unique<TPakIniFile>(FWindow->DescriptionFile);
+    RegisterCourseCursors();
+
+    const QStringList sections = Ini->Sections();
+    if (sections.isEmpty()) {
+        dialogs::ShowMessage(QStringLiteral("Нету данных в ") + FWindow->DescriptionFile +
+                             QStringLiteral(". Это безусловно End..."));
+        // The window stays empty and unbound, but it must still paint.
+        ReleaseConstructionPaint();
+        return;
+    }
+    std::vector<TBuildOrder::Entry> entries;
+    entries.reserve(size_t(sections.size()));
+    for (const QString& s : sections)
+        entries.push_back({s, Ini->ReadString(s, QStringLiteral("master"), QString())});
+    TBuildOrder order(std::move(entries));
+    auto typeOf = [this](const QString& name) {
+        return Ini->ReadString(name, QStringLiteral("type"), QString());
+    };
+
+    // Pass 1: the window.
+    for (const QString& name : order.Take([&](const TBuildOrder::Entry& e) {
+             return KindOfType(typeOf(e.Name)) == TKind::Form;
+         })) {
+        const QString color = Ini->ReadString(name, QStringLiteral("color"), QString());
+        FormName = name.toLower();
+        MakeObject(FWindow, name, QStringLiteral("form"));
+        if (!color.isEmpty()) {
+            try {
+                const TColor c = ParseColor(color);
+                FWindow->PageColor = c != 0 ? ColorToQColor(c) : QColor();
+            } catch (const EConvertError& e) {
+                dialogs::ShowError(e.text());
+            }
+        }
+    }
+    if (!FWindow->Pages) {
+        FWindow->CreatePages();
+        if (FWindow->Moving)
+            FWindow->BindDrag(FWindow->Pages);
+    } else {
+        const int n = FWindow->Pages->PageCount();
+        FWindow->Pages->AddPage(QStringLiteral("p") + QString::number(n));
+        FWindow->Pages->SetPageIndex(n);
+    }
+    PageIndex = FWindow->Pages->PageIndex();
+    QWidget* page = Page();
+    TSkControl::SuspendLayout(page);
+
+    // Pass 2: the pop-up menus, so that every control can name one.
+    for (const QString& name : order.Take([&](const TBuildOrder::Entry& e) {
+             return KindOfType(typeOf(e.Name)) == TKind::PopMenu;
+         }))
+        MakeObject(FWindow, name, QStringLiteral("pop_menu"));
+
+    // Pass 3: everything else, parents before children.
+    bool colored = false;
+    order.PlaceRest(
+        FormName,
+        [&](const QString& name, const QString& parent) {
+            QWidget* host = page;
+            if (!parent.isEmpty()) {
+                host = ChildHost(Containers.value(parent.toLower()));
+            } else if (!colored && FWindow->PageColor.isValid()) {
+                FWindow->Pages->SetPageColor(FWindow->PageColor);
+                colored = true;
+            }
+            if (!host)
+                return false;
+            QWidget* made = MakeObject(host, name, typeOf(name));
+            if (made)
+                Containers.insert(name.toLower(), made);
+            return made != nullptr;
+        },
+        [&](const QString& name, const QString& master) {
+            ReportError(QStringLiteral("Build. Объект ") + name +
+                        QStringLiteral(" не размещён: не найден контейнер ") + master);
+        });
+    Containers.clear();
+    TSkControl::ResumeLayout(page);
+
+    RunCommand(FWindow->FormAction);
+    if (SplashAutoClose)
+        CloseSplash();
+    else if (SplashBar)
+        SplashBar->SetPosition(SplashBar->maximum());
+
+    ReleaseConstructionPaint();
+    ListBoxHints::Bind(this);
+    FWindow->OnSized = [this](int w, int h) { FormSized(w, h); };
+    FWindow->SkinFrame->OnResize = [this] { FrameResized(); };
+}
+
+void TSkStract::ReleaseConstructionPaint() {
+    if (!ConstructionPaintHeld)
+        return;
+    ConstructionPaintHeld = false;
+    FWindow->SkinFrame->ResumePaint();
+}
+
+QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QString& type) {
+    const TKind kind = KindOfType(type);
+    switch (kind) {
+    case TKind::Form:
+        SetProperty(FWindow, section, QStringLiteral("form"));
+        return nullptr;
+    case TKind::PopMenu: {
+        auto* menu = new TSkPopMenu(FWindow);
+        menu->setObjectName(section);
+        BuildPopMenu(menu, section);
+        AddMade(menu, kind);
+        return nullptr;
+    }
+    case TKind::HotKey:
+        BuildHotKeys(section);
+        return nullptr;
+    case TKind::None:
+        return nullptr;
+    default:
+        break;
+    }
+    const TMakeRow* row = makeRow(kind);
+    if (!row) {
+        ReportError(QStringLiteral("MakeObject. Объект ") + section +
+                    QStringLiteral(" имеет неизвестный тип ") + type);
+        return nullptr;
+    }
+    QWidget* w = row->Create(*this, parent);
+    w->setObjectName(section);
+    SkCtl(w);
+    if (kind == TKind::CheckBox)
+        SkCtl(w)->SetCaption(section);
+    SetProperty(w, section, type);
+    if (row->After)
+        row->After(*this, w);
+    AddMade(w, kind);
+    return IsContainerKind(kind) ? w : nullptr;
+}
+
+// --- lookups -----------------------------------------------------------------------------
+
+QObject* TSkStract::FindControl(const QString& name) {
+    for (const TMade& m : All)
+        if (m.Obj && sameText(m.Obj->objectName(), name))
+            return m.Obj;
+    ReportError(QStringLiteral("GetControl. Не найден контрол: ") + name);
+    return nullptr;
+}
+
+QObject* TSkStract::FindOfKind(const QString& name, TKind kind) {
+    if (HasKindList(kind))
+        for (const QPointer<QObject>& o : Lists[int(kind)])
+            if (o && sameText(o->objectName(), name))
+                return o;
+    ReportError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
+    return nullptr;
+}
+
+template <class T> static T* findAs(TSkStract& e, const QString& name, TKind kind) {
+    return qobject_cast<T*>(e.FindOfKind(name, kind));
+}
+
+TSkButton* TSkStract::FindButton(const QString& n) {
+    return findAs<TSkButton>(*this, n, TKind::Button);
+}
+TSkSpeedButton* TSkStract::FindSpeedButton(const QString& n) {
+    return findAs<TSkSpeedButton>(*this, n, TKind::SpButton);
+}
+TSkPanel* TSkStract::FindPanel(const QString& n) {
+    return findAs<TSkPanel>(*this, n, TKind::Panel);
+}
+TParentPanel* TSkStract::FindParentPanel(const QString& n) {
+    return findAs<TParentPanel>(*this, n, TKind::ParentPanel);
+}
+TSkLabel* TSkStract::FindLabel(const QString& n) {
+    return findAs<TSkLabel>(*this, n, TKind::Label);
+}
+TSkEditBox* TSkStract::FindEditBox(const QString& n) {
+    return findAs<TSkEditBox>(*this, n, TKind::EditBox);
+}
+TSkComboBox* TSkStract::FindComboBox(const QString& n) {
+    return findAs<TSkComboBox>(*this, n, TKind::ComboBox);
+}
+TSkSplitter* TSkStract::FindSplitter(const QString& n) {
+    return findAs<TSkSplitter>(*this, n, TKind::Split);
+}
+TSkTrackBar* TSkStract::FindTrackBar(const QString& n) {
+    return findAs<TSkTrackBar>(*this, n, TKind::TrackBar);
+}
+TSkProgressBar* TSkStract::FindProgressBar(const QString& n) {
+    return findAs<TSkProgressBar>(*this, n, TKind::ProgressBar);
+}
+QWidget* TSkStract::FindScrollBox(const QString& n) {
+    return findAs<TTeScrollBox>(*this, n, TKind::ScrollBox);
+}
+TSkPopMenu* TSkStract::FindPopMenu(const QString& n) {
+    return findAs<TSkPopMenu>(*this, n, TKind::PopMenu);
+}
+
+TSkComboBox* TSkStract::FindComboBoxByCommand(const QString& command) {
+    for (const QPointer<QObject>& o : Lists[int(TKind::ComboBox)]) {
+        auto* c = qobject_cast<TSkComboBox*>(o.data());
+        if (c && sameText(TokenBefore(c->Action, QStringLiteral("*")), command))
+            return c;
+    }
+    return nullptr;
+}
+
+TSkSpeedButton* TSkStract::FindSpeedButtonByCommand(const QString& command,
+                                                    const QString& argText) {
+    for (const QPointer<QObject>& o : Lists[int(TKind::SpButton)]) {
+        auto* b = qobject_cast<TSkSpeedButton*>(o.data());
+        if (!b)
+            continue;
+        QString rest = b->Action;
+        const QString name = CutToken(rest, QStringLiteral("*"));
+        if (!sameText(name, command))
+            continue;
+        if (argText.isEmpty() || rest == argText)
+            return b;
+    }
+    return nullptr;
+}
+
+std::vector<QObject*> TSkStract::Controls() const {
+    std::vector<QObject*> out;
+    for (const TMade& m : All)
+        if (m.Obj)
+            out.push_back(m.Obj);
+    return out;
+}
+
+std::vector<QObject*> TSkStract::KindList(TKind kind) const {
+    std::vector<QObject*> out;
+    if (HasKindList(kind))
+        for (const QPointer<QObject>& o : Lists[int(kind)])
+            if (o)
+                out.push_back(o);
+    return out;
+}
+
+TKind TSkStract::KindOf(const QObject* control) const {
+    for (const TMade& m : All)
+        if (m.Obj == control)
+            return m.Kind;
+    return TKind::Unknown;
+}
+
+void TSkStract::ReportError(const QString& message) {
+    if (!ShowErrors)
+        return;
+    dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) + QStringLiteral("\r\n") +
+                       message);
+}
+
+// --- splash ------------------------------------------------------------------------------
+
+void TSkStract::ShowSplash(const QString& text) {
+    SplashStep = 1;
+    QString rest = text;
+    const QString picture = CutToken(rest, QStringLiteral("*"));
+    QImage image;
+    try {
+        if (picture.toLower().endsWith(QStringLiteral(".jpg")))
+            image = LoadPackBitmap(picture);
+        else
+            image = LoadPackBitmap(ProgramPath(picture));
+    } catch (const EConvertError& e) {
+        ReportError(QStringLiteral("ShowSplash. ") + e.text());
+        return;
+    }
+    if (!Splash) {
+        Splash = new QWidget(nullptr,
+                             Qt::SplashScreen | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
+        Splash->setObjectName(QStringLiteral("splash"));
+        Splash->setAttribute(Qt::WA_DeleteOnClose, false);
+        SplashPicture = new QLabel(Splash);
+        SplashPicture->move(0, 0);
+    }
+    const QPixmap pm = QPixmap::fromImage(image);
+    SplashPicture->setPixmap(pm);
+    SplashPicture->resize(pm.size());
+    Splash->setFixedSize(pm.size());
+    if (QScreen* s = QGuiApplication::primaryScreen())
+        Splash->move(s->geometry().center() - QPoint(pm.width() / 2, pm.height() / 2));
+    if (!rest.isEmpty()) {
+        if (!SplashBar) {
+            SplashBar = new TSkProgressBar(Splash);
+            SplashBar->setTextVisible(false);
+            SplashBar->SetMin(0);
+            SplashBar->SetMax(100);
+            SplashBar->SetPosition(0);
+        }
+        // Lenient: reading stops at the first missing or non-numeric field.
+        int values[5] = {SplashStep, SplashBar->x(), SplashBar->y(), SplashBar->width(),
+                         SplashBar->height()};
+        for (int& v : values) {
+            if (rest.isEmpty())
+                break;
+            bool ok = false;
+            const int n = CutToken(rest, QStringLiteral("*")).toInt(&ok);
+            if (!ok)
+                break;
+            v = n;
+        }
+        SplashStep = values[0];
+        SplashBar->setGeometry(values[1], values[2], values[3], values[4]);
+    }
+    Splash->show();
+    QCoreApplication::processEvents();
+}
+
+void TSkStract::StepSplashProgress() {
+    if (!SplashBar)
+        return;
+    const int next = SplashBar->Position() + SplashStep;
+    SplashBar->SetPosition(next > 100 ? SplashStep : next);
+}
+
+void TSkStract::CloseSplash() {
+    if (!Splash)
+        return;
+    delete Splash; // its picture and bar with it
+    Splash = nullptr;
+    SplashPicture = nullptr;
+    SplashBar = nullptr;
+}
+
+// --- size events -------------------------------------------------------------------------
+
+void TSkStract::FormSized(int width, int height) {
+    for (QObject* o : KindList(TKind::Panel)) {
+        auto* p = static_cast<TSkPanel*>(o);
+        if (p->CenterHorz || p->CenterVert)
+            p->Recenter();
+    }
+    for (QObject* o : KindList(TKind::ParentPanel)) {
+        auto* p = static_cast<TParentPanel*>(o);
+        if (p->CenterHorz || p->CenterVert)
+            p->Recenter();
+        p->ApplyPercentSize();
+    }
+    for (QObject* o : KindList(TKind::ScrollBox))
+        static_cast<TTeScrollBox*>(o)->FitContents();
+    if (ResizePaintHeld && FWindow) {
+        ResizePaintHeld = false;
+        FWindow->SkinFrame->ResumePaint();
+    }
+    if (ResizeCommand)
+        RunCommand(QStringLiteral("resize_form*") + QString::number(width) + QStringLiteral("*") +
+                   QString::number(height));
+}
+
+void TSkStract::FrameResized() {
+    if (!ResizePaintHeld && FWindow) {
+        ResizePaintHeld = true;
+        FWindow->SkinFrame->SuspendPaint();
+    }
+    for (QObject* o : KindList(TKind::ParentPanel))
+        static_cast<TParentPanel*>(o)->DerivePercentSize();
+}
+
+void TSkStract::FrameMaximizing() {
+    if (!FWindow || FWindow->MaximizedButtons.isEmpty() || FWindow->NormalButtons.isEmpty())
+        return;
+    ShowMaxButtons(FWindow->SkinFrame->WindowState() != TWindowState::wsMaximized);
+}
+
+void TSkStract::ShowMaxButtons(bool maximized) {
+    ShowErrors = false;
+    auto apply = [this](QString list, bool show) {
+        while (!list.isEmpty()) {
+            const QString name = CutToken(list, QStringLiteral(";"));
+            if (name.isEmpty())
+                continue;
+            if (TSkSpeedButton* b = FindSpeedButton(name))
+                SkCtl(b)->SetVisible(show);
+        }
+    };
+    apply(FWindow->MaximizedButtons, maximized);
+    apply(FWindow->NormalButtons, !maximized);
+    ShowErrors = true;
+}
+
+void TSkStract::ActivatePage() {
+    if (!FWindow || !FWindow->Pages)
+        return;
+    FWindow->Pages->SetPageIndex(PageIndex);
+    FWindow->SkinFrame->OnMaximize = [this] { FrameMaximizing(); };
+    FWindow->OnSized = [this](int w, int h) { FormSized(w, h); };
+    FWindow->OnAction = [this](const RHelpAction& a) { RunAction(a); };
+    FormSized(FWindow->ClientWidth(), FWindow->ClientHeight());
+    ShowMaxButtons(FWindow->SkinFrame->WindowState() == TWindowState::wsMaximized);
+}
+
+// Image controls answer these by name once their kind exists.
+void TSkStract::SuspendImageScaling() {
+    for (QObject* o : KindList(TKind::Image))
+        QMetaObject::invokeMethod(o, "SuspendScaling");
+}
+
+void TSkStract::ResumeImageScaling() {
+    for (QObject* o : KindList(TKind::Image))
+        QMetaObject::invokeMethod(o, "ResumeScaling");
+}

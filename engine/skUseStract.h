@@ -1,0 +1,174 @@
+#pragma once
+// The interface description engine of one window: reads the window's description file,
+// makes every section's object (parents before children), applies its keys, keeps the
+// controls in one list of all and one list per kind, and runs the command strings their
+// events raise.
+//
+// Ownership: the engine owns every control it made (its destructor deletes them) and the
+// skin loader; it does not own the window. Commands that are not built in go to
+// `OnAction`, set by the window's owner after `Build`; until then they are dropped.
+// Description errors go through `ReportError` (an error box: the file name, a line break,
+// the message); lookups that may miss switch `ShowErrors` off around themselves.
+
+#include "engine/skAction.h"
+#include "engine/skCommand.h"
+#include "engine/skGlobal.h"
+
+#include <QHash>
+#include <QObject>
+#include <QPointer>
+#include <QRect>
+#include <functional>
+#include <memory>
+#include <vector>
+
+class QLabel;
+class QWidget;
+class TPakIniFile;
+class TSkButton;
+class TSkCheckBox;
+class TSkComboBox;
+class TSkEditBox;
+class TSkForm;
+class TSkItem;
+class TSkLabel;
+class TSkListBox;
+class TSkPanel;
+class TSkPopMenu;
+class TSkProgressBar;
+class TSkSkin;
+class TSkSpeedButton;
+class TSkSplitter;
+class TSkTrackBar;
+class TParentPanel;
+class TTeThemeEngine;
+
+class TSkStract : public QObject {
+    Q_OBJECT
+public:
+    TSkStract(TSkForm* window, const QString& fileName);
+    ~TSkStract() override;
+    TSkStract(const TSkStract&) = delete;
+    TSkStract& operator=(const TSkStract&) = delete;
+
+    // --- building ------------------------------------------------------------------
+    void Build();
+    // Makes one section's object under `parent`; returns it when it is a container.
+    QWidget* MakeObject(QWidget* parent, const QString& section, const QString& type);
+    // Applies the section's keys to a control or (type "form") to the window.
+    void SetProperty(QObject* control, const QString& section, const QString& type);
+
+    // --- lookups (names without regard to case; first match) -----------------------
+    QObject* FindControl(const QString& name);
+    QObject* FindOfKind(const QString& name, TKind kind);
+    TSkButton* FindButton(const QString& name);
+    TSkSpeedButton* FindSpeedButton(const QString& name);
+    TSkPanel* FindPanel(const QString& name);
+    TParentPanel* FindParentPanel(const QString& name);
+    TSkLabel* FindLabel(const QString& name);
+    TSkEditBox* FindEditBox(const QString& name);
+    TSkComboBox* FindComboBox(const QString& name);
+    TSkSplitter* FindSplitter(const QString& name);
+    TSkTrackBar* FindTrackBar(const QString& name);
+    TSkProgressBar* FindProgressBar(const QString& name);
+    QWidget* FindScrollBox(const QString& name);
+    TSkPopMenu* FindPopMenu(const QString& name);
+    // No report on a miss.
+    TSkComboBox* FindComboBoxByCommand(const QString& command);
+    // With `argText` not empty, the action's text after its first "*" must equal it.
+    TSkSpeedButton* FindSpeedButtonByCommand(const QString& command, const QString& argText = {});
+    // What the engine made, in creation order; the kind list of one kind.
+    std::vector<QObject*> Controls() const;
+    std::vector<QObject*> KindList(TKind kind) const;
+    TKind KindOf(const QObject* control) const;
+
+    // --- errors --------------------------------------------------------------------
+    void ReportError(const QString& message);
+    bool ShowErrors = true;
+
+    // --- window chores -------------------------------------------------------------
+    void ShowSplash(const QString& text);
+    void CloseSplash();
+    void StepSplashProgress();
+    void FormSized(int width, int height);
+    void FrameResized();
+    void FrameMaximizing();
+    void ShowMaxButtons(bool maximized);
+    void ActivatePage();
+    void SuspendImageScaling();
+    void ResumeImageScaling();
+
+    // --- commands ------------------------------------------------------------------
+    void RunAction(const RHelpAction& action);
+    void RunCommand(const QString& text);
+    void OnControlClick(QObject* component);
+    // `key` is the platform's key code: 13 Enter, 32 space.
+    void OnControlKey(QObject* component, int key);
+    void OnTreeExSelect(QObject* tree, bool selected);
+
+    // --- menus, hot keys, hints ----------------------------------------------------
+    void BuildPopMenu(TSkPopMenu* menu, const QString& section);
+    void BuildHotKeys(const QString& section);
+    // The hint of a list-box item too wide for its box: its text, its row (in the box's
+    // viewport) and the hint's screen position; false leaves the box's own hint.
+    struct THint {
+        QString Text;
+        QRect Rect;
+        QPoint ScreenPos;
+    };
+    static bool ListBoxHint(TSkListBox* box, const QPoint& viewportPos, THint& hint);
+
+    // The owner's callback for commands that are not built in.
+    TActionEvent OnAction;
+
+    // Program exit for form_close without a result (tests replace it).
+    static std::function<void(int code)> ExitProgram;
+
+    // --- state ---------------------------------------------------------------------
+    TSkForm* Window() const { return FWindow; }
+    TPakIniFile* Reader() const { return Ini.get(); }
+    TSkSkin* SkinLoader() const { return Skin.get(); }
+    int PageIndex = 0;
+    QWidget* Page() const;
+    QString FormName; // lower case
+    bool SavePosition = false;
+    bool SplashAutoClose = true;
+    bool ResizeCommand = false;
+    QString HelpTopic;
+    QString RegistryPath;
+    QString FavoriteMenus; // names joined with ";"
+    QWidget* SplashWindow() const { return Splash; }
+    TSkProgressBar* SplashProgress() const { return SplashBar; }
+    int SplashStep = 1;
+
+private:
+    struct TMade {
+        QPointer<QObject> Obj;
+        TKind Kind;
+    };
+    void AddMade(QObject* obj, TKind kind);
+    QWidget* ChildHost(QWidget* container) const;
+    void ApplyCommonKey(QWidget* w, TKind kind, const QString& key, const QString& value);
+    void ApplyFormKey(const QString& key, const QString& value);
+    void ApplyKindKey(QWidget* w, TKind kind, const QString& key, const QString& value);
+    void SetFormProperty(const QString& section);
+    void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
+    friend struct TStractAccess;
+
+    QPointer<TSkForm> FWindow;
+    std::unique_ptr<TPakIniFile> Ini;
+    std::unique_ptr<TSkSkin> Skin;
+    TTeThemeEngine* Theme = nullptr; // parented to the window, deleted by the destructor
+    std::vector<TMade> All;
+    std::vector<QPointer<QObject>> Lists[KindListCount];
+    QHash<QString, QPointer<QWidget>> Containers; // by lower-cased name, during Build
+    QWidget* Splash = nullptr;
+    QLabel* SplashPicture = nullptr;
+    TSkProgressBar* SplashBar = nullptr;
+    bool ResizePaintHeld = false;
+    bool ConstructionPaintHeld = true;
+    void ReleaseConstructionPaint();
+};
+
+// A Qt key as the platform's key code (13 Enter, 32 space, 27 Esc; others unchanged).
+int PlatformKeyCode(int qtKey);
