@@ -142,7 +142,7 @@ int FindPackEntry(const QString& name) {
     const int n = archiveKey(name, key);
     if (n < 0)
         return -1;
-    return s.Index.Find(QByteArrayView(key, n), s.Directory);
+    return s.Index.Find(QByteArrayView(key, n));
 }
 
 void ExtractPackEntry(int index, QByteArray& stream) {

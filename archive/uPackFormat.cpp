@@ -295,7 +295,7 @@ void TPackIndex::Build(const std::vector<TData>& records) {
     size_t cap = 16;
     while (cap < records.size() * 2)
         cap *= 2;
-    table.assign(cap, Slot{0, -1});
+    table.assign(cap, Slot{0, -1, nullptr, 0});
     mask = uint32_t(cap - 1);
     for (size_t i = 0; i < records.size(); ++i) {
         const QByteArray& name = records[i].Name;
@@ -303,11 +303,11 @@ void TPackIndex::Build(const std::vector<TData>& records) {
         for (uint32_t s = hash & mask;; s = (s + 1) & mask) {
             Slot& slot = table[s];
             if (slot.Index < 0) {
-                slot = Slot{hash, int32_t(i)};
+                slot = Slot{hash, int32_t(i), name.constData(), name.size()};
                 break;
             }
             // A later record of the same name replaces the earlier one: last wins.
-            if (slot.Hash == hash && records[size_t(slot.Index)].Name == name) {
+            if (slot.Hash == hash && QByteArrayView(slot.Name, slot.Len) == name) {
                 slot.Index = int32_t(i);
                 break;
             }
@@ -321,7 +321,7 @@ void TPackIndex::Clear() {
     mask = 0;
 }
 
-int TPackIndex::Find(QByteArrayView name, const std::vector<TData>& records) const {
+int TPackIndex::Find(QByteArrayView name) const {
     if (table.empty())
         return -1;
     const uint32_t hash = HashName(name.data(), size_t(name.size()));
@@ -329,12 +329,9 @@ int TPackIndex::Find(QByteArrayView name, const std::vector<TData>& records) con
         const Slot& slot = table[s];
         if (slot.Index < 0)
             return -1;
-        if (slot.Hash == hash) {
-            const QByteArray& stored = records[size_t(slot.Index)].Name;
-            if (stored.size() == name.size() &&
-                std::memcmp(stored.constData(), name.data(), size_t(name.size())) == 0)
-                return slot.Index;
-        }
+        if (slot.Hash == hash && slot.Len == name.size() &&
+            std::memcmp(slot.Name, name.data(), size_t(name.size())) == 0)
+            return slot.Index;
     }
 }
 

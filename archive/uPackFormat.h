@@ -106,18 +106,22 @@ inline bool EntryInFile(const TData& r, int64_t fileSize) {
 bool ReadEntry(const TArchiveFile& file, const TData& record, uint8_t key, QByteArray& out);
 
 // Name lookup with the result of a last-to-first scan: of several records with one name,
-// the one nearest the end of the directory is found.
+// the one nearest the end of the directory is found. The index points into the records'
+// names, so it is built again (or cleared) whenever the records change.
 class TPackIndex {
 public:
     void Build(const std::vector<TData>& records);
     void Clear();
     // Index of the record named exactly `name` (bytes), or -1.
-    int Find(QByteArrayView name, const std::vector<TData>& records) const;
+    int Find(QByteArrayView name) const;
 
 private:
+    // The name is kept in the slot so that a lookup touches the slot and the name only.
     struct Slot {
         uint32_t Hash;
         int32_t Index; // -1: empty
+        const char* Name;
+        qsizetype Len;
     };
     std::vector<Slot> table;
     uint32_t mask = 0;

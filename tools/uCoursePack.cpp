@@ -200,7 +200,7 @@ int list(const QStringList& args, Context& c) {
     for (size_t i = 0; i < a.Dir.Records.size(); ++i) {
         const TData& r = a.Dir.Records[i];
         const bool inFile = packfmt::EntryInFile(r, a.Dir.FileSize);
-        const bool shadowed = index.Find(r.Name, a.Dir.Records) != int(i);
+        const bool shadowed = index.Find(r.Name) != int(i);
         outside += !inFile;
         c.out << qSetFieldWidth(10) << Qt::right << r.Size << qSetFieldWidth(0) << ' '
               << qSetFieldWidth(10) << r.Offset << qSetFieldWidth(0) << ' '
@@ -241,7 +241,7 @@ int extract(const QStringList& args, Context& c) {
     int written = 0;
     for (size_t i = 0; i < a.Dir.Records.size(); ++i) {
         const TData& r = a.Dir.Records[i];
-        if (index.Find(r.Name, a.Dir.Records) != int(i))
+        if (index.Find(r.Name) != int(i))
             continue; // a later record of this name is the one the player reads
         const QString name = displayName(r.Name);
         QStringList parts;
@@ -306,7 +306,7 @@ int verify(const QStringList& args, Context& c) {
             c.err << "coursepack: entry \"" << name << "\": cannot be read\n";
             ++unreadable;
         }
-        if (index.Find(r.Name, records) != int(i)) {
+        if (index.Find(r.Name) != int(i)) {
             c.err << "coursepack: warning: entry \"" << name
                   << "\" is hidden by a later entry of the same name\n";
             ++shadowed;

@@ -235,10 +235,10 @@ TEST_F(ExtractTest, IndexAgreesWithLastToFirstScan) {
         const int len = int(rng() % 12);
         for (int j = 0; j < len; ++j)
             name.append(char("abAB\\.\xe0\xc0"[rng() % 8]));
-        ASSERT_EQ(index.Find(name, records), scan(name)) << name.toStdString();
+        ASSERT_EQ(index.Find(name), scan(name)) << name.toStdString();
     }
     for (const TData& r : records)
-        ASSERT_EQ(index.Find(r.Name, records), scan(r.Name));
+        ASSERT_EQ(index.Find(r.Name), scan(r.Name));
 }
 
 // A directory larger than one read block, cut short in its last record.
