@@ -1,0 +1,45 @@
+#pragma once
+// Shared set-up of the fuzz targets: a Qt core application, silent dialogs, a private
+// settings file and program folder, so that a run touches nothing of the user's.
+
+#include "archive/gPack.h"
+#include "util/uDialogs.h"
+#include "util/uHostFs.h"
+#include "util/uSettings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QString>
+
+namespace fuzzsupport {
+
+class SilentDialogs final : public dialogs::IDialogs {
+public:
+    void message(dialogs::MsgKind, const QString&, const QString&) override {}
+    int question(const QString&, const QString&) override { return dialogs::mrNo; }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+};
+
+// A scratch folder of this process (under /dev/shm when it exists).
+inline QString scratchFolder() {
+    static const QString dir = [] {
+        const QString base = QDir(QStringLiteral("/dev/shm")).exists() ? QStringLiteral("/dev/shm")
+                                                                       : QDir::tempPath();
+        const QString d =
+            base + QStringLiteral("/coursefuzz-%1").arg(QCoreApplication::applicationPid());
+        QDir().mkpath(d);
+        return d;
+    }();
+    return dir;
+}
+
+inline void init(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    static SilentDialogs silent;
+    dialogs::install(&silent);
+    TSettings::SetStoreOverride(scratchFolder() + QStringLiteral("/settings.ini"));
+    SetAppDirOverride(hostfs::fromNative(scratchFolder()));
+}
+
+} // namespace fuzzsupport

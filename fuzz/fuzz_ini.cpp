@@ -1,0 +1,39 @@
+// Reads the input as a description or options file and asks it everything a caller can.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "archive/uIniFiles.h"
+#include "util/uCodePage.h"
+
+#include <QRegularExpression>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsupport::init(argc, argv);
+    TMemIniFile warm(QStringList{QStringLiteral("[a]"), QStringLiteral("b=1")});
+    warm.ReadInteger(QStringLiteral("a"), QStringLiteral("b"), 0);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = cp1251::decodeCourseText(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
+    const QStringList lines = text.split(lineBreak);
+    TMemIniFile ini(lines);
+    for (const QString& section : ini.Sections()) {
+        if (!ini.SectionExists(section))
+            __builtin_trap();
+        for (const QString& key : ini.ReadSection(section)) {
+            ini.ValueExists(section, key);
+            ini.ReadString(section, key, QString());
+            ini.ReadInteger(section, key, -1);
+            ini.ReadBool(section, key, false);
+        }
+        ini.SectionValues(section);
+    }
+    ini.ReadString(QStringLiteral("form"), QStringLiteral("type"), QString());
+    ini.SectionValues(QStringLiteral("no such section"));
+    return 0;
+}
