@@ -15,3 +15,11 @@ public:
 // Strict decimal integer in the platform's manner: optional sign, digits, no blanks;
 // raises EConvertError "'<text>' is not a valid integer value" otherwise.
 int StrToInt(const QString& text);
+
+// The platform's input/output error: a file the HTML view cannot find ends the action that
+// asked for it. Caught and shown at the same event boundaries as EConvertError.
+class EInOutError : public std::runtime_error {
+public:
+    explicit EInOutError(const QString& text) : std::runtime_error(text.toStdString()) {}
+    QString text() const { return QString::fromStdString(what()); }
+};

@@ -1,0 +1,157 @@
+#include "html/skHTML.h"
+
+#include "archive/gPack.h"
+#include "html/uLinkRules.h"
+#include "util/uCodePage.h"
+#include "util/uHelpers.h"
+#include "util/uHostFs.h"
+#include "util/uPageHelpers.h"
+
+#include <QCursor>
+#include <QDir>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QVariant>
+
+namespace {
+
+// The name made absolute against the process's working folder.
+QString expandFileName(const QString& name) {
+    return ExpandRelativePath(name, hostfs::fromNative(QDir::currentPath()));
+}
+
+} // namespace
+
+TSkHtml::TSkHtml(QWidget* parent, ICourseFiles* files) : THtmlEx(parent, files) {
+    Viewer()->SetDefBackground(Qt::white);
+    Viewer()->SetHistoryMaxCount(20);
+    Viewer()->OnHotSpotClick = [this](const QString& t, bool& handled) { OnLinkClick(t, handled); };
+    connect(Viewer(), &THtmlViewer::HistoryChanged, this, &TSkHtml::UpdateTitle);
+    Viewer()->OnMouseDown = [this](QMouseEvent* e) { MouseDown(e); };
+    Viewer()->OnMouseUp = [this](QMouseEvent* e) { MouseUp(e); };
+    Viewer()->OnMouseMove = [this](QMouseEvent* e) { MouseMove(e); };
+}
+
+void TSkHtml::SendAction(const QString& text) {
+    if (!OnAction)
+        return;
+    RHelpAction a;
+    a.Command = text;
+    const QPoint p = QCursor::pos();
+    a.X = p.x();
+    a.Y = p.y();
+    a.Sender = this;
+    OnAction(a);
+}
+
+void TSkHtml::OnLinkClick(const QString& target, bool& handled) {
+    handled = false;
+    const linkrules::RLinkTarget t = linkrules::ClassifyLink(target);
+    switch (t.Kind) {
+    case linkrules::TLinkKind::Command:
+        SendAction(linkrules::PrefixedAction(ActionPrefix, target.mid(1)));
+        return;
+    case linkrules::TLinkKind::Flash:
+        SendAction(QStringLiteral("swf*") +
+                   ExpandRelativePath(target, linkrules::ExtractFilePath(Viewer()->CurrentFile())));
+        return;
+    case linkrules::TLinkKind::Picture:
+        handled = true;
+        if (PictureWindow)
+            ShowPictureWindow(Viewer()->CurrentFile(), target);
+        else
+            SendAction(linkrules::PrefixedAction(ActionPrefix, target));
+        return;
+    case linkrules::TLinkKind::Page:
+        SyncLinkedTree(t.File);
+        return;
+    case linkrules::TLinkKind::Shell:
+        ShellOpen(target, QString(), QStringLiteral("open"));
+        return;
+    }
+}
+
+void TSkHtml::SyncLinkedTree(const QString& pageName) {
+    if (LinkedTreeEx) {
+        const QString name = StripProgramDir(expandFileName(pageName));
+        if (!AnsiSameText(LinkedTreeEx->SelectedPageName(), name))
+            LinkedTreeEx->SelectPageName(name);
+        return;
+    }
+    if (LinkedTree) {
+        QString name = expandFileName(pageName);
+        if (!PackFileExists(name))
+            name =
+                ExpandRelativePath(pageName, linkrules::ExtractFilePath(Viewer()->CurrentFile()));
+        name = StripProgramDir(name);
+        if (!AnsiSameText(LinkedTree->SelectedPageName(), name))
+            LinkedTree->SelectPageName(name);
+    }
+}
+
+QString TSkHtml::ShowPicturePage(const QString& baseFile, const QString& picture) {
+    const QString path = ExpandRelativePath(picture, linkrules::ExtractFilePath(baseFile));
+    Viewer()->LoadFromString(QStringLiteral("<img src=\"") + path + QStringLiteral("\">"), {});
+    SyncScrollBars();
+    return path;
+}
+
+void TSkHtml::SetDragScroll(bool on) {
+    FDragScroll = on;
+    Viewer()->SetNoSelect(on);
+}
+
+void TSkHtml::GoBack() {
+    const int i = Viewer()->HistoryIndex() + 1;
+    if (Viewer()->History().IsValid(i))
+        Viewer()->SetHistoryIndex(i);
+}
+
+void TSkHtml::GoForward() {
+    const int i = Viewer()->HistoryIndex() - 1;
+    if (Viewer()->History().IsValid(i))
+        Viewer()->SetHistoryIndex(i);
+}
+
+void TSkHtml::GoHistory(int index) {
+    Viewer()->SetHistoryIndex(index);
+}
+
+void TSkHtml::UpdateTitle() {
+    if (TitleLabel) {
+        const QString title = Viewer()->HistoryTitle(Viewer()->HistoryIndex());
+        if (TitleLabel->metaObject()->indexOfProperty("caption") >= 0)
+            TitleLabel->setProperty("caption", title);
+        else if (auto* l = qobject_cast<QLabel*>(TitleLabel.data()))
+            l->setText(title);
+        else
+            TitleLabel->setWindowTitle(title);
+    }
+    SyncScrollBars();
+}
+
+void TSkHtml::MouseDown(QMouseEvent* e) {
+    if (OnWindowDrag) {
+        OnWindowDrag(e);
+        return;
+    }
+    if (!FDragScroll)
+        return;
+    DragStartX = int(e->position().x());
+    DragStartY = int(e->position().y());
+    Dragging = true;
+}
+
+void TSkHtml::MouseUp(QMouseEvent*) {
+    Dragging = false;
+}
+
+void TSkHtml::MouseMove(QMouseEvent* e) {
+    if (!FDragScroll || !Dragging)
+        return;
+    // C++ division truncates toward zero, as the steps should.
+    const int dx = (DragStartX - int(e->position().x())) / 10;
+    const int dy = (DragStartY - int(e->position().y())) / 10;
+    Viewer()->SetScroll(Viewer()->HScrollPos() + dx, Viewer()->VScrollPos() + dy);
+    SyncScrollBars();
+}

@@ -1,0 +1,174 @@
+// Scheme handler, document store, interceptor and the shared profile.
+#include "html/uCourseScheme.h"
+
+#include "archive/gPack.h"
+#include "html/uCourseUrl.h"
+#include "html/uLinkRules.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QWebEngineProfile>
+#include <QWebEngineSettings>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlScheme>
+
+namespace {
+
+class TPackFiles final : public ICourseFiles {
+public:
+    bool Exists(const QString& path) override { return PackFileExists(path); }
+    QByteArray Read(const QString& path) override { return TPack(path).take(); }
+};
+
+} // namespace
+
+ICourseFiles& PackCourseFiles() {
+    static TPackFiles files;
+    return files;
+}
+
+// --- store ---------------------------------------------------------------------------
+
+QUrl TDocumentStore::PutGenerated(const QString& baseFolder, const QString& html) {
+    QString folder = courseurl::AbsoluteVirtualPath(baseFolder);
+    if (!folder.endsWith(u'\\'))
+        folder += u'\\';
+    const QUrl url = courseurl::FromPath(folder + QStringLiteral("~page%1.htm").arg(++Serial));
+    Put(url, courseurl::RewriteAbsoluteSources(html.toUtf8(), "utf-8"), "text/html; charset=utf-8");
+    return url;
+}
+
+void TDocumentStore::Put(const QUrl& url, const QByteArray& bytes, const QByteArray& mime) {
+    Items.insert(courseurl::Key(url), Entry{bytes, mime});
+}
+
+void TDocumentStore::Remove(const QUrl& url) {
+    Items.remove(courseurl::Key(url));
+}
+
+const TDocumentStore::Entry* TDocumentStore::Find(const QUrl& url) const {
+    const auto it = Items.constFind(courseurl::Key(url));
+    return it == Items.constEnd() ? nullptr : &it.value();
+}
+
+// --- handler -------------------------------------------------------------------------
+
+TCourseSchemeHandler::TCourseSchemeHandler(ICourseFiles& files, TDocumentStore& store,
+                                           QObject* parent)
+    : QWebEngineUrlSchemeHandler(parent), Files(files), Store(store) {}
+
+void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    if (job->requestMethod() != "GET") {
+        job->fail(QWebEngineUrlRequestJob::RequestDenied);
+        return;
+    }
+    const QUrl url = job->requestUrl();
+    QByteArray bytes;
+    QByteArray mime;
+    if (const auto* e = Store.Find(url)) {
+        bytes = e->Bytes;
+        mime = e->Mime;
+    } else {
+        QString path = courseurl::ToPath(url);
+        if (path.isEmpty()) {
+            job->fail(QWebEngineUrlRequestJob::UrlInvalid);
+            return;
+        }
+        if (!Files.Exists(path)) {
+            // A style sheet missing beside the page comes from the program folder.
+            const QString bare = AppDir() + linkrules::ExtractFileName(path);
+            if (linkrules::ExtractFileExt(path).toLower() == u".css" && Files.Exists(bare)) {
+                path = bare;
+            } else {
+                job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+                return;
+            }
+        }
+        bytes = Files.Read(path);
+        mime = courseurl::MimeFor(path, bytes);
+        if (courseurl::IsHtmlName(path))
+            bytes = courseurl::RewriteAbsoluteSources(bytes,
+                                                      courseurl::DetectCharset(bytes, true, false));
+    }
+    auto* buffer = new QBuffer(job); // lives as long as its request
+    buffer->setData(bytes);
+    buffer->open(QIODevice::ReadOnly);
+    ++ServedCount;
+    job->reply(mime, buffer);
+}
+
+// --- interceptor ---------------------------------------------------------------------
+
+void TCourseInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
+    if (info.requestUrl().scheme() == QLatin1String(courseurl::kScheme)) {
+        ++AllowedCount;
+        return;
+    }
+    ++RefusedCount;
+    Refusals << info.requestUrl();
+    info.block(true);
+}
+
+QList<QUrl> TCourseInterceptor::RefusedUrls() const {
+    return Refusals;
+}
+
+// --- profile -------------------------------------------------------------------------
+
+void RegisterCourseScheme() {
+    static bool done = false;
+    if (done)
+        return;
+    done = true;
+    QWebEngineUrlScheme scheme(courseurl::kScheme);
+    scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
+    scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);
+    scheme.setFlags(QWebEngineUrlScheme::SecureScheme);
+    QWebEngineUrlScheme::registerScheme(scheme);
+}
+
+TDocumentStore& CourseDocuments() {
+    static TDocumentStore store;
+    return store;
+}
+
+TCourseInterceptor& CourseInterceptor() {
+    static auto* interceptor = new TCourseInterceptor(qApp);
+    return *interceptor;
+}
+
+TCourseSchemeHandler& CourseSchemeHandler() {
+    static auto* handler = new TCourseSchemeHandler(PackCourseFiles(), CourseDocuments(), qApp);
+    return *handler;
+}
+
+QWebEngineProfile* CourseProfile() {
+    static QWebEngineProfile* profile = nullptr;
+    if (profile)
+        return profile;
+    RegisterCourseScheme();
+    profile = new QWebEngineProfile(qApp); // no storage name: off the record
+    profile->setHttpCacheType(QWebEngineProfile::MemoryHttpCache);
+    profile->setPersistentCookiesPolicy(QWebEngineProfile::NoPersistentCookies);
+    profile->setSpellCheckEnabled(false);
+    profile->installUrlSchemeHandler(courseurl::kScheme, &CourseSchemeHandler());
+    profile->setUrlRequestInterceptor(&CourseInterceptor());
+    QWebEngineSettings* s = profile->settings();
+    s->setAttribute(QWebEngineSettings::JavascriptEnabled, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebEngineSettings::JavascriptCanAccessClipboard, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessFileUrls, false);
+    s->setAttribute(QWebEngineSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebEngineSettings::PluginsEnabled, false);
+    s->setAttribute(QWebEngineSettings::ShowScrollBars, false);
+    s->setAttribute(QWebEngineSettings::ErrorPageEnabled, false);
+    s->setAttribute(QWebEngineSettings::FocusOnNavigationEnabled, false);
+    s->setAttribute(QWebEngineSettings::DnsPrefetchEnabled, false);
+    s->setAttribute(QWebEngineSettings::HyperlinkAuditingEnabled, false);
+    s->setAttribute(QWebEngineSettings::AutoLoadIconsForPage, false);
+    s->setAttribute(QWebEngineSettings::TouchIconsEnabled, false);
+    s->setAttribute(QWebEngineSettings::PdfViewerEnabled, false);
+    s->setAttribute(QWebEngineSettings::NavigateOnDropEnabled, false);
+    s->setDefaultTextEncoding(QStringLiteral("windows-1251"));
+    return profile;
+}

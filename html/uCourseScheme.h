@@ -1,0 +1,92 @@
+#pragma once
+// The web engine side of the HTML view: one scheme served through the virtual file
+// access, an in-memory store of generated documents, and a request interceptor that keeps
+// every request inside the scheme.
+//
+// The scheme is registered Secure only (not Local), so pages cannot read file URLs; the
+// profile is off the record with scripts, plug-ins and local file access switched off.
+// Every view of the program uses `CourseProfile()`.
+
+#include <QByteArray>
+#include <QHash>
+#include <QString>
+#include <QUrl>
+#include <QWebEngineUrlRequestInterceptor>
+#include <QWebEngineUrlSchemeHandler>
+#include <atomic>
+
+class QWebEngineProfile;
+
+// Reading course files: the archive first, then the disk.
+class ICourseFiles {
+public:
+    virtual ~ICourseFiles() = default;
+    virtual bool Exists(const QString& path) = 0;
+    // The whole file; call only after Exists (a missing file shows the not-found message).
+    virtual QByteArray Read(const QString& path) = 0;
+};
+// The virtual file access of the archive unit.
+ICourseFiles& PackCourseFiles();
+
+// Documents held in memory and served under the scheme: pages the program generates and
+// the text of the page being shown. Keys are course URLs without fragment.
+class TDocumentStore {
+public:
+    struct Entry {
+        QByteArray Bytes;
+        QByteArray Mime;
+    };
+    // A generated document named inside `baseFolder` (Windows form), so that its relative
+    // names resolve there; served as UTF-8. Returns its URL.
+    QUrl PutGenerated(const QString& baseFolder, const QString& html);
+    void Put(const QUrl& url, const QByteArray& bytes, const QByteArray& mime);
+    void Remove(const QUrl& url);
+    const Entry* Find(const QUrl& url) const;
+    int Count() const { return int(Items.size()); }
+
+private:
+    QHash<QString, Entry> Items;
+    quint64 Serial = 0;
+};
+
+// Serves course URLs: the store first, then the file access. A style sheet that is not
+// found is taken from the program folder by its bare name. Each reply's buffer belongs to
+// its request.
+class TCourseSchemeHandler : public QWebEngineUrlSchemeHandler {
+    Q_OBJECT
+public:
+    TCourseSchemeHandler(ICourseFiles& files, TDocumentStore& store, QObject* parent = nullptr);
+    void requestStarted(QWebEngineUrlRequestJob* job) override;
+    int Served() const { return ServedCount; }
+
+private:
+    ICourseFiles& Files;
+    TDocumentStore& Store;
+    int ServedCount = 0;
+};
+
+// Lets course URLs through and refuses every other request, counting both.
+class TCourseInterceptor : public QWebEngineUrlRequestInterceptor {
+    Q_OBJECT
+public:
+    using QWebEngineUrlRequestInterceptor::QWebEngineUrlRequestInterceptor;
+    void interceptRequest(QWebEngineUrlRequestInfo& info) override;
+    int Allowed() const { return AllowedCount.load(); }
+    int Refused() const { return RefusedCount.load(); }
+    QList<QUrl> RefusedUrls() const;
+
+private:
+    std::atomic<int> AllowedCount{0};
+    std::atomic<int> RefusedCount{0};
+    QList<QUrl> Refusals;
+};
+
+// Registers the scheme with the engine. Must run before any web engine object exists; the
+// program and the windowed tests call it first thing, and CourseProfile calls it too.
+void RegisterCourseScheme();
+
+// The profile shared by all views (created on first use, owned by the application).
+QWebEngineProfile* CourseProfile();
+TDocumentStore& CourseDocuments();
+TCourseInterceptor& CourseInterceptor();
+TCourseSchemeHandler& CourseSchemeHandler();

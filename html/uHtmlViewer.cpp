@@ -1,0 +1,633 @@
+// The HTML viewer over the web engine.
+#include "html/uHtmlViewer.h"
+
+#include "archive/gPack.h"
+#include "html/uCourseScheme.h"
+#include "html/uCourseUrl.h"
+#include "html/uLinkRules.h"
+#include "html/uViewerScripts.h"
+#include "util/uCodePage.h"
+#include "util/uDialogs.h"
+#include "util/uErrors.h"
+
+#include <QChildEvent>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMouseEvent>
+#include <QPointer>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QWebChannel>
+#include <QWebEngineLoadingInfo>
+#include <QWebEnginePage>
+#include <QWebEngineProfile>
+#include <QWebEngineScript>
+#include <QWebEngineScriptCollection>
+#include <QWebEngineSettings>
+#include <QWebEngineView>
+#include <QWheelEvent>
+#include <cmath>
+
+// Receives the helper script's calls; work is queued so that nothing modal runs inside
+// the channel's delivery.
+class TViewerBridge : public QObject {
+    Q_OBJECT
+public:
+    explicit TViewerBridge(THtmlViewer* viewer) : QObject(viewer), Viewer(viewer) {}
+public slots:
+    void linkClicked(const QString& href) {
+        QPointer<THtmlViewer> v(Viewer);
+        QTimer::singleShot(0, Viewer, [v, href] {
+            if (v)
+                v->LinkClicked(href);
+        });
+    }
+
+private:
+    THtmlViewer* Viewer;
+};
+
+// Navigates only where the viewer sends it: its own loads in the main frame, course URLs
+// in frames. Everything else (links, forms, refreshes to elsewhere) is refused.
+class TCoursePage : public QWebEnginePage {
+    Q_OBJECT
+public:
+    using QWebEnginePage::QWebEnginePage;
+    QUrl Expected;
+
+protected:
+    bool acceptNavigationRequest(const QUrl& url, NavigationType type, bool isMainFrame) override {
+        if (url.scheme() != QLatin1String(courseurl::kScheme))
+            return false;
+        if (!isMainFrame)
+            return type != NavigationTypeLinkClicked && type != NavigationTypeFormSubmitted;
+        return Expected.isValid() && courseurl::Key(url) == courseurl::Key(Expected);
+    }
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
+                                  const QString&) override {}
+};
+
+namespace {
+
+QString folderOf(const QString& name) {
+    return linkrules::ExtractFilePath(name);
+}
+
+QString notFound(const QString& name) {
+    return QStringLiteral("Не найден файл (HtmlView): ") + name;
+}
+
+QString jsString(const QString& s) {
+    // A JSON array's single element is a valid JavaScript string literal.
+    const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
+    return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+} // namespace
+
+THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
+    : QWidget(parent), Files(files ? *files : PackCourseFiles()) {
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    View = new QWebEngineView(this);
+    Page = new TCoursePage(CourseProfile(), this);
+    Page->setBackgroundColor(FBackground);
+    View->setPage(Page);
+    View->setContextMenuPolicy(Qt::NoContextMenu);
+    View->setAcceptDrops(false);
+    layout->addWidget(View);
+
+    Bridge = new TViewerBridge(this);
+    Channel = new QWebChannel(this);
+    Channel->registerObject(QStringLiteral("courseBridge"), Bridge);
+    Page->setWebChannel(Channel, QWebEngineScript::ApplicationWorld);
+
+    QWebEngineScript helper;
+    helper.setName(QStringLiteral("course-helper"));
+    helper.setSourceCode(viewerscripts::HelperSource());
+    helper.setWorldId(QWebEngineScript::ApplicationWorld);
+    helper.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    helper.setRunsOnSubFrames(false);
+    Page->scripts().insert(helper);
+
+    connect(Page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) {
+        if (!Loading || courseurl::Key(i.url()) != courseurl::Key(Pending.Url))
+            return;
+        if (i.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+            LoadFinished(true);
+        else if (i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            LoadFinished(false);
+    });
+    connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
+        Scroll = p;
+        emit ScrollChanged();
+    });
+    connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
+        Contents = s;
+        emit ScrollChanged();
+    });
+    View->installEventFilter(this);
+    for (QObject* child : View->children())
+        WatchChild(child);
+}
+
+THtmlViewer::~THtmlViewer() {
+    ReleaseStored({});
+    delete View;
+    View = nullptr;
+    delete Page;
+    Page = nullptr;
+}
+
+QWebEnginePage* THtmlViewer::WebPage() const {
+    return Page;
+}
+
+// --- documents -----------------------------------------------------------------------
+
+void THtmlViewer::LoadFromFile(const QString& nameAndAnchor) {
+    const qsizetype hash = nameAndAnchor.indexOf(u'#');
+    const QString file = hash < 0 ? nameAndAnchor : nameAndAnchor.left(hash);
+    const QString anchor = hash < 0 ? QString() : nameAndAnchor.mid(hash + 1);
+    if (!Files.Exists(file))
+        throw EInOutError(notFound(file));
+    QString name = ExpandRelativePath(file, folderOf(FCurrentFile));
+    if (!Files.Exists(name))
+        name = ExpandRelativePath(file, AppDir());
+    const bool same = !FCurrentFile.isEmpty() && AnsiSameText(name, FCurrentFile);
+    RememberPosition();
+    const int keep = same ? Position() : -1;
+    if (!same)
+        VisitCurrent(name, file, false);
+    else if (auto* e = FHistory.Current())
+        e->Source = file;
+    ShowFile(file, name, anchor, keep);
+}
+
+void THtmlViewer::VisitCurrent(const QString& name, const QString& source, bool picture) {
+    RHistoryEntry e;
+    e.Name = name;
+    e.Source = source;
+    e.Picture = picture;
+    FHistory.Visit(e);
+}
+
+void THtmlViewer::ShowFile(const QString& source, const QString& name, const QString& anchor,
+                           int restorePosition) {
+    QByteArray bytes = Files.Read(source);
+    const QByteArray mime = courseurl::MimeFor(name, bytes);
+    if (courseurl::IsHtmlName(name))
+        bytes =
+            courseurl::RewriteAbsoluteSources(bytes, courseurl::DetectCharset(bytes, true, false));
+    const QUrl url = courseurl::FromPath(name);
+    CourseDocuments().Put(url, bytes, mime);
+    FCurrentFile = name;
+    FBaseFolder.clear();
+    Navigate(url, anchor, restorePosition, true);
+}
+
+void THtmlViewer::ShowPicture(const QString& path, int restorePosition) {
+    const QString html = QStringLiteral("<img src=\"") + path + QStringLiteral("\">");
+    const QUrl url = CourseDocuments().PutGenerated(folderOf(path), html);
+    FCurrentFile = path;
+    FBaseFolder.clear();
+    Navigate(url, {}, restorePosition, true);
+}
+
+void THtmlViewer::LoadFromString(const QString& html, const QString& baseFolder) {
+    const QString base = courseurl::AbsoluteVirtualPath(baseFolder);
+    const QUrl url = CourseDocuments().PutGenerated(base, html);
+    FCurrentFile.clear();
+    FBaseFolder = base;
+    Navigate(url, {}, -1, false);
+}
+
+void THtmlViewer::LoadStrings(const QStringList& lines) {
+    LoadFromString(lines.join(QStringLiteral("\r\n")), {});
+}
+
+void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
+    const QString base = courseurl::AbsoluteVirtualPath(baseFolder);
+    const QString html = cp1251::decodeCourseText(bytes);
+    const QUrl url = CourseDocuments().PutGenerated(base, html);
+    FCurrentFile.clear();
+    FBaseFolder = base;
+    Navigate(url, {}, -1, false);
+}
+
+QString THtmlViewer::DocumentFolder() const {
+    return FCurrentFile.isEmpty() ? FBaseFolder : folderOf(FCurrentFile);
+}
+
+void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePosition,
+                           bool inHistory) {
+    Pending = RPending{};
+    Pending.Url = url;
+    Pending.Anchor = anchor;
+    Pending.RestorePosition = restorePosition;
+    Pending.InHistory = inHistory;
+    Loading = true;
+    FUrl = url;
+    Page->Expected = url;
+    Page->load(url);
+}
+
+void THtmlViewer::LoadFinished(bool ok) {
+    if (!ok) {
+        FinishLoad(false, {});
+        return;
+    }
+    const QString js = QStringLiteral("window.__course ? __course.afterLoad(%1, %2, %3) : null")
+                           .arg(jsString(Pending.Anchor))
+                           .arg(Pending.RestorePosition)
+                           .arg(FNoSelect ? "true" : "false");
+    const QUrl expected = Pending.Url;
+    RunHelperScript(js, [this, expected](const QVariant& state) {
+        if (Loading && Pending.Url == expected)
+            FinishLoad(true, state);
+    });
+}
+
+void THtmlViewer::ApplyState(const QVariant& state) {
+    const QVariantMap m = state.toMap();
+    if (m.isEmpty())
+        return;
+    Scroll =
+        QPointF(m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("y")).toDouble());
+    Contents =
+        QSizeF(m.value(QStringLiteral("w")).toDouble(), m.value(QStringLiteral("h")).toDouble());
+    if (m.contains(QStringLiteral("title")))
+        FTitle = m.value(QStringLiteral("title")).toString();
+}
+
+void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
+    const RPending done = Pending;
+    Loading = false;
+    FTitle.clear();
+    ApplyState(state);
+    ReleaseStored(done.Url);
+    FStoredUrl = done.Url;
+    if (done.ScrollX >= 0 || done.ScrollY >= 0)
+        SetScroll(done.ScrollX >= 0 ? done.ScrollX : HScrollPos(),
+                  done.ScrollY >= 0 ? done.ScrollY : VScrollPos());
+    if (done.InHistory) {
+        FHistory.SetTitle(FHistory.Index(), FTitle);
+        emit HistoryChanged();
+    }
+    emit ScrollChanged();
+    auto callbacks = std::move(AfterLoad);
+    AfterLoad.clear();
+    for (auto& fn : callbacks)
+        fn();
+    emit DocumentLoaded(ok);
+}
+
+void THtmlViewer::ReleaseStored(const QUrl& keep) {
+    if (FStoredUrl.isValid() && courseurl::Key(FStoredUrl) != courseurl::Key(keep))
+        CourseDocuments().Remove(FStoredUrl);
+    FStoredUrl = QUrl();
+}
+
+void THtmlViewer::WhenLoaded(std::function<void()> fn) {
+    if (Loading) {
+        AfterLoad.push_back(std::move(fn));
+        return;
+    }
+    QTimer::singleShot(0, this, std::move(fn));
+}
+
+// --- links ---------------------------------------------------------------------------
+
+void THtmlViewer::LinkClicked(const QString& target) {
+    bool handled = false;
+    try {
+        if (OnHotSpotClick)
+            OnHotSpotClick(target, handled);
+        if (!handled)
+            FollowLink(target);
+    } catch (const EInOutError& e) {
+        dialogs::ShowError(e.text());
+    } catch (const std::exception& e) {
+        dialogs::ShowError(QString::fromStdString(e.what()));
+    }
+}
+
+void THtmlViewer::FollowLink(const QString& target) {
+    const linkrules::RLinkTarget t = linkrules::ClassifyLink(target);
+    switch (linkrules::FollowKind(target)) {
+    case linkrules::TFollowKind::None:
+        return;
+    case linkrules::TFollowKind::Anchor:
+        if (!FCurrentFile.isEmpty()) {
+            RememberPosition();
+            const RHistoryEntry* cur = FHistory.Current();
+            VisitCurrent(FCurrentFile, cur ? cur->Source : FCurrentFile, false);
+            FHistory.SetTitle(FHistory.Index(), FTitle);
+            emit HistoryChanged();
+        }
+        ScrollToAnchor(t.Anchor);
+        return;
+    case linkrules::TFollowKind::Page: {
+        const QString abs = ExpandRelativePath(t.File, DocumentFolder());
+        if (!FCurrentFile.isEmpty() && AnsiSameText(abs, FCurrentFile)) {
+            if (!t.Anchor.isEmpty()) {
+                RememberPosition();
+                const RHistoryEntry* cur = FHistory.Current();
+                VisitCurrent(FCurrentFile, cur ? cur->Source : FCurrentFile, false);
+                FHistory.SetTitle(FHistory.Index(), FTitle);
+                emit HistoryChanged();
+                ScrollToAnchor(t.Anchor);
+            }
+            return;
+        }
+        try {
+            LoadFromFile(t.Anchor.isEmpty() ? abs : abs + u'#' + t.Anchor);
+        } catch (const EInOutError& e) {
+            dialogs::ShowError(e.text());
+        }
+        return;
+    }
+    case linkrules::TFollowKind::Picture: {
+        const QString path = ExpandRelativePath(t.File, DocumentFolder());
+        RememberPosition();
+        VisitCurrent(path, path, true);
+        ShowPicture(path, -1);
+        return;
+    }
+    }
+}
+
+// --- positions -----------------------------------------------------------------------
+
+QSize THtmlViewer::DocumentSize() const {
+    return QSize(int(std::ceil(Contents.width())), int(std::ceil(Contents.height())));
+}
+
+RScrollRange THtmlViewer::HRange() const {
+    RScrollRange r;
+    r.Max = DocumentSize().width();
+    r.Position = HScrollPos();
+    r.LargeChange = std::max(0, View->width() - 25);
+    return r;
+}
+
+RScrollRange THtmlViewer::VRange() const {
+    RScrollRange r;
+    r.Max = DocumentSize().height();
+    r.Position = VScrollPos();
+    r.LargeChange = std::max(0, View->height() - 25);
+    return r;
+}
+
+void THtmlViewer::SetScroll(int x, int y) {
+    if (Loading) {
+        Pending.ScrollX = x;
+        Pending.ScrollY = y;
+        return;
+    }
+    const QSize doc = DocumentSize();
+    x = std::clamp(x, 0, std::max(0, doc.width() - View->width()));
+    y = std::clamp(y, 0, std::max(0, doc.height() - View->height()));
+    if (QPointF(x, y) == Scroll)
+        return;
+    Scroll = QPointF(x, y);
+    RunHelperScript(
+        QStringLiteral("window.__course ? __course.scrollTo(%1, %2) : null").arg(x).arg(y),
+        [this](const QVariant& state) {
+            if (!Loading) {
+                const QString title = FTitle;
+                ApplyState(state);
+                FTitle = title;
+                emit ScrollChanged();
+            }
+        });
+    emit ScrollChanged();
+}
+
+bool THtmlViewer::ScrollToAnchor(const QString& anchor) {
+    if (Loading) {
+        Pending.Anchor = anchor;
+        return true;
+    }
+    if (!FUrl.isValid())
+        return false;
+    RunHelperScript(QStringLiteral("window.__course ? __course.scrollToAnchor(%1) : null")
+                        .arg(jsString(anchor)),
+                    [this](const QVariant& state) {
+                        if (!Loading) {
+                            const QString title = FTitle;
+                            ApplyState(state);
+                            FTitle = title;
+                            emit ScrollChanged();
+                        }
+                    });
+    return true;
+}
+
+void THtmlViewer::RememberPosition() {
+    if (const RHistoryEntry* e = FHistory.Current())
+        if (!FCurrentFile.isEmpty() && AnsiSameText(e->Name, FCurrentFile))
+            FHistory.SetPosition(FHistory.Index(), Position());
+}
+
+// --- history -------------------------------------------------------------------------
+
+void THtmlViewer::SetHistoryIndex(int index) {
+    if (!FHistory.IsValid(index) || index == FHistory.Index())
+        return;
+    const RHistoryEntry e = FHistory.Item(index);
+    if (!e.Picture && !Files.Exists(e.Source))
+        throw EInOutError(notFound(e.Source));
+    RememberPosition();
+    FHistory.SetIndex(index);
+    if (!e.Picture && !FCurrentFile.isEmpty() && AnsiSameText(e.Name, FCurrentFile)) {
+        SetPosition(e.Position);
+        emit HistoryChanged();
+        return;
+    }
+    if (e.Picture)
+        ShowPicture(e.Name, e.Position);
+    else
+        ShowFile(e.Source, e.Name, {}, e.Position);
+}
+
+QString THtmlViewer::HistoryTitle(int i) const {
+    return FHistory.IsValid(i) ? FHistory.Item(i).Title : QString();
+}
+
+// --- appearance ----------------------------------------------------------------------
+
+void THtmlViewer::SetDefBackground(const QColor& c) {
+    FBackground = c;
+    Page->setBackgroundColor(c);
+}
+
+void THtmlViewer::SetDefFontName(const QString& name) {
+    FFontName = name;
+    ApplyFont();
+}
+
+void THtmlViewer::SetDefFontSize(int points) {
+    FFontSize = points;
+    ApplyFont();
+}
+
+void THtmlViewer::ApplyFont() {
+    QWebEngineSettings* s = Page->settings();
+    if (!FFontName.isEmpty()) {
+        s->setFontFamily(QWebEngineSettings::StandardFont, FFontName);
+        s->setFontFamily(QWebEngineSettings::SerifFont, FFontName);
+        s->setFontFamily(QWebEngineSettings::SansSerifFont, FFontName);
+    }
+    if (FFontSize > 0)
+        s->setFontSize(QWebEngineSettings::DefaultFontSize,
+                       int(std::lround(FFontSize * 96.0 / 72.0)));
+}
+
+void THtmlViewer::SetNoSelect(bool on) {
+    FNoSelect = on;
+    if (!Loading && FUrl.isValid())
+        RunHelperScript(QStringLiteral("window.__course && __course.setNoSelect(%1)")
+                            .arg(on ? "true" : "false"));
+}
+
+void THtmlViewer::CopyToClipboard() {
+    Page->triggerAction(QWebEnginePage::Copy);
+}
+
+void THtmlViewer::SelectAll() {
+    View->setFocus();
+    Page->triggerAction(QWebEnginePage::SelectAll);
+}
+
+void THtmlViewer::SetPopupMenu(QMenu* menu) {
+    FMenu = menu;
+    disconnect(View, &QWidget::customContextMenuRequested, this, nullptr);
+    if (!menu) {
+        View->setContextMenuPolicy(Qt::NoContextMenu);
+        return;
+    }
+    View->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(View, &QWidget::customContextMenuRequested, this, [this](const QPoint& p) {
+        if (FMenu)
+            FMenu->popup(View->mapToGlobal(p));
+    });
+}
+
+// --- page state ----------------------------------------------------------------------
+
+void THtmlViewer::RunHelperScript(const QString& js, std::function<void(const QVariant&)> done) {
+    QPointer<THtmlViewer> self(this);
+    Page->runJavaScript(js, QWebEngineScript::ApplicationWorld, [self, done](const QVariant& v) {
+        if (!self || !done)
+            return;
+        // Never continue inside the engine's callback.
+        QTimer::singleShot(0, self, [done, v] { done(v); });
+    });
+}
+
+void THtmlViewer::ReadText(std::function<void(const QString&)> done) {
+    WhenLoaded([this, done] {
+        RunHelperScript(QStringLiteral("window.__course ? __course.text() : ''"),
+                        [done](const QVariant& v) { done(v.toString()); });
+    });
+}
+
+void THtmlViewer::ReadFormControls(std::function<void(const TFormControls&)> done) {
+    WhenLoaded([this, done] {
+        RunHelperScript(
+            QStringLiteral("window.__course ? JSON.stringify(__course.readForms()) : '[]'"),
+            [done](const QVariant& v) {
+                TFormControls list;
+                const QJsonArray a = QJsonDocument::fromJson(v.toString().toUtf8()).array();
+                for (const QJsonValue& item : a) {
+                    const QJsonObject o = item.toObject();
+                    RFormControl c;
+                    c.Kind = o.value(u"kind").toString();
+                    c.Id = o.value(u"id").toString();
+                    c.Name = o.value(u"name").toString();
+                    c.Value = o.value(u"value").toString();
+                    c.Checked = o.value(u"checked").toBool();
+                    for (const QJsonValue& s : o.value(u"selected").toArray())
+                        c.Selected << s.toInt();
+                    for (const QJsonValue& s : o.value(u"options").toArray())
+                        c.Options << s.toString();
+                    c.Text = o.value(u"text").toString();
+                    c.Need = o.value(u"need").toString();
+                    c.Separ = o.value(u"separ").toString();
+                    c.TestType = o.value(u"testtype").toString();
+                    const QJsonObject attrs = o.value(u"attributes").toObject();
+                    for (auto it = attrs.begin(); it != attrs.end(); ++it)
+                        c.Attributes.insert(it.key(), it.value().toString());
+                    list << c;
+                }
+                done(list);
+            });
+    });
+}
+
+void THtmlViewer::FillFormControls(const TFormControls& states, std::function<void()> done) {
+    QJsonArray a;
+    for (const RFormControl& c : states) {
+        QJsonArray sel;
+        for (int i : c.Selected)
+            sel << i;
+        a << QJsonObject{{"checked", c.Checked}, {"selected", sel}, {"text", c.Text}};
+    }
+    const QString json = QString::fromUtf8(QJsonDocument(a).toJson(QJsonDocument::Compact));
+    WhenLoaded([this, json, done] {
+        RunHelperScript(QStringLiteral("window.__course ? __course.fillForms(%1) : 0").arg(json),
+                        [done](const QVariant&) {
+                            if (done)
+                                done();
+                        });
+    });
+}
+
+// --- events --------------------------------------------------------------------------
+
+void THtmlViewer::WatchChild(QObject* child) {
+    if (auto* w = qobject_cast<QWidget*>(child)) {
+        w->installEventFilter(this);
+        w->setAcceptDrops(false);
+    }
+}
+
+bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == View) {
+        if (event->type() == QEvent::ChildAdded)
+            WatchChild(static_cast<QChildEvent*>(event)->child());
+        return QWidget::eventFilter(watched, event);
+    }
+    switch (event->type()) {
+    case QEvent::MouseButtonPress:
+        if (OnMouseDown)
+            OnMouseDown(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseButtonRelease:
+        if (OnMouseUp)
+            OnMouseUp(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::MouseMove:
+        if (OnMouseMove)
+            OnMouseMove(static_cast<QMouseEvent*>(event));
+        break;
+    case QEvent::Wheel:
+        if (OnMouseWheel)
+            OnMouseWheel(static_cast<QWheelEvent*>(event));
+        break;
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+        if (OnKey)
+            OnKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);
+        break;
+    default:
+        break;
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+#include "uHtmlViewer.moc"

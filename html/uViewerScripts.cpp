@@ -1,0 +1,155 @@
+#include "html/uViewerScripts.h"
+
+#include <QFile>
+
+namespace viewerscripts {
+
+namespace {
+
+// Runs in the application world: course pages' own scripts never see it. Link clicks are
+// captured before the page handles them, reported with the target as written and kept
+// from navigating; form submission never navigates either.
+const char kHelper[] = R"JS(
+(function () {
+  'use strict';
+  var bridge = null, queue = [];
+  new QWebChannel(qt.webChannelTransport, function (ch) {
+    bridge = ch.objects.courseBridge;
+    queue.forEach(function (f) { f(); });
+    queue = [];
+  });
+  function send(f) { if (bridge) f(); else queue.push(f); }
+  function linkOf(t) {
+    while (t && t.nodeType !== 1) t = t.parentNode;
+    return t && t.closest ? t.closest('a[href],area[href]') : null;
+  }
+  document.addEventListener('click', function (e) {
+    var a = linkOf(e.target);
+    if (!a) return;
+    e.preventDefault();
+    if (e.button !== 0) return;
+    var href = a.getAttribute('href');
+    send(function () { bridge.linkClicked(href); });
+  }, true);
+  document.addEventListener('auxclick', function (e) {
+    if (linkOf(e.target)) e.preventDefault();
+  }, true);
+  document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
+  var noSelect = false;
+  document.addEventListener('dragstart', function (e) {
+    if (noSelect) e.preventDefault();
+  }, true);
+
+  function anchorElement(name) {
+    var el = document.getElementById(name);
+    if (el) return el;
+    var named = document.getElementsByName(name);
+    if (named.length) return named[0];
+    var low = String(name).toLowerCase();
+    var all = document.querySelectorAll('a[name],[id]');
+    for (var i = 0; i < all.length; ++i) {
+      var n = all[i].getAttribute('name') || all[i].id || '';
+      if (n.toLowerCase() === low) return all[i];
+    }
+    return null;
+  }
+  function root() { return document.scrollingElement || document.documentElement; }
+  function state(extra) {
+    var r = root();
+    var s = {
+      title: document.title || '',
+      x: window.scrollX, y: window.scrollY,
+      w: r ? r.scrollWidth : 0, h: r ? r.scrollHeight : 0
+    };
+    if (extra) for (var k in extra) s[k] = extra[k];
+    return s;
+  }
+  function attr(el, n) { var v = el.getAttribute(n); return v === null ? '' : v; }
+
+  window.__course = {
+    scrollToAnchor: function (name) {
+      var el = anchorElement(name);
+      if (el) el.scrollIntoView(true);
+      return state({ found: !!el });
+    },
+    scrollTo: function (x, y) { window.scrollTo(x, y); return state(); },
+    state: function () { return state(); },
+    setNoSelect: function (on) {
+      noSelect = !!on;
+      var st = document.getElementById('__course_noselect');
+      if (on && !st && document.documentElement) {
+        st = document.createElement('style');
+        st.id = '__course_noselect';
+        st.textContent = '*{-webkit-user-select:none!important;user-select:none!important}';
+        (document.head || document.documentElement).appendChild(st);
+      } else if (!on && st) {
+        st.remove();
+      }
+    },
+    afterLoad: function (anchor, restore, noSel) {
+      this.setNoSelect(noSel);
+      var found = false;
+      if (anchor) {
+        var el = anchorElement(anchor);
+        if (el) { el.scrollIntoView(true); found = true; }
+      }
+      if (!found) window.scrollTo(0, restore > 0 ? restore : 0);
+      return state({ found: found });
+    },
+    text: function () { return document.body ? document.body.innerText : ''; },
+    controls: function () {
+      return Array.prototype.slice.call(document.querySelectorAll('input,select,textarea'));
+    },
+    readForms: function () {
+      return this.controls().map(function (el) {
+        var tag = el.tagName.toLowerCase();
+        var c = {
+          kind: tag === 'input' ? (attr(el, 'type') || 'text').toLowerCase() : tag,
+          id: el.id || '', name: attr(el, 'name'), value: attr(el, 'value'),
+          checked: !!el.checked, selected: [], options: [], text: '',
+          need: attr(el, 'need'), separ: attr(el, 'separ'), testtype: attr(el, 'testtype'),
+          attributes: {}
+        };
+        for (var i = 0; i < el.attributes.length; ++i)
+          c.attributes[el.attributes[i].name.toLowerCase()] = el.attributes[i].value;
+        if (tag === 'select') {
+          for (var j = 0; j < el.options.length; ++j) {
+            c.options.push(el.options[j].text);
+            if (el.options[j].selected) c.selected.push(j);
+          }
+        } else {
+          c.text = el.value;
+        }
+        return c;
+      });
+    },
+    fillForms: function (states) {
+      var els = this.controls();
+      for (var i = 0; i < states.length && i < els.length; ++i) {
+        var el = els[i], s = states[i], tag = el.tagName.toLowerCase();
+        if (tag === 'select') {
+          for (var j = 0; j < el.options.length; ++j)
+            el.options[j].selected = s.selected.indexOf(j) >= 0;
+        } else if (el.type === 'radio' || el.type === 'checkbox') {
+          el.checked = !!s.checked;
+        } else {
+          el.value = s.text;
+        }
+      }
+      return els.length;
+    }
+  };
+})();
+)JS";
+
+} // namespace
+
+QString HelperSource() {
+    QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
+    QString js;
+    if (channel.open(QIODevice::ReadOnly))
+        js = QString::fromUtf8(channel.readAll());
+    return js + QString::fromUtf8(kHelper);
+}
+
+} // namespace viewerscripts

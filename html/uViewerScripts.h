@@ -1,0 +1,8 @@
+#pragma once
+// The viewer's helper script, run in the isolated application world of every page.
+#include <QString>
+
+namespace viewerscripts {
+// The web channel client followed by the helper (window.__course).
+QString HelperSource();
+} // namespace viewerscripts

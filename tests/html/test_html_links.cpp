@@ -1,0 +1,110 @@
+// Links clicked in a shown page, as a user clicks them.
+#include "ViewerTest.h"
+
+#include "support/DialogRecorder.h"
+#include "util/uHelpers.h"
+#include "util/uPageHelpers.h"
+
+namespace {
+
+struct Recorded {
+    QStringList actions;
+    QStringList shell;
+    QStringList pictures;
+};
+
+class LinkTest : public ViewerTest {
+protected:
+    void SetUp() override {
+        ViewerTest::SetUp();
+        view->OnAction = [this](const RHelpAction& a) { rec.actions << a.Command; };
+        oldShell = SetShellOpenHook([this](const QString& f, const QString& p, const QString& v) {
+            rec.shell << (v + u'|' + f + u'|' + p);
+        });
+        oldPicture = SetPictureWindowHook([this](const QString& page, const QString& pic) {
+            rec.pictures << (page + u'|' + pic);
+        });
+    }
+    void TearDown() override {
+        SetShellOpenHook(oldShell);
+        SetPictureWindowHook(oldPicture);
+        ViewerTest::TearDown();
+    }
+    // Clicks the link with id `id` and waits until something reacted.
+    void clickAndWait(const char* id, const std::function<bool()>& reacted) {
+        click(QStringLiteral("#") + QLatin1String(id));
+        EXPECT_TRUE(QTest::qWaitFor(reacted, 10000)) << id;
+    }
+    Recorded rec;
+    TShellOpenHook oldShell;
+    TPictureWindowHook oldPicture;
+};
+
+const char kLinks[] = "<html><head><title>Ссылки</title></head><body style='margin:0'>"
+                      "<p><a id=cmd href='$next'>дальше</a></p>"
+                      "<p><a id=swf href='film.swf'>фильм</a></p>"
+                      "<p><a id=pic href='pic.jpg#x'>рисунок</a></p>"
+                      "<p><a id=pdf href='doc.pdf'>документ</a></p>"
+                      "<p><a id=mail href='mailto:teacher@school.ru'>почта</a></p>"
+                      "<p><a id=web href='http://example.com/'>сайт</a></p>"
+                      "<p><a id=page href='sub/p2.htm'>вторая</a></p>"
+                      "<p><a id=missing href='nothere.htm'>нет</a></p>"
+                      "<p><a id=anchor href='#end'>вниз</a></p>"
+                      "<div style='height:3000px'></div><a name=end>конец</a></body></html>";
+
+} // namespace
+
+TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
+    course.disk(QStringLiteral("html\\a.htm"), cp(kLinks));
+    course.disk(QStringLiteral("html\\sub\\p2.htm"),
+                cp("<html><head><title>Вторая</title></head><body>вторая</body></html>"));
+    const QString page = course.win() + QStringLiteral("html\\a.htm");
+    ASSERT_TRUE(loadPage(page));
+
+    view->ActionPrefix = QStringLiteral("page");
+    clickAndWait("cmd", [&] { return !rec.actions.isEmpty(); });
+    EXPECT_EQ(rec.actions.takeFirst(), QStringLiteral("page*next"));
+    view->ActionPrefix.clear();
+    clickAndWait("cmd", [&] { return !rec.actions.isEmpty(); });
+    EXPECT_EQ(rec.actions.takeFirst(), QStringLiteral("next"));
+
+    clickAndWait("swf", [&] { return !rec.actions.isEmpty(); });
+    EXPECT_EQ(rec.actions.takeFirst(),
+              QStringLiteral("swf*") + course.win() + QStringLiteral("html\\film.swf"));
+
+    clickAndWait("pic", [&] { return !rec.pictures.isEmpty(); });
+    EXPECT_EQ(rec.pictures.takeFirst(), page + QStringLiteral("|pic.jpg#x"));
+    view->PictureWindow = false; // as inside the image strip
+    view->ActionPrefix = QStringLiteral("strip");
+    clickAndWait("pic", [&] { return !rec.actions.isEmpty(); });
+    EXPECT_EQ(rec.actions.takeFirst(), QStringLiteral("strip*pic.jpg#x"));
+    EXPECT_TRUE(rec.pictures.isEmpty());
+
+    clickAndWait("pdf", [&] { return !rec.shell.isEmpty(); });
+    clickAndWait("mail", [&] { return rec.shell.size() == 2; });
+    clickAndWait("web", [&] { return rec.shell.size() == 3; });
+    EXPECT_EQ(rec.shell, (QStringList{"open|doc.pdf|", "open|mailto:teacher@school.ru|",
+                                      "open|http://example.com/|"}));
+    EXPECT_EQ(viewer()->CurrentFile(), page); // the view stayed on its page
+    EXPECT_FALSE(viewer()->IsLoading());
+
+    // The in-page anchor scrolls and enters the history.
+    clickAndWait("anchor", [&] { return viewer()->Position() > 2000; });
+    EXPECT_EQ(viewer()->History().Count(), 2);
+    view->GoBack();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer()->Position() == 0; }, 5000));
+
+    // A page link is followed by the view against the page's folder.
+    clickAndWait("page", [&] { return viewer()->DocumentTitle() == QStringLiteral("Вторая"); });
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("html\\sub\\p2.htm"));
+    ASSERT_TRUE(loaded([&] { view->GoBack(); }));
+    EXPECT_EQ(viewer()->CurrentFile(), page);
+
+    DialogRecorder dialogs;
+    clickAndWait("missing", [&] { return !dialogs.messages.empty(); });
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
+                                           course.win() + QStringLiteral("html\\nothere.htm")});
+    EXPECT_EQ(dialogs.messages[0].Kind, dialogs::MsgKind::Error);
+    EXPECT_EQ(viewer()->CurrentFile(), page);
+    EXPECT_TRUE(rec.actions.isEmpty());
+}

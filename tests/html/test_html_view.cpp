@@ -1,0 +1,207 @@
+// Course pages in the view: where they are read from, what they show, history, bars.
+#include "ViewerTest.h"
+
+#include "support/DialogRecorder.h"
+
+#include "html/uCourseScheme.h"
+#include <QLabel>
+
+#include <QScrollBar>
+#include <QTcpServer>
+
+namespace {
+QByteArray page(const char* title, const char* body) {
+    return cp(QStringLiteral("<html><head><title>%1</title></head><body>%2</body></html>")
+                  .arg(QString::fromUtf8(title), QString::fromUtf8(body))
+                  .toUtf8()
+                  .constData());
+}
+} // namespace
+
+TEST_F(ViewerTest, ArchiveWinsOverDiskAndMissingPageKeepsTheOldOne) {
+    course.pack(QStringLiteral("content\\p1.htm"), page("Первая", "<p>Из архива</p>"));
+    course.disk(QStringLiteral("content\\p1.htm"), page("Диск", "<p>С диска</p>"));
+    course.mount();
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\p1.htm")));
+    EXPECT_EQ(text(), QStringLiteral("Из архива"));
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("content\\p1.htm"));
+    EXPECT_EQ(viewer()->DocumentTitle(), QStringLiteral("Первая"));
+
+    try {
+        view->LoadPage(QStringLiteral("missing.htm"));
+        FAIL() << "no error";
+    } catch (const EInOutError& e) {
+        EXPECT_EQ(e.text(), QStringLiteral("Не найден файл (HtmlView): missing.htm"));
+    }
+    EXPECT_FALSE(viewer()->IsLoading());
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("content\\p1.htm"));
+    EXPECT_EQ(text(), QStringLiteral("Из архива"));
+    EXPECT_EQ(viewer()->History().Count(), 1);
+}
+
+TEST_F(ViewerTest, CyrillicFromWindows1251WithoutDeclarationAndUtf8WithMark) {
+    course.disk(QStringLiteral("w.htm"), cp("<p>Съешь же ещё этих мягких французских булок</p>"));
+    course.disk(QStringLiteral("u.htm"),
+                QByteArray("\xEF\xBB\xBF") + "<p>Съешь же ещё этих мягких французских булок</p>");
+    course.disk(QStringLiteral("m.htm"),
+                QByteArray("<meta charset=\"utf-8\"><p>Съешь же ещё этих мягких</p>"));
+    for (const char* name : {"w.htm", "u.htm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadPage(QString::fromLatin1(name)));
+        EXPECT_EQ(text(), QStringLiteral("Съешь же ещё этих мягких французских булок"));
+    }
+    ASSERT_TRUE(loadPage(QStringLiteral("m.htm")));
+    EXPECT_EQ(text(), QStringLiteral("Съешь же ещё этих мягких"));
+}
+
+TEST_F(ViewerTest, RelativePicturesAndStyleSheetsFromSubFolders) {
+    course.pack(QStringLiteral("content\\sub\\a.htm"),
+                cp("<html><head><link rel=\"stylesheet\" href=\"../css/main.css\">"
+                   "<link rel=\"stylesheet\" href=\"gone\\common.css\"></head><body>"
+                   "<img id=a src=\"../img/рис.png\"><img id=b src=\"..\\img\\second.png\">"
+                   "<img id=c src=\"none.png\"><p id=p>текст</p><p id=q>ещё</p></body></html>"));
+    course.pack(QStringLiteral("content\\css\\main.css"), "#p { color: rgb(1, 2, 3); }");
+    course.pack(QStringLiteral("content\\img\\рис.png"), PictureBytes(30, 20, "PNG"));
+    course.disk(QStringLiteral("content\\img\\second.png"), PictureBytes(7, 5, "PNG"));
+    // A style sheet missing beside the page is taken from the program folder by name.
+    course.disk(QStringLiteral("common.css"), "#q { color: rgb(4, 5, 6); }");
+    course.mount();
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\sub\\a.htm")));
+    const QString js = QStringLiteral(
+        "(function(){function w(i){var e=document.getElementById(i);"
+        "return e.complete ? e.naturalWidth : -1;}"
+        "return [w('a'), w('b'), w('c'), getComputedStyle(document.getElementById('p')).color,"
+        "getComputedStyle(document.getElementById('q')).color].join(' ');})()");
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return script(js).toString().startsWith(QLatin1String("30 7 0")); }, 10000))
+        << script(js).toString().toStdString();
+    EXPECT_EQ(script(js).toString(), QStringLiteral("30 7 0 rgb(1, 2, 3) rgb(4, 5, 6)"));
+}
+
+TEST_F(ViewerTest, HistoryBackAndForwardWithTitles) {
+    course.disk(QStringLiteral("content\\p1.htm"), page("Страница 1", "<p>один</p>"));
+    course.disk(QStringLiteral("content\\p2.htm"), page("Страница 2", "<p>два</p>"));
+    course.disk(QStringLiteral("content\\sub\\p3.htm"), page("Страница 3", "<p>три</p>"));
+    QLabel title;
+    view->TitleLabel = &title;
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\p1.htm")));
+    // A name the file access finds is still resolved against the previous page's folder.
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\p2.htm")));
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("content\\p2.htm"));
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\sub\\p3.htm")));
+    EXPECT_EQ(title.text(), QStringLiteral("Страница 3"));
+    const THtmlHistory& h = viewer()->History();
+    ASSERT_EQ(h.Count(), 3);
+    EXPECT_EQ(viewer()->HistoryTitle(1), QStringLiteral("Страница 2"));
+    EXPECT_EQ(viewer()->HistoryTitle(2), QStringLiteral("Страница 1"));
+
+    QSignalSpy changed(viewer(), &THtmlViewer::HistoryChanged);
+    ASSERT_TRUE(loaded([&] { view->GoBack(); }));
+    EXPECT_EQ(viewer()->HistoryIndex(), 1);
+    EXPECT_EQ(text(), QStringLiteral("два"));
+    EXPECT_EQ(title.text(), QStringLiteral("Страница 2"));
+    ASSERT_TRUE(loaded([&] { view->GoBack(); }));
+    EXPECT_EQ(text(), QStringLiteral("один"));
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("content\\p1.htm"));
+    view->GoBack(); // nothing older: stays
+    EXPECT_FALSE(viewer()->IsLoading());
+    ASSERT_TRUE(loaded([&] { view->GoForward(); }));
+    EXPECT_EQ(text(), QStringLiteral("два"));
+    EXPECT_GE(changed.count(), 3);
+    // A new page from the middle drops the pages ahead of it.
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\p1.htm")));
+    EXPECT_EQ(h.Count(), 3);
+    EXPECT_EQ(viewer()->HistoryTitle(0), QStringLiteral("Страница 1"));
+    EXPECT_EQ(viewer()->HistoryTitle(1), QStringLiteral("Страница 2"));
+    ASSERT_TRUE(loaded([&] { view->GoHistory(1); }));
+    EXPECT_EQ(title.text(), QStringLiteral("Страница 2"));
+    ASSERT_TRUE(loaded([&] { view->GoHistory(2); }));
+    EXPECT_EQ(title.text(), QStringLiteral("Страница 1"));
+    EXPECT_EQ(text(), QStringLiteral("один"));
+}
+
+TEST_F(ViewerTest, SkinnedBarsOnlyForLargerDocuments) {
+    course.disk(QStringLiteral("short.htm"), page("s", "<p>коротко</p>"));
+    QByteArray tall = "<body style='margin:0'><div style='height:3000px;width:100px'>x</div>"
+                      "<p id=end>end</p></body>";
+    course.disk(QStringLiteral("tall.htm"), tall);
+    ASSERT_TRUE(loadPage(QStringLiteral("short.htm")));
+    EXPECT_FALSE(view->VBar()->isVisible());
+    EXPECT_FALSE(view->HBar()->isVisible());
+
+    ASSERT_TRUE(loadPage(QStringLiteral("tall.htm")));
+    // The vertical bar narrows the viewer; the page then fits its width again.
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return view->VBar()->isVisible() && !view->HBar()->isVisible(); }, 5000));
+    const RScrollRange v = viewer()->VRange();
+    EXPECT_GE(v.Max, 3000);
+    EXPECT_EQ(view->VBar()->pageStep(), viewer()->height());
+    EXPECT_EQ(view->VBar()->maximum(), v.Max - viewer()->height());
+    // Moving the skinned bar scrolls the view.
+    view->VBar()->setValue(500);
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return script(QStringLiteral("window.scrollY")).toInt() == 500; }, 5000));
+    view->SetDocPosition(0);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return view->VBar()->value() == 0; }, 5000));
+    EXPECT_EQ(script(QStringLiteral("window.scrollY")).toInt(), 0);
+    view->SetVBarAllowed(false);
+    EXPECT_FALSE(view->VBar()->isVisible());
+}
+
+TEST_F(ViewerTest, AnchorScrollsAndGeneratedDocumentsResolveAgainstTheirBase) {
+    course.disk(QStringLiteral("long.htm"),
+                "<body style='margin:0'><div style='height:2000px'></div><a name=Part2>b</a>"
+                "<div style='height:2000px'></div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("long.htm#part2")));
+    EXPECT_EQ(viewer()->Position(), 2000);
+
+    course.disk(QStringLiteral("pics\\dot.png"), PictureBytes(11, 9, "PNG"));
+    ASSERT_TRUE(
+        loaded([&] { view->LoadHtmlText(QStringLiteral("<img id=i src='pics/dot.png'>")); }));
+    EXPECT_EQ(viewer()->CurrentFile(), QString());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return script(QStringLiteral("document.getElementById('i').naturalWidth")).toInt() ==
+                   11;
+        },
+        5000));
+    const QString shown = view->ShowPicturePage(course.win() + QStringLiteral("x\\page.htm"),
+                                                QStringLiteral("..\\pics\\dot.png"));
+    EXPECT_EQ(shown, course.win() + QStringLiteral("pics\\dot.png"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer()->IsLoading(); }, 10000));
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] {
+            return script(QStringLiteral("document.images.length ? "
+                                         "document.images[0].naturalWidth : -1"))
+                       .toInt() == 11;
+        },
+        5000));
+    EXPECT_EQ(viewer()->DocumentSize().width() >= 11, true);
+}
+
+TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
+    QTcpServer server;
+    ASSERT_TRUE(server.listen(QHostAddress::LocalHost));
+    int connections = 0;
+    QObject::connect(&server, &QTcpServer::newConnection, [&] { ++connections; });
+    const QString base = QStringLiteral("http://127.0.0.1:%1/").arg(server.serverPort());
+    course.disk(QStringLiteral("net.htm"),
+                QStringLiteral("<html><head><link rel=stylesheet href='%1s.css'>"
+                               "<link rel=prefetch href='%1p'><script src='%1x.js'></script>"
+                               "</head><body background='%1bg.png'><img src='%1i.png'>"
+                               "<iframe src='%1f.htm'></iframe><iframe src='file:///etc/hostname'>"
+                               "</iframe><a id=web href='%1page'>web</a>"
+                               "<script>document.title='script ran'</script>"
+                               "<img src='//127.0.0.1:%2/proto.png'></body></html>")
+                    .arg(base)
+                    .arg(server.serverPort())
+                    .toUtf8());
+    const int refusedBefore = CourseInterceptor().Refused();
+    ASSERT_TRUE(loadPage(QStringLiteral("net.htm")));
+    EXPECT_NE(viewer()->DocumentTitle(), QStringLiteral("script ran")); // no page scripts
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return CourseInterceptor().Refused() > refusedBefore; }, 5000));
+    for (const QUrl& u : CourseInterceptor().RefusedUrls())
+        EXPECT_NE(u.scheme(), QStringLiteral("course")) << u.toString().toStdString();
+    EXPECT_EQ(connections, 0);
+}
