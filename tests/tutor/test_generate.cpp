@@ -356,8 +356,9 @@ TEST(TestXml, EncodingsAndExternalEntities) {
     course.Write("secret.txt", "SECRET");
     const QString xml = "<!DOCTYPE a [<!ENTITY e SYSTEM \"file://" + course.Native("secret.txt") +
                         "\">]><a>x&e;y</a>";
-    if (ParseTestXml(cp1251::encode(xml), doc, &error))
+    if (ParseTestXml(cp1251::encode(xml), doc, &error)) {
         EXPECT_FALSE(doc.documentElement().text().contains("SECRET"));
+    }
     EXPECT_FALSE(ParseTestXml("<a><b></a>", doc, &error));
     EXPECT_FALSE(error.isEmpty());
 }
