@@ -3,8 +3,10 @@
 #include "controls/skSkin.h"
 #include "util/uWinHelpers.h"
 
+#include <QCoreApplication>
 #include <QEvent>
 #include <QMetaProperty>
+#include <QResizeEvent>
 #include <QStyle>
 #include <QWidget>
 #include <algorithm>
@@ -44,6 +46,11 @@ private:
 namespace {
 
 int NextOrder = 0;
+
+// Hidden on purpose, not merely waiting for a hidden parent to be shown.
+bool ExplicitlyHidden(const QWidget* w) {
+    return w->isHidden() && w->testAttribute(Qt::WA_WState_ExplicitShowHide);
+}
 
 int ClampDim(int v, int mn, int mx) {
     if (mx > 0 && v > mx)
@@ -142,7 +149,7 @@ void TSkLayoutHost::Run() {
     for (int kind = 0; kind < 5; ++kind) {
         for (TSkControl* c : aligned[kind]) {
             QWidget* w = c->Widget();
-            if (w->isHidden())
+            if (ExplicitlyHidden(w))
                 continue;
             const TSizeConstraints& k = c->FConstraints;
             const int rw = std::max(rest.width(), 0), rh = std::max(rest.height(), 0);
@@ -193,6 +200,11 @@ TSkControl::TSkControl(QWidget* w) : QObject(w), W(w), Order(++NextOrder) {
     w->setProperty("skOwn", Order);
     w->installEventFilter(this);
     EnsureHost();
+    // Controls are visible unless hidden on purpose; Qt leaves a child made inside a shown
+    // parent hidden.
+    if (!w->isWindow() && w->parentWidget() && w->parentWidget()->isVisible() &&
+        !ExplicitlyHidden(w))
+        w->show();
 }
 
 TSkControl* TSkControl::Of(QWidget* w) {
@@ -217,7 +229,7 @@ void TSkControl::SetParent(QWidget* parent) {
     if (parent == W->parentWidget())
         return;
     QWidget* old = W->parentWidget();
-    const bool hidden = W->isHidden();
+    const bool hidden = ExplicitlyHidden(W);
     W->setParent(parent);
     if (!hidden)
         W->show();
@@ -266,10 +278,22 @@ QRect TSkControl::Clamped(const QRect& r) const {
                  FConstraints.ClampHeight(r.height()));
 }
 
+// Qt holds back the resize events of hidden widgets until they are shown; the layout of
+// a hidden tree must still follow at once, so they are sent here.
+void TSkControl::SetGeometryNow(QWidget* w, const QRect& r) {
+    const QSize old = w->size();
+    if (w->geometry() != r)
+        w->setGeometry(r);
+    if (old != r.size() && !w->isVisible()) {
+        QResizeEvent ev(r.size(), old);
+        QCoreApplication::sendEvent(w, &ev);
+    }
+}
+
 void TSkControl::SetBounds(int left, int top, int width, int height) {
     const QRect r = Clamped(QRect(left, top, width, height));
     const QSize old = W->size();
-    W->setGeometry(r);
+    SetGeometryNow(W, r);
     LastApplied = r;
     OrigRect = r;
     OrigParent = ParentClientRect().size();
@@ -281,8 +305,7 @@ void TSkControl::SetBounds(int left, int top, int width, int height) {
 
 void TSkControl::ApplyGeometry(const QRect& r) {
     const QSize old = W->size();
-    if (W->geometry() != r)
-        W->setGeometry(r);
+    SetGeometryNow(W, r);
     LastApplied = r;
     if (old != r.size())
         emit Resized();
@@ -345,11 +368,11 @@ void TSkControl::SetMaxHeight(int v) {
 }
 
 bool TSkControl::Visible() const {
-    return !W->isHidden();
+    return !ExplicitlyHidden(W);
 }
 
 void TSkControl::SetVisible(bool v) {
-    if (v == !W->isHidden())
+    if (v == Visible() && W->testAttribute(Qt::WA_WState_ExplicitShowHide))
         return;
     W->setVisible(v);
     RequestLayout();

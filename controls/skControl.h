@@ -130,6 +130,9 @@ public:
     static void LayoutChildren(QWidget* parent);
     // Asks the parent to lay out again (no-op while its layout is suspended).
     void RequestLayout();
+    // setGeometry that also delivers the resize event when the widget is hidden (Qt would
+    // hold it back until the widget is shown), so layouts below it follow at once.
+    static void SetGeometryNow(QWidget* w, const QRect& r);
     // Suspends the layout passes of `parent` (nesting); the last resume runs one pass.
     static void SuspendLayout(QWidget* parent);
     static void ResumeLayout(QWidget* parent);

@@ -218,6 +218,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
         Grips.append(new TTeResizeGrip(this, e));
     connect(this, &QWidget::windowTitleChanged, SkinFrame->CaptionBar(), &TTeFrameBar::SetTitle);
     resize(640, 480);
+    PlaceGrips();
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     ApplyStyle();
@@ -410,13 +411,13 @@ void TSkForm::PlaceGrips() {
     const int b = frame ? kBorder : 0;
     int top = b;
     if (SkinFrame && SkinFrame->CaptionVisible()) {
-        SkinFrame->CaptionBar()->setGeometry(b, b, width() - 2 * b, TTeFrameBar::BarHeight);
+        TSkControl::SetGeometryNow(SkinFrame->CaptionBar(),
+                                   QRect(b, b, width() - 2 * b, TTeFrameBar::BarHeight));
         SkinFrame->CaptionBar()->raise();
         top += TTeFrameBar::BarHeight;
     }
     const QRect client(b, top, std::max(0, width() - 2 * b), std::max(0, height() - top - b));
-    if (Client->geometry() != client)
-        Client->setGeometry(client);
+    TSkControl::SetGeometryNow(Client, client);
     const bool grips = SkinFrame && SkinFrame->Sizeable() && !max;
     const int w = width(), h = height(), g = kGrip;
     for (QWidget* gw : Grips) {

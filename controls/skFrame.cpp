@@ -90,13 +90,13 @@ void TTeFrameBar::Place() {
     const int h = height();
     const int bw = 40;
     int x = 4;
-    if (!Menu->isHidden()) {
+    if (Menu->isVisibleTo(this)) {
         Menu->setGeometry(x, 0, h, h);
         x += h;
     }
     int right = width();
     for (QToolButton* b : {Close, Max, Min, Help}) {
-        if (b->isHidden())
+        if (!b->isVisibleTo(this))
             continue;
         right -= bw;
         b->setGeometry(right, 0, bw, h);

@@ -33,7 +33,7 @@ QWidget* TSkSplitter::Neighbour() const {
     for (QObject* o : p->children()) {
         auto* w = qobject_cast<QWidget*>(o);
         TSkControl* c = w && w != this ? TSkControl::Find(w) : nullptr;
-        if (!c || c->Align() != self->Align() || w->isHidden())
+        if (!c || c->Align() != self->Align() || !w->isVisibleTo(p))
             continue;
         const QRect g = w->geometry(), s = geometry();
         switch (self->Align()) {

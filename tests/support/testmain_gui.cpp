@@ -3,6 +3,7 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <cstring>
 #include <gtest/gtest.h>
+#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
@@ -13,6 +14,10 @@ int main(int argc, char** argv) {
             return RUN_ALL_TESTS();
         }
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
+    // The build lists the tests without a display.
+    for (int i = 1; i < argc; ++i)
+        if (std::strcmp(argv[i], "--gtest_list_tests") == 0)
+            qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);

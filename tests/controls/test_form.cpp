@@ -1,0 +1,211 @@
+// The skinned window: hot keys, window keys, frame icons, drag, context help, modal seam.
+#include "controls/skControl.h"
+#include "controls/skEditBox.h"
+#include "controls/skForm.h"
+#include "support/DialogRecorder.h"
+#include "util/uHelpers.h"
+#include "util/uHostFs.h"
+#include "util/uWinHelpers.h"
+
+#include <QCoreApplication>
+#include <QCursor>
+#include <QTest>
+#include <QTimer>
+#include <gtest/gtest.h>
+
+namespace {
+
+// A window with two pages and an edit box on each; records the actions it runs.
+struct Window {
+    Window() {
+        f.OnAction = [this](const RHelpAction& a) { actions << a.Command; };
+        f.CreatePages();
+        f.Pages->AddPage();
+        for (int i = 0; i < 2; ++i) {
+            edits[i] = new TSkEditBox(f.Pages->Page(i));
+            TSkControl::Of(edits[i])->SetBounds(10, 10, 100, 24);
+        }
+        f.show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    }
+    void Press(int key, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        QWidget* target = edits[f.Pages->PageIndex()];
+        target->setFocus();
+        QTest::keyClick(target, Qt::Key(key), mods);
+    }
+    TSkForm f;
+    TSkEditBox* edits[2] = {};
+    QStringList actions;
+};
+
+struct ShellCalls {
+    ShellCalls() {
+        previous =
+            SetShellOpenHook([this](const QString& file, const QString&, const QString& verb) {
+                calls << verb + QLatin1Char(':') + file;
+            });
+    }
+    ~ShellCalls() { SetShellOpenHook(previous); }
+    QStringList calls;
+    TShellOpenHook previous;
+};
+
+} // namespace
+
+TEST(Form, HotKeysByPageFirstEntryWins) {
+    Window w;
+    w.f.Pages->SetPageIndex(1);
+    w.f.AddHotKey(QStringLiteral("F2*page1"));
+    w.f.HotKeys.Add(QStringLiteral("F2*anypage"), -1);
+    w.f.HotKeys.Add(QStringLiteral("F2*second_anypage"), -1);
+    w.f.HotKeys.Add(QStringLiteral("Ctrl+P*print*all"), -1);
+    EXPECT_EQ(w.f.HotKeys.EntryPage(0), 1);
+
+    w.f.Pages->SetPageIndex(0);
+    w.Press(Qt::Key_F2);
+    w.f.Pages->SetPageIndex(1);
+    w.Press(Qt::Key_F2);
+    w.Press(Qt::Key_P, Qt::ControlModifier);
+    w.Press(Qt::Key_P, Qt::ControlModifier | Qt::ShiftModifier);
+    // One press is one action, however far the key travels up the parents.
+    EXPECT_EQ(w.actions, (QStringList{QStringLiteral("anypage"), QStringLiteral("page1"),
+                                      QStringLiteral("print*all")}));
+}
+
+TEST(Form, HotKeyBeforePagesIsForEveryPage) {
+    TSkForm f;
+    f.AddHotKey(QStringLiteral("F3*x"));
+    EXPECT_EQ(f.HotKeys.EntryPage(0), -1);
+    // A page-bound entry cannot match on a window without pages.
+    f.HotKeys.Add(QStringLiteral("F4*y"), 0);
+    QStringList got;
+    f.OnAction = [&](const RHelpAction& a) { got << a.Command; };
+    f.FormKeyDown(Qt::Key_F4, Qt::NoModifier);
+    f.FormKeyDown(Qt::Key_F3, Qt::NoModifier);
+    EXPECT_EQ(got, QStringList{QStringLiteral("x")});
+}
+
+TEST(Form, EscAndDialogMode) {
+    {
+        Window w;
+        w.f.EscClose = true;      // esc_close '1'
+        w.f.SetDialogMode(false); // then dialog '0'
+        EXPECT_FALSE(w.f.EscClose);
+        w.Press(Qt::Key_Escape);
+        EXPECT_TRUE(w.f.isVisible());
+        w.f.SetDialogMode(true);
+        EXPECT_TRUE(w.f.EscClose);
+        EXPECT_TRUE(w.f.DialogMode);
+        w.Press(Qt::Key_Escape);
+        EXPECT_FALSE(w.f.isVisible());
+    }
+    TSkForm f;
+    f.SetDialogMode(true);
+    EXPECT_FALSE(f.SkinFrame->BorderIcons() & (kbiMinimize | kbiMaximize));
+    EXPECT_FALSE(f.SkinFrame->Sizeable());
+    f.SetDialogMode(false);
+    EXPECT_EQ(f.SkinFrame->BorderIcons() & (kbiMinimize | kbiMaximize), kbiMinimize | kbiMaximize);
+    EXPECT_TRUE(f.SkinFrame->Sizeable());
+    f.SetSizeable(false);
+    EXPECT_TRUE(f.SkinFrame->BorderIcons() & kbiMinimize);
+    EXPECT_FALSE(f.SkinFrame->BorderIcons() & kbiMaximize);
+    EXPECT_FALSE(f.SkinFrame->Sizeable());
+    EXPECT_FALSE(f.Sizeable);
+    f.SetHelpButton(true);
+    EXPECT_TRUE(f.SkinFrame->BorderIcons() & kbiHelp);
+    f.SetHelpButton(false);
+    EXPECT_FALSE(f.SkinFrame->BorderIcons() & kbiHelp);
+}
+
+TEST(Form, ProgramKeys) {
+    ShellCalls shell;
+    QList<int> exits;
+    auto previousExit = TSkForm::ExitProgram;
+    TSkForm::ExitProgram = [&](int code) { exits << code; };
+    Window w;
+    w.f.DescriptionFile = QStringLiteral("C:\\course\\struct_main.txt");
+    w.Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
+    EXPECT_TRUE(shell.calls.isEmpty());
+    w.Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
+    if (ProgramDriveKind() != dkCdRom)
+        EXPECT_EQ(shell.calls, QStringList{QStringLiteral("open:C:\\course\\struct_main.txt")});
+    shell.calls.clear();
+    w.Press(Qt::Key_Q, Qt::ControlModifier);
+    EXPECT_TRUE(exits.isEmpty());
+    w.Press(Qt::Key_Q, Qt::ControlModifier | Qt::AltModifier);
+    EXPECT_EQ(exits, QList<int>{0});
+    ASSERT_EQ(shell.calls.size(), 1);
+    EXPECT_EQ(shell.calls[0], QStringLiteral("open:") +
+                                  hostfs::fromNative(QCoreApplication::applicationFilePath()));
+    TSkForm::ExitProgram = previousExit;
+}
+
+TEST(Form, StartDragConditions) {
+    Window w;
+    EXPECT_FALSE(w.f.StartDrag(&w.f, Qt::LeftButton, {}, 0, 0)); // Moving off
+    w.f.Moving = true;
+    EXPECT_FALSE(w.f.StartDrag(&w.f, Qt::RightButton, {}, 0, 0));
+    EXPECT_TRUE(w.f.StartDrag(&w.f, Qt::LeftButton, {}, 0, 0));
+    w.f.SkinFrame->Maximize();
+    EXPECT_EQ(w.f.SkinFrame->WindowState(), TWindowState::wsMaximized);
+    EXPECT_FALSE(w.f.StartDrag(&w.f, Qt::LeftButton, {}, 0, 0));
+    w.f.SkinFrame->MaximizeOrRestore();
+    EXPECT_EQ(w.f.SkinFrame->WindowState(), TWindowState::wsNormal);
+}
+
+TEST(Form, ContextHelpRunsHelpCommand) {
+    TSkForm f;
+    QList<RHelpAction> got;
+    f.OnAction = [&](const RHelpAction& a) { got << a; };
+    f.HelpCommand = QStringLiteral("help*topic1");
+    f.ContextHelp();
+    EXPECT_TRUE(got.isEmpty()); // no help button
+    f.SetHelpButton(true);
+    f.ContextHelp();
+    ASSERT_EQ(got.size(), 1);
+    EXPECT_EQ(got[0].Command, QStringLiteral("help*topic1"));
+    EXPECT_EQ(QPoint(got[0].X, got[0].Y), QCursor::pos());
+    EXPECT_EQ(got[0].Height, 0);
+    EXPECT_EQ(got[0].Sender, nullptr);
+}
+
+TEST(Form, ModalThroughTheSeam) {
+    DialogRecorder rec;
+    TSkForm f;
+    f.setObjectName(QStringLiteral("sound"));
+    rec.windowResults.push_back(dialogs::mrOk);
+    EXPECT_EQ(f.ShowModal(), dialogs::mrOk);
+    EXPECT_FALSE(f.isVisible());
+    EXPECT_EQ(rec.windows, QStringList{QStringLiteral("sound")});
+    // Without an answer the window runs its own loop until it is given a result.
+    QTimer::singleShot(0, &f, [&] { f.SetModalResult(dialogs::mrYes); });
+    EXPECT_EQ(f.ShowModal(), dialogs::mrYes);
+    EXPECT_FALSE(f.isVisible());
+    QTimer::singleShot(0, &f, [&] { f.close(); });
+    EXPECT_EQ(f.ShowModal(), dialogs::mrCancel);
+}
+
+TEST(Form, SizedSlotAndPlacement) {
+    TSkForm f;
+    QList<QSize> sizes;
+    f.OnSized = [&](int w, int h) { sizes << QSize(w, h); };
+    f.CreatePages();
+    TSkControl::Of(&f)->SetBounds(100, 80, 800, 600);
+    ASSERT_FALSE(sizes.isEmpty());
+    EXPECT_EQ(sizes.last(), QSize(f.ClientWidth(), f.ClientHeight()));
+    EXPECT_EQ(f.Pages->size(), QSize(f.ClientWidth(), f.ClientHeight()));
+    EXPECT_EQ(WindowPlacementText(&f), QStringLiteral("0#100#80#800#600"));
+    f.SkinFrame->SetCaptionVisible(false);
+    TSkControl::Of(&f)->SetBounds(100, 80, 640, 480);
+    EXPECT_EQ(sizes.last(), QSize(640, 480));
+}
+
+TEST(Form, ShowEffect) {
+    TSkForm f;
+    f.ShowEffect = QStringLiteral("fade");
+    f.show();
+    EXPECT_TRUE(f.SkinFrame->AnimationEnabled);
+    EXPECT_EQ(f.SkinFrame->AnimationDuration, 500);
+    EXPECT_EQ(f.SkinFrame->AnimationEffect, QStringLiteral("fade"));
+    EXPECT_TRUE(TTeForm::EffectNames().contains(QStringLiteral("slide")));
+}
