@@ -3,6 +3,7 @@
 #include "controls/skControl.h"
 #include "util/uHelpers.h"
 
+#include <QApplication>
 #include <QFontMetrics>
 #include <QMouseEvent>
 
@@ -53,7 +54,8 @@ void TSkLabel::SetUrlStyle(bool v) {
     f.setStrikeOut(false);
     setFont(f);
     TSkControl* c = TSkControl::Of(this);
-    c->SetFontColor(v ? QColor(Qt::blue) : QColor(palette().color(QPalette::WindowText)));
+    // The system's window-text colour, not this label's own (a font key may have changed it).
+    c->SetFontColor(v ? QColor(Qt::blue) : QApplication::palette(this).color(QPalette::WindowText));
     if (v)
         setCursor(Qt::PointingHandCursor);
     else

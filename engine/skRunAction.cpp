@@ -124,8 +124,11 @@ void comboLoad(TCall& c) {
     if (TSkComboBox* b = c.E.FindComboBox(c.A0)) {
         b->LoadItems(c.A1);
         b->setCurrentIndex(-1);
-        if (b->count() > 0)
+        if (b->count() > 0) {
             b->setCurrentIndex(0);
+            if (!b->ChangeDetached())
+                c.E.OnControlClick(b); // the new selection is a change like the user's
+        }
     }
 }
 

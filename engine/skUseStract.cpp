@@ -415,6 +415,9 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
     QWidget* w = row->Create(*this, parent);
     w->setObjectName(section);
     SkCtl(w);
+    // Shown unless a key hides it: a child made after its window is on screen would
+    // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
+    w->show();
     if (kind == TKind::CheckBox)
         SkCtl(w)->SetCaption(section);
     SetProperty(w, section, type);

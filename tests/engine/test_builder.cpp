@@ -1,0 +1,174 @@
+// Building windows: section order, errors that must not stop a build, lookups, splash,
+// destruction.
+#include "EngineFixture.h"
+
+#include "controls/skButton.h"
+#include "controls/skComboBox.h"
+#include "controls/skLabel.h"
+#include "controls/skPanel.h"
+#include "controls/skPopMenu.h"
+#include "controls/skProgressBar.h"
+#include "controls/skSpeedButton.h"
+
+#include <QImage>
+#include <QPointer>
+
+namespace {
+
+using Builder = EngineFixture;
+
+QStringList names(const std::vector<QObject*>& objects) {
+    QStringList out;
+    for (QObject* o : objects)
+        out << o->objectName();
+    return out;
+}
+
+TEST_F(Builder, ParentsComeBeforeChildrenWhateverTheSectionOrder) {
+    TSkStract& e = Build("[g]\ntype=label\nmaster=c\n"
+                         "[c]\ntype=Panel\nmaster=p\n"
+                         "[s1]\ntype=button\nmaster=P\n"
+                         "[p]\ntype=panel\nmaster=MAIN\n"
+                         "[main]\ntype=form\n"
+                         "[s2]\ntype=label\nmaster=p\n"
+                         "[top]\ntype=button\n");
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+    // depth first, siblings in file order: s1 stands before p in the file but after c
+    EXPECT_EQ(names(e.Controls()), QStringList({"p", "c", "g", "s1", "s2", "top"}));
+    auto* p = Find<TSkPanel>("p");
+    auto* c = Find<TSkPanel>("c");
+    ASSERT_TRUE(p && c);
+    EXPECT_EQ(Find<QWidget>("g")->parentWidget(), c);
+    EXPECT_EQ(c->parentWidget(), p);
+    EXPECT_EQ(Find<QWidget>("s1")->parentWidget(), p);
+    EXPECT_EQ(p->parentWidget(), e.Page());
+    EXPECT_EQ(Find<QWidget>("top")->parentWidget(), e.Page());
+    EXPECT_EQ(e.FormName, "main");
+}
+
+TEST_F(Builder, UnknownTypesAndUnplaceableSectionsAreReportedAndTheBuildGoesOn) {
+    TSkStract& e = Build("[main]\ntype=form\n"
+                         "[x]\ntype=blah\n"
+                         "[under_x]\ntype=button\nmaster=x\n"
+                         "[lost]\ntype=label\nmaster=nowhere\n"
+                         "[btn]\ntype=button\n"
+                         "[under_btn]\ntype=label\nmaster=btn\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n"
+                         "[under_m]\ntype=label\nmaster=m\n"
+                         "[notype]\nmaster=main\n"
+                         "[ok]\ntype=Button\n");
+    EXPECT_EQ(Dialogs.texts(),
+              QStringList({
+                  Report("MakeObject. Объект x имеет неизвестный тип blah"),
+                  Report("MakeObject. Объект notype имеет неизвестный тип "),
+                  Report("Build. Объект under_x не размещён: не найден контейнер x"),
+                  Report("Build. Объект lost не размещён: не найден контейнер nowhere"),
+                  Report("Build. Объект under_btn не размещён: не найден контейнер btn"),
+                  Report("Build. Объект under_m не размещён: не найден контейнер m"),
+              }));
+    EXPECT_EQ(names(e.Controls()), QStringList({"m", "btn", "ok"}));
+    EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Error);
+}
+
+TEST_F(Builder, AnEmptyFileSaysSoAndBuildsNothing) {
+    TSkStract& e = Build("");
+    EXPECT_EQ(Dialogs.texts(), QStringList({"Нету данных в " + Path + ". Это безусловно End..."}));
+    EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Plain);
+    EXPECT_TRUE(e.Controls().empty());
+    EXPECT_EQ(Form->Pages, nullptr);
+    EXPECT_FALSE(Form->SkinFrame->PaintSuspended());
+}
+
+TEST_F(Builder, LookupsReportMissesUnlessErrorsAreSwitchedOff) {
+    TSkStract& e = Build("[main]\ntype=form\n[OK]\ntype=button\n[lbl]\ntype=label\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n"
+                         "[b1]\ntype=sp_button\naction=tree_go*p1\n"
+                         "[b2]\ntype=sp_button\naction=Tree_Go*p2\n"
+                         "[c1]\ntype=combo_box\naction=go*insert\n");
+    EXPECT_EQ(e.FindControl("ok")->objectName(), "OK");
+    EXPECT_EQ(e.FindButton("Ok")->objectName(), "OK");
+    EXPECT_NE(e.FindPopMenu("M"), nullptr);
+    EXPECT_NE(e.FindLabel("LBL"), nullptr);
+    EXPECT_TRUE(Dialogs.messages.empty());
+
+    EXPECT_EQ(e.FindControl("nope"), nullptr);
+    EXPECT_EQ(e.FindButton("lbl"), nullptr); // a label is no button
+    EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetControl. Не найден контрол: nope"),
+                                            Report("GetComponent. Не найден контрол: lbl")}));
+    Dialogs.messages.clear();
+    e.ShowErrors = false;
+    EXPECT_EQ(e.FindControl("nope"), nullptr);
+    EXPECT_EQ(e.FindLabel("OK"), nullptr);
+    e.ShowErrors = true;
+    EXPECT_TRUE(Dialogs.messages.empty());
+
+    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go", "p2")->objectName(), "b2");
+    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go")->objectName(), "b1");
+    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go", "p3"), nullptr);
+    EXPECT_EQ(e.FindComboBoxByCommand("go")->objectName(), "c1");
+    EXPECT_EQ(e.FindComboBoxByCommand("gone"), nullptr);
+    EXPECT_TRUE(Dialogs.messages.empty()); // the by-command lookups never report
+}
+
+TEST_F(Builder, SplashShowsItsPictureAndProgressBar) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.save(Dir.path() + "/splash.bmp");
+    const QString pic = hostfs::fromNative(Dir.path() + "/splash.bmp");
+    TSkStract& e = Build("[main]\ntype=form\nsplash=" + pic +
+                         "*5*10*20*30*6\nsplash_close_auto=0\n"
+                         "[a]\ntype=label\n[b]\ntype=label\n");
+    ASSERT_NE(e.SplashWindow(), nullptr);
+    EXPECT_EQ(e.SplashWindow()->size(), QSize(64, 48));
+    ASSERT_NE(e.SplashProgress(), nullptr);
+    EXPECT_EQ(e.SplashProgress()->geometry(), QRect(10, 20, 30, 6));
+    EXPECT_EQ(e.SplashStep, 5);
+    EXPECT_EQ(e.SplashProgress()->Position(), 100); // not closed by itself: filled
+    e.SplashProgress()->SetPosition(98);
+    e.StepSplashProgress();
+    EXPECT_EQ(e.SplashProgress()->Position(), 5); // past 100 starts again at the step
+    e.CloseSplash();
+    e.CloseSplash();
+    EXPECT_EQ(e.SplashWindow(), nullptr);
+
+    // a picture alone: no bar, and it closes by itself at the end of the build
+    Engine.reset();
+    TSkStract& e2 = Build("[main]\ntype=form\nsplash=" + pic + "\n");
+    EXPECT_EQ(e2.SplashWindow(), nullptr);
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
+TEST_F(Builder, DestroyingTheEngineDestroysWhatItMadeButNotTheWindow) {
+    TSkStract& e = Build("[main]\ntype=form\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n");
+    QPointer<QObject> p = e.FindControl("p"), b = e.FindControl("b"), m = e.FindControl("m");
+    ASSERT_TRUE(p && b && m);
+    Engine.reset();
+    EXPECT_TRUE(!p && !b && !m);
+    ASSERT_NE(Form, nullptr);
+    EXPECT_FALSE(Form->isVisible());
+    EXPECT_FALSE(Form->OnAction); // nothing points back at the destroyed engine
+}
+
+TEST_F(Builder, MaximiseButtonsFollowTheWindowState) {
+    TSkStract& e = Build("[main]\ntype=form\nbut_max=b_restore*b_max\n"
+                         "[b_max]\ntype=sp_button\n[b_restore]\ntype=sp_button\n");
+    e.ShowMaxButtons(true);
+    EXPECT_FALSE(Find<QWidget>("b_restore")->isHidden());
+    EXPECT_TRUE(Find<QWidget>("b_max")->isHidden());
+    e.ShowMaxButtons(false);
+    EXPECT_TRUE(Find<QWidget>("b_restore")->isHidden());
+    EXPECT_FALSE(Find<QWidget>("b_max")->isHidden());
+    e.FrameMaximizing(); // a window in normal state is about to be maximised
+    EXPECT_FALSE(Find<QWidget>("b_restore")->isHidden());
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
+TEST_F(Builder, ResizeCommandReachesTheOwner) {
+    TSkStract& e = Build("[main]\ntype=form\naction_resize=1\n");
+    Handed.clear();
+    e.FormSized(320, 200);
+    EXPECT_EQ(Handed, QStringList({"resize_form*320*200"}));
+}
+
+} // namespace

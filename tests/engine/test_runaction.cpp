@@ -1,0 +1,249 @@
+// The dispatcher: built-in commands, what the owner receives, the values controls put
+// into their actions, modal windows.
+#include "EngineFixture.h"
+
+#include "controls/skButton.h"
+#include "controls/skCheckBox.h"
+#include "controls/skComboBox.h"
+#include "controls/skControl.h"
+#include "controls/skEditBox.h"
+#include "controls/skLabel.h"
+#include "controls/skListBox.h"
+#include "controls/skPanel.h"
+#include "controls/skPopMenu.h"
+#include "controls/skSpeedButton.h"
+#include "controls/skSpinEdit.h"
+#include "util/uHelpers.h"
+
+#include <QTimer>
+
+namespace {
+
+using Dispatch = EngineFixture;
+
+const char* const Window = "[main]\ntype=form\n[lbl]\ntype=label\n[p]\ntype=panel\n"
+                           "[b]\ntype=button\nleft=20\ntop=30\nwidth=80\nheight=25\n"
+                           "[sb]\ntype=sp_button\n";
+
+TEST_F(Dispatch, OwnerReceivesTheFirstCommandThatIsNotBuiltInWithTheRest) {
+    TSkStract& e = Build(Window);
+    const struct {
+        const char* Text;
+        QStringList Handed;
+        const char* Label;
+    } cases[] = {
+        {"nil", {}, ""},
+        {"nil//go_diary", {"go_diary"}, ""},
+        {"label*lbl*Hello//resize_form*800*600//label*lbl*Bye",
+         {"resize_form*800*600//label*lbl*Bye"},
+         "Hello"},
+        {"Html_Load*html*Content\\A.htm", {"html_load*html*Content\\A.htm"}, ""},
+        {"go**b//x*1**2", {"go*b//x*1**2"}, ""},
+        {"//LABEL*lbl*Up//", {}, "Up"},
+        {"*skipped//label*lbl*Two", {}, "Two"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        Handed.clear();
+        Find<TSkLabel>("lbl")->SetFullCaption("");
+        e.RunCommand(c.Text);
+        EXPECT_EQ(Handed, c.Handed);
+        EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, c.Label);
+    }
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
+TEST_F(Dispatch, WithoutAnOwnerCommandsThatAreNotBuiltInAreDroppedSilently) {
+    TSkStract& e = Build(Window, false);
+    e.RunCommand("go_examen//label*lbl*After");
+    EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, "After");
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
+TEST_F(Dispatch, TheOwnerGetsTheRaisingControlsPlace) {
+    TSkStract& e = Build("[main]\ntype=form\n[b]\ntype=button\nleft=20\ntop=30\nwidth=80\n"
+                         "height=25\naction=own*1\n");
+    RHelpAction got;
+    e.OnAction = [&](const RHelpAction& a) { got = a; };
+    auto* b = Find<TSkButton>("b");
+    b->click();
+    EXPECT_EQ(got.Command, "own*1");
+    EXPECT_EQ(got.Sender, b);
+    EXPECT_EQ(got.Height, 25);
+    EXPECT_EQ(QPoint(got.X, got.Y), b->mapToGlobal(QPoint(0, 0)));
+}
+
+TEST_F(Dispatch, ControlsPutTheirValueIntoTheirAction) {
+    Write("combo.txt", "Moscow;msk\nKiev;kiev\n");
+    Write("list.txt", "One#;#p1\nTwo#;#p2\nEmpty\n");
+    const QString dir = hostfs::fromNative(Dir.path());
+    TSkStract& e = Build(
+        "[main]\ntype=form\n"
+        "[spin1]\ntype=spin_edit\naction=count*insert\n[spin2]\ntype=spin_edit\naction=count\n"
+        "[combo1]\ntype=combo_box\nload=" +
+        dir +
+        "\\combo.txt\naction=go*insert\n"
+        "[combo2]\ntype=combo_box\nload=" +
+        dir +
+        "\\combo.txt\naction=go\n"
+        "[list1]\ntype=list_box\nload=" +
+        dir +
+        "\\list.txt\naction=show\n"
+        "[list2]\ntype=list_box\nload=" +
+        dir +
+        "\\list.txt\naction=show*insert*x\n"
+        "[chk]\ntype=check_box\naction=opt\nenable_control=Edit1;lbl;ghost\n"
+        "[edit1]\ntype=edit_box\naction=typed\n[lbl]\ntype=label\n");
+    Handed.clear();
+    auto* spin1 = Find<TSkSpinEdit>("spin1");
+    spin1->SetValue(7);
+    e.OnControlClick(Find<QObject>("spin2"));
+    EXPECT_EQ(Handed, QStringList({"count*7", "count"}));
+
+    Handed.clear();
+    for (const char* name : {"combo1", "combo2"}) {
+        auto* box = Find<TSkComboBox>(name);
+        box->setCurrentIndex(1);
+        emit box->activated(1); // as when the user picks the item
+    }
+    e.RunCommand("combo_load*combo1*" + dir + "\\combo.txt");
+    EXPECT_EQ(Handed, QStringList({"go*kiev", "go", "go*msk"}));
+
+    Handed.clear();
+    auto* list1 = Find<TSkListBox>("list1");
+    auto* list2 = Find<TSkListBox>("list2");
+    e.OnControlClick(list1); // nothing selected: nothing runs
+    list1->SetItemIndex(1);
+    e.OnControlClick(list1);
+    list2->SetItemIndex(0);
+    e.OnControlClick(list2);
+    list2->SetItemIndex(2); // an item without a value runs nothing
+    e.OnControlClick(list2);
+    EXPECT_EQ(Handed, QStringList({"show*p2", "show*p1*x"}));
+
+    Handed.clear();
+    auto* chk = Find<TSkCheckBox>("chk");
+    chk->click(); // checked
+    EXPECT_TRUE(Find<QWidget>("edit1")->isEnabled());
+    chk->click();
+    EXPECT_FALSE(Find<QWidget>("edit1")->isEnabled());
+    EXPECT_FALSE(Find<QWidget>("lbl")->isEnabled());
+    EXPECT_EQ(Handed, QStringList({"opt*1", "opt*0"}));
+    const QString ghost = Report("GetControl. Не найден контрол: ghost");
+    const QString hint = Report("Проверте параметр enable_control для чекьокса chk");
+    EXPECT_EQ(Dialogs.texts(), QStringList({ghost, hint, ghost, hint}));
+
+    Handed.clear();
+    e.OnControlKey(Find<QObject>("edit1"), 65);
+    e.OnControlKey(Find<QObject>("edit1"), 13);
+    EXPECT_EQ(Handed, QStringList({"typed"}));
+}
+
+TEST_F(Dispatch, ShowHideEnableAndDownCommands) {
+    TSkStract& e = Build(Window);
+    e.RunCommand("visible*lbl*0//enabled*b*false//spbutton_down*sb");
+    EXPECT_TRUE(Find<QWidget>("lbl")->isHidden());
+    EXPECT_FALSE(Find<QWidget>("b")->isEnabled());
+    auto* sb = Find<TSkSpeedButton>("sb");
+    EXPECT_TRUE(sb->Pressed && sb->Down());
+    e.RunCommand("sbutton_down*sb//button_show_or_hide*b//spbutton_show_or_hide*SB");
+    EXPECT_FALSE(sb->Pressed || sb->Down());
+    EXPECT_TRUE(Find<QWidget>("b")->isHidden());
+    EXPECT_TRUE(sb->isHidden());
+    e.RunCommand("test*Hello*World//visible*nothing");
+    EXPECT_EQ(Dialogs.texts(),
+              QStringList({"Hello*World", Report("GetControl. Не найден контрол: nothing")}));
+}
+
+TEST_F(Dispatch, RunAndHelpGoThroughTheShell) {
+    QStringList shell;
+    const TShellOpenHook previous =
+        SetShellOpenHook([&](const QString& f, const QString& p, const QString& v) {
+            shell << f + "|" + p + "|" + v;
+        });
+    TSkStract& e = Build(Window);
+    e.RunCommand(
+        "run*C:\\tools\\calc.exe*-x//help_id*intro//help*C:\\c\\h.htm//help*C:\\c\\h.htm*t2");
+    SetShellOpenHook(previous);
+    EXPECT_EQ(shell, QStringList({"C:\\tools\\calc.exe|-x|open", "C:\\c\\h.htm|intro|open",
+                                  "C:\\c\\h.htm|t2|open"}));
+}
+
+TEST_F(Dispatch, FormCloseWithAResultEndsTheModalWindowWithIt) {
+    TSkStract& e = Build("[dlg]\ntype=form\n[ok]\ntype=button\naction=form_close*2\n");
+    Form->hide();
+    e.ActivatePage();
+    QTimer::singleShot(0, [this] { Find<TSkButton>("ok")->click(); });
+    EXPECT_EQ(Form->ShowModal(), 2);
+    EXPECT_EQ(Form->property("tag").toInt(), 2);
+
+    int exitCode = -1;
+    const auto previous = TSkStract::ExitProgram;
+    TSkStract::ExitProgram = [&](int code) { exitCode = code; };
+    Form->show();
+    e.RunCommand("form_close");
+    TSkStract::ExitProgram = previous;
+    EXPECT_EQ(exitCode, 0);
+    EXPECT_FALSE(Form->isVisible());
+
+    e.RunCommand("form_close*two");
+    ASSERT_EQ(Dialogs.messages.size(), 1u); // a malformed result is the description's error
+    EXPECT_TRUE(Dialogs.texts()[0].contains("two"));
+}
+
+TEST_F(Dispatch, FormShowBuildsAModalWindowFromItsOwnFile) {
+    const QString about = Write("about.txt", "[about]\ntype=form\ncaption=About\n"
+                                             "[txt]\ntype=label\ncaption=Hi\n"
+                                             "[ok]\ntype=button\naction=form_close*1\n");
+    TSkStract& e = Build(Window);
+    QString caption, label;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TSkForm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        caption = w->windowTitle();
+        if (auto* l = w->findChild<TSkLabel*>("txt"))
+            label = l->FullCaption;
+        if (auto* ok = w->findChild<TSkButton*>("ok"))
+            ok->click();
+    });
+    e.RunCommand("form_show*" + about + "//label*lbl*after");
+    EXPECT_EQ(caption, "About");
+    EXPECT_EQ(label, "Hi");
+    EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, "after"); // the rest runs once it closed
+    EXPECT_EQ(Dialogs.windows, QStringList({"about"}));
+    EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
+
+    // the dialog seam may answer for the window
+    Dialogs.windowResults.push_back(dialogs::mrOk);
+    e.RunCommand("form_show*" + about);
+    EXPECT_EQ(Dialogs.windows.size(), 2);
+}
+
+TEST_F(Dispatch, MenuShowOpensUnderTheRaisingButtonOrTheNamedOne) {
+    TSkStract& e = Build("[main]\ntype=form\n[m]\ntype=pop_menu\ncaption=A\naction=go\n"
+                         "[b]\ntype=button\nleft=20\ntop=30\nwidth=80\nheight=25\n"
+                         "action=menu_show*m\n[sb]\ntype=sp_button\nleft=120\ntop=40\n"
+                         "height=22\n");
+    auto* m = e.FindPopMenu("m");
+    auto* b = Find<TSkButton>("b");
+    b->click();
+    ASSERT_TRUE(m->isVisible());
+    EXPECT_EQ(m->pos(), b->mapToGlobal(QPoint(0, 25)));
+    m->hide();
+
+    // a hot key carries no place: the speed button named second gives it
+    Dialogs.messages.clear();
+    e.RunCommand("menu_show*m*sb");
+    auto* sb = Find<QWidget>("sb");
+    EXPECT_EQ(m->pos(), sb->mapToGlobal(QPoint(0, 22)));
+    EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetComponent. Не найден контрол: sb")}));
+    m->hide();
+
+    Dialogs.messages.clear();
+    e.RunCommand("menu_show*m*ghost");
+    EXPECT_EQ(Dialogs.texts().last(), "menu_show. Не найден контрол ghost");
+    m->hide();
+}
+
+} // namespace

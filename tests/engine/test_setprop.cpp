@@ -1,0 +1,172 @@
+// Property application: key order, anchors, kind keys, skins, conversion errors.
+#include "EngineFixture.h"
+
+#include "controls/skButton.h"
+#include "controls/skCheckBox.h"
+#include "controls/skComboBox.h"
+#include "controls/skControl.h"
+#include "controls/skLabel.h"
+#include "controls/skPanel.h"
+#include "controls/skParPanel.h"
+#include "controls/skPopMenu.h"
+#include "controls/skSkin.h"
+#include "controls/skSpeedButton.h"
+#include "controls/skSpinEdit.h"
+
+namespace {
+
+using Properties = EngineFixture;
+
+TEST_F(Properties, CommonKeysGoFromTheLastToTheFirstSoAnAnchorBeforeLeftStillHolds) {
+    TSkStract& e = Build("[main]\ntype=form\n"
+                         "[b]\ntype=button\nanchor=* * 5 5\nleft=10\nwidth=100\nheight=20\n"
+                         "[plain]\ntype=button\nleft=7\ntop=9\n"
+                         "[stretch]\ntype=label\nanchor=10 10 10 *\n");
+    QWidget* page = e.Page();
+    TSkControl* b = SkCtl(Find<QWidget>("b"));
+    EXPECT_EQ(b->Left(), page->width() - 5 - 100);
+    EXPECT_EQ(b->Top(), page->height() - 5 - 20);
+    EXPECT_EQ(b->Anchors(), akRight | akBottom);
+    // no anchor key: the anchors it was made with
+    EXPECT_EQ(SkCtl(Find<QWidget>("plain"))->Anchors(), akLeft | akTop);
+    EXPECT_EQ(SkCtl(Find<QWidget>("plain"))->Bounds().topLeft(), QPoint(7, 9));
+    // an anchor key: exactly the anchors it names
+    TSkControl* s = SkCtl(Find<QWidget>("stretch"));
+    EXPECT_EQ(s->Anchors(), akLeft | akRight | akTop);
+    EXPECT_EQ(s->Width(), page->width() - 20);
+    // the anchored control follows its parent
+    const int before = b->Left();
+    Form->resize(500, 300);
+    QApplication::processEvents();
+    EXPECT_EQ(b->Left(), before + 100);
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+}
+
+TEST_F(Properties, PanelsTakePercentSizesAndStartHiddenWithVisibleEx) {
+    TSkStract& e = Build("[main]\ntype=form\n"
+                         "[half]\ntype=panel\nwidth=50%\nheight=10\ncaption=Hello\n"
+                         "[hidden]\ntype=panel\nleft=30\ntop=40\nvisible_ex=1\n"
+                         "[shown]\ntype=panel\nvisible_ex=0\n"
+                         "[pp]\ntype=parent_panel\nwidth=30%\ncolor=#FF0000\n");
+    const int client = e.Page()->contentsRect().width();
+    auto* half = Find<TSkPanel>("half");
+    EXPECT_EQ(half->width(), client / 100 * 50);
+    EXPECT_EQ(half->WidthPercent, 50);
+    EXPECT_EQ(half->Caption(), ""); // a panel keeps no caption of its own
+    auto* hidden = Find<TSkPanel>("hidden");
+    EXPECT_TRUE(hidden->isHidden());
+    EXPECT_FALSE(Find<QWidget>("shown")->isHidden());
+    e.RunCommand("panel_show_or_hide*hidden");
+    EXPECT_FALSE(hidden->isHidden());
+    EXPECT_EQ(hidden->pos(), QPoint(30, 40));
+    auto* pp = Find<TParentPanel>("pp");
+    EXPECT_EQ(pp->WidthPercent, 30);
+    EXPECT_EQ(SkCtl(pp)->Color(), QColor(Qt::red));
+}
+
+TEST_F(Properties, KindKeysApplyInFileOrder) {
+    Write("items.txt", "Moscow;msk\nKiev\n;x\n");
+    const QString items = hostfs::fromNative(Dir.path() + "/items.txt");
+    TSkStract& e = Build("[main]\ntype=form\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n"
+                         "[red]\ntype=label\nfont=Arial*12*#FF0000*b\nurl=0\ncaption=Text\n"
+                         "[link]\ntype=label\nurl=1\n"
+                         "[sb]\ntype=sp_button\ndown=1\ngroup=2\nmenu=m\nhint=H\n"
+                         "[b]\ntype=button\n"
+                         "[b2]\ntype=button\ncaption=Go\n"
+                         "[c]\ntype=combo_box\nload=" +
+                         items +
+                         "\nread_only=1\ncount_line=4\n"
+                         "[chk]\ntype=check_box\nenable_control=Edit1;Btn\ncheck=1\n"
+                         "[chk2]\ntype=check_box\n"
+                         "[spin]\ntype=spin_edit\nmin=5\nmax=10\n");
+    auto* red = Find<TSkLabel>("red");
+    EXPECT_EQ(red->FullCaption, "Text");
+    EXPECT_NE(SkCtl(red)->FontColor(), QColor(Qt::red)); // url '0' wins over the font colour
+    EXPECT_EQ(SkCtl(red)->Font().pointSize(), 12);
+    EXPECT_TRUE(Find<TSkLabel>("link")->UrlStyle());
+    EXPECT_EQ(SkCtl(Find<QWidget>("link"))->FontColor(), QColor(Qt::blue));
+    auto* sb = Find<TSkSpeedButton>("sb");
+    EXPECT_TRUE(sb->Pressed);
+    EXPECT_TRUE(sb->Down());
+    EXPECT_EQ(sb->GroupIndex(), 2);
+    EXPECT_EQ(sb->menu(), static_cast<QMenu*>(e.FindPopMenu("m")));
+    EXPECT_EQ(SkCtl(sb)->Hint(), "H");
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), ""); // the name is no caption
+    EXPECT_EQ(SkCtl(Find<QWidget>("b2"))->Caption(), "Go");
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->SkinObject(), "default");
+    auto* c = Find<TSkComboBox>("c");
+    EXPECT_EQ(c->count(), 2);
+    EXPECT_EQ(c->currentIndex(), 0);
+    EXPECT_EQ(c->SelectedValue(), "msk");
+    EXPECT_TRUE(c->ReadOnly);
+    EXPECT_EQ(Find<TSkCheckBox>("chk")->EnableList, QStringList({"edit1", "btn"}));
+    EXPECT_TRUE(Find<TSkCheckBox>("chk")->isChecked());
+    EXPECT_EQ(SkCtl(Find<QWidget>("chk2"))->Caption(), "chk2"); // its name until a caption
+    EXPECT_EQ(Find<TSkSpinEdit>("spin")->Value(), 5);
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+}
+
+TEST_F(Properties, OnlyTheFirstControlNamingASkinFileIsLinkedToIt) {
+    Write("a.skn", "QPushButton[skin=\"x\"] { color: red; }");
+    const QString skin = hostfs::fromNative(Dir.path() + "/a.skn");
+    Build("[main]\ntype=form\n[b1]\ntype=button\nskin=x*" + skin + "\n[b2]\ntype=button\nskin=y*" +
+          skin + "\n[c]\ntype=combo_box\nskin=z\n");
+    TSkControl* b1 = SkCtl(Find<QWidget>("b1"));
+    TSkControl* b2 = SkCtl(Find<QWidget>("b2"));
+    ASSERT_NE(b1->ThemeLink(), nullptr);
+    EXPECT_EQ(SkinFileName(b1->ThemeLink()->ThemeFile()), "a.skn");
+    EXPECT_EQ(b2->ThemeLink(), nullptr);
+    EXPECT_EQ(b1->SkinObject(), "x");
+    EXPECT_EQ(b2->SkinObject(), "y");
+    EXPECT_EQ(SkCtl(Find<QWidget>("c"))->SkinObject(), "z");
+    EXPECT_EQ(Engine->SkinLoader()->Count(), 1);
+}
+
+TEST_F(Properties, TheWindowTakesItsFormKeys) {
+    Write("consts.txt", "one\ntwo\n");
+    const QString consts = hostfs::fromNative(Dir.path() + "/consts.txt");
+    TSkStract& e = Build("[Main]\ntype=form\ncaption=Window\ncolor=#000000\nconst=" + consts +
+                         "\nsave_pos=1\nreg_dat=Software\\Course\nmoving=1\nesc_close=1\n"
+                         "dialog=0\nmin_width=300\nbut_max=a;b*c\nbut_help=help*x\n"
+                         "help_id=intro\naction_resize=1\neffect=fade\nhide_caption=1\n"
+                         "width=420\nheight=310\n");
+    EXPECT_EQ(Form->windowTitle(), "Window");
+    EXPECT_FALSE(Form->PageColor.isValid()); // black leaves the page colour alone
+    EXPECT_EQ(Form->Constants, QStringList({"one", "two"}));
+    EXPECT_TRUE(e.SavePosition);
+    EXPECT_EQ(e.RegistryPath, "Software\\Course");
+    EXPECT_TRUE(Form->Moving);
+    EXPECT_FALSE(Form->EscClose); // dialog '0' after esc_close '1' sets it back
+    EXPECT_EQ(Form->SkinFrame->MinWidth(), 300);
+    EXPECT_EQ(Form->MaximizedButtons, "a;b;");
+    EXPECT_EQ(Form->NormalButtons, "c;");
+    EXPECT_TRUE(Form->HelpButton);
+    EXPECT_EQ(Form->HelpCommand, "help*x");
+    EXPECT_EQ(e.HelpTopic, "intro");
+    EXPECT_TRUE(e.ResizeCommand);
+    EXPECT_EQ(Form->ShowEffect, "fade");
+    EXPECT_FALSE(Form->SkinFrame->CaptionVisible());
+    EXPECT_EQ(Form->size(), QSize(420, 310));
+    EXPECT_EQ(e.FormName, "main");
+}
+
+TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
+    TSkStract& e = Build("[main]\ntype=form\n"
+                         "[b]\ntype=button\nwidth=abc\ncaption=Still\n"
+                         "[after]\ntype=label\ncaption=Made\n");
+    ASSERT_EQ(Dialogs.messages.size(), 1u);
+    EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Error);
+    EXPECT_TRUE(Dialogs.messages[0].Text.contains("abc"));
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
+    EXPECT_EQ(Find<TSkLabel>("after")->FullCaption, "Made");
+    EXPECT_EQ(e.Controls().size(), 2u);
+}
+
+TEST_F(Properties, AMissingReferenceIsReportedAndIgnored) {
+    Build("[main]\ntype=form\n[sb]\ntype=sp_button\nmenu=nomenu\n");
+    EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetComponent. Не найден контрол: nomenu")}));
+    EXPECT_EQ(Find<TSkSpeedButton>("sb")->menu(), nullptr);
+}
+
+} // namespace
