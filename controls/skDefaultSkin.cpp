@@ -1,8 +1,44 @@
 #include "controls/skSkin.h"
 
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QPainter>
+#include <QPainterPath>
+
+namespace {
+
+// The few pictures the default skin needs, drawn once into the skin cache folder.
+QString Art(const QString& name, QSize size, const QColor& color, const QList<QPointF>& points) {
+    const QString folder = SkinCacheFolder();
+    if (folder.isEmpty())
+        return QString();
+    const QString file = QDir(folder).filePath(QStringLiteral("default-") + name + ".png");
+    if (QFileInfo::exists(file))
+        return file;
+    const qreal scale = 2; // crisp on high-density screens too
+    QImage img(size * scale, QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.scale(scale, scale);
+    p.setPen(QPen(color, 1.8, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
+    QPainterPath path(points.first());
+    for (qsizetype i = 1; i < points.size(); ++i)
+        path.lineTo(points[i]);
+    p.drawPath(path);
+    p.end();
+    img.save(file, "PNG");
+    return file;
+}
+
+} // namespace
+
 // The built-in skin: light surfaces, a slate caption bar and one blue accent.
 QString DefaultSkinSheet() {
-    return QStringLiteral(R"css(
+    static const QString sheet = [] {
+        const QColor ink(0x5a, 0x64, 0x78);
+        QString css = QStringLiteral(R"css(
 TSkForm { background: #f4f6f9; border: 1px solid #2b3a55; }
 #frameBar { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #34466a, stop:1 #2b3a55); }
 #frameTitle { color: #ffffff; font-weight: bold; }
@@ -39,17 +75,35 @@ TSkLabel[skin="muted"] { color: #6b7586; }
 QLineEdit, QSpinBox, QComboBox { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6;
   border-radius: 4px; padding: 3px 6px; selection-background-color: #2f6fde; }
 QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #2f6fde; }
-QComboBox::drop-down { border: none; width: 20px; }
+QComboBox::drop-down { border: none; width: 22px; }
+QComboBox::down-arrow { image: url("@down"); width: 10px; height: 10px; }
+QSpinBox { padding-right: 20px; }
+QSpinBox::up-button, QSpinBox::down-button { width: 20px; border: none; background: transparent; }
+QSpinBox::up-button { subcontrol-position: top right; }
+QSpinBox::down-button { subcontrol-position: bottom right; }
+QSpinBox::up-button:hover, QSpinBox::down-button:hover { background: #e3ebfb; }
+QSpinBox::up-arrow { image: url("@up"); width: 9px; height: 9px; }
+QSpinBox::down-arrow { image: url("@down"); width: 9px; height: 9px; }
 QComboBox QAbstractItemView { background: #ffffff; border: 1px solid #c3cad6;
   selection-background-color: #2f6fde; selection-color: #ffffff; }
 
 QListWidget { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 4px;
   outline: none; }
-QListWidget::item { padding: 4px 6px; }
+QListWidget::item { padding: 4px 6px; background: transparent; color: #1f2a3d; }
 QListWidget::item:selected { background: #2f6fde; color: #ffffff; }
 QListWidget::item:hover:!selected { background: #eef3fd; }
 
-QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 6px; }
+QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 8px; }
+QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px;
+  border: 1px solid #aab3c2; background: #ffffff; }
+QCheckBox::indicator { border-radius: 4px; }
+QRadioButton::indicator { border-radius: 9px; }
+QCheckBox::indicator:hover, QRadioButton::indicator:hover { border-color: #2f6fde; }
+QCheckBox::indicator:checked { background: #2f6fde; border-color: #2f6fde; image: url("@check"); }
+QRadioButton::indicator:checked { border: 1px solid #2f6fde; background: qradialgradient(
+  cx:0.5, cy:0.5, radius:0.5, fx:0.5, fy:0.5, stop:0 #2f6fde, stop:0.45 #2f6fde,
+  stop:0.55 #ffffff, stop:1 #ffffff); }
+QCheckBox:disabled, QRadioButton:disabled { color: #9aa3b2; }
 
 QProgressBar { background: #e4e8ef; border: none; border-radius: 4px; height: 8px; }
 QProgressBar::chunk { background: #2f6fde; border-radius: 4px; }
@@ -69,4 +123,13 @@ QMenu::separator { height: 1px; background: #e1e5ec; margin: 4px 6px; }
 
 QToolTip { background: #1f2a3d; color: #ffffff; border: none; padding: 4px 6px; }
 )css");
+        css.replace(QStringLiteral("@down"), Art(QStringLiteral("down"), QSize(10, 10), ink,
+                                                 {{2, 3.5}, {5, 6.5}, {8, 3.5}}));
+        css.replace(QStringLiteral("@up"),
+                    Art(QStringLiteral("up"), QSize(10, 10), ink, {{2, 6.5}, {5, 3.5}, {8, 6.5}}));
+        css.replace(QStringLiteral("@check"), Art(QStringLiteral("check"), QSize(12, 12), Qt::white,
+                                                  {{2.5, 6.5}, {5, 9}, {9.5, 3.5}}));
+        return css;
+    }();
+    return sheet;
 }

@@ -60,6 +60,11 @@ bool LooksLikeStyleSheet(const QString& s) {
 
 } // namespace
 
+QString SkinCacheFolder() {
+    QTemporaryDir& dir = SkinFileCache();
+    return dir.isValid() ? dir.path() : QString();
+}
+
 QString SkinFileName(const QString& path) {
     const qsizetype i =
         std::max(path.lastIndexOf(QLatin1Char('\\')), path.lastIndexOf(QLatin1Char('/')));

@@ -46,6 +46,9 @@ bool LoadSkinSheet(const QString& path, QString& sheet);
 QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder);
 // The built-in default skin.
 QString DefaultSkinSheet();
+// The process-wide folder that holds files skins name (copies out of the archive and the
+// default skin's own pictures); "" when no temporary folder could be made.
+QString SkinCacheFolder();
 
 // The window-wide theme: the skin every control of the window shows unless a link of its
 // own says otherwise.

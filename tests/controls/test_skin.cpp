@@ -159,8 +159,9 @@ TEST(SkinFiles, SkinObjectsAndLinksPaint) {
 
 // A window of every basic control in the default skin; the picture goes to the build
 // folder so that it can be looked at (docs/controls_window.png is one of these).
-TEST(Showcase, DefaultSkinWindow) {
-    TSkForm f;
+namespace {
+
+void BuildShowcase(TSkForm& f) {
     f.setWindowTitle(QStringLiteral("Курс: проверочная работа"));
     f.SetHelpButton(true);
     f.CreatePages();
@@ -253,15 +254,47 @@ TEST(Showcase, DefaultSkinWindow) {
     TSkControl::Of(next)->SetBounds(450, 392, 120, 34);
     TSkControl::Of(next)->SetAnchors(akRight | akBottom);
 
+    auto* wave = new TSkPanel(card);
+    TSkControl::Of(wave)->SetBounds(0, 260, 10, 40);
+    TSkControl::Of(wave)->SetAlign(TAlign::alBottom);
+    TSkControl::Of(wave)->SetSkinObject(QStringLiteral("wave"));
+
     TSkControl::Of(&f)->SetBounds(0, 0, 760, 520);
     f.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     // Anchored controls followed the window's growth by 40 x 40.
     EXPECT_EQ(ok->geometry().topLeft(), QPoint(620, 432));
     EXPECT_EQ(card->size(), QSize(520, 340));
+    EXPECT_EQ(wave->geometry(), QRect(1, 299, 518, 40)); // inside the card's border
+}
+
+} // namespace
+
+TEST(Showcase, DefaultSkinWindow) {
+    TSkForm f;
+    BuildShowcase(f);
     const QImage shot = f.grab().toImage();
     shot.save(QStringLiteral(COURSE_BINARY_DIR "/controls_showcase.png"));
     // The caption bar is dark, the page light.
     EXPECT_LT(QColor(shot.pixel(300, 10)).lightness(), 90);
     EXPECT_GT(QColor(shot.pixel(shot.width() - 10, shot.height() - 10)).lightness(), 200);
+}
+
+// The sample course's example skin, read from its sources as the archive would give it.
+TEST(Showcase, SampleSkinWindow) {
+    const QString skin =
+        hostfs::fromNative(QStringLiteral(COURSE_SOURCE_DIR "/courses/sample/skins/ocean.skn"));
+    TSkForm f;
+    TTeThemeEngine engine(&f);
+    engine.SetThemeFile(skin);
+    ASSERT_EQ(engine.ThemeFile(), skin);
+    EXPECT_FALSE(f.WindowSkinSheet().contains(QStringLiteral("url(img/wave.png)")));
+    BuildShowcase(f);
+    const QImage shot = f.grab().toImage();
+    shot.save(QStringLiteral(COURSE_BINARY_DIR "/controls_showcase_ocean.png"));
+    // The teal caption bar, and the wave picture at the card's foot.
+    const QColor bar(shot.pixel(300, 10));
+    EXPECT_GT(bar.green(), bar.red() + 60);
+    const QColor sea(shot.pixel(600, 444));
+    EXPECT_GT(sea.green(), sea.red() + 60) << sea.name().toStdString();
 }
