@@ -345,6 +345,7 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
     TestPage.Clear();
     AnswerPage.Clear();
     FieldNo = 0;
+    QuestionCount = 0;
     const QString header = LoadPackText(Opt.DirTest + QStringLiteral("header.htm"));
     TestPage.Add(header);
     AnswerPage.Add(header);
@@ -436,6 +437,7 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                     BuildQuestion(drawn[size_t(p)], t, r, i, fifth);
                     TestPage.Add(t);
                     AnswerPage.Add(r);
+                    ++QuestionCount;
                 }
             }
         }

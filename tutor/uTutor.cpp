@@ -61,14 +61,14 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
     screen.Html = result.Page;
     screen.BaseFolder = AppDir() + Opt.DirTest;
     screen.Mark = TestMark(MarkFor(result.RightA, CountA), MarkFor(result.RightB, CountB),
-                           RightCount, TestPlan.Total());
+                           RightCount, QuestionCount);
     const QString date =
         QLocale::system().toString(sources::clock().Now().date(), QLocale::ShortFormat);
     screen.JournalRow =
         QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> "
                        "<td>%5</td> </tr>\r\n<insert>")
             .arg(RightCount)
-            .arg(TestPlan.Total())
+            .arg(QuestionCount)
             .arg(screen.Mark, date, FormatSeconds(SecondsUsed()));
     screen.JournalWritten = Journal.AppendJournal(screen.JournalRow);
     return screen;

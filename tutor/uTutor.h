@@ -80,6 +80,9 @@ public:
     bool VariantMode = false;
     int VariantNo = 0;
     int CountA = 0, CountB = 0;
+    // Questions put on the current test page (a fixed variant or a first/last window can
+    // make it differ from the plan's total); the journal row counts against it.
+    int QuestionCount = 0;
     int SecondsLeft = 0;
     int TimerMinutes = 0;
     int FieldNo = 0;

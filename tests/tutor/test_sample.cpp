@@ -75,6 +75,7 @@ TEST_F(SampleCourse, EveryVariantFollowsTheTemplateContract) {
         const QString answers = tutor.AnswerPage.Text();
         EXPECT_EQ(tutor.CountA, 12);
         EXPECT_EQ(tutor.CountB, 9);
+        EXPECT_EQ(tutor.QuestionCount, 21); // the journal row counts these, not the plan's 13
         std::map<QString, int> rightPerGroup;
         int texts = 0, selects = 0;
         for (const TFormControl& c : controls) {
@@ -114,6 +115,15 @@ TEST_F(SampleCourse, EveryVariantFollowsTheTemplateContract) {
             EXPECT_FALSE(answers.contains(marker)) << marker;
         }
         EXPECT_TRUE(html.contains("<a href=\"test\\texts\\volga.htm\">") || variant == 2);
+
+        std::vector<TFormControl> filled = controls;
+        for (const TControlFill& f : tutor.FillRightAnswers(filled)) {
+            filled[size_t(f.Index)].Checked = f.Checked;
+            filled[size_t(f.Index)].Text = f.Text;
+        }
+        const TTutor::TAnswerScreen screen = tutor.CheckTest(filled);
+        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>21/21</td> <td>5</td>"))
+            << screen.JournalRow.toStdString();
     }
 }
 
