@@ -1,5 +1,6 @@
 #include "controls/skControl.h"
 
+#include "controls/skForm.h"
 #include "controls/skSkin.h"
 #include "util/uWinHelpers.h"
 
@@ -320,6 +321,9 @@ void TSkControl::TakeAnchorRules() {
 
 QRect TSkControl::ParentClientRect() const {
     QWidget* p = W->parentWidget();
+    if (p)
+        if (auto* form = qobject_cast<TSkForm*>(p->window()))
+            form->SyncGeometry();
     return p ? p->contentsRect() : QRect();
 }
 

@@ -218,7 +218,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
         Grips.append(new TTeResizeGrip(this, e));
     connect(this, &QWidget::windowTitleChanged, SkinFrame->CaptionBar(), &TTeFrameBar::SetTitle);
     resize(640, 480);
-    PlaceGrips();
+    HandleResize();
     if (QScreen* s = QGuiApplication::primaryScreen())
         move(s->availableGeometry().center() - rect().center());
     ApplyStyle();
@@ -458,9 +458,23 @@ void TSkForm::mousePressEvent(QMouseEvent* e) {
 
 void TSkForm::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    PlaceGrips();
+    HandleResize();
+}
+
+void TSkForm::HandleResize() {
+    PlacedSize = size();
+    // The frame reports first, while the pages still have their old size; then the client
+    // area follows and the size slot runs.
     if (SkinFrame && SkinFrame->OnResize)
         SkinFrame->OnResize();
+    PlaceGrips();
+}
+
+void TSkForm::SyncGeometry() {
+    // Qt holds a hidden window's resize event back until it is shown; whoever measures the
+    // pages before that must see the new size.
+    if (size() != PlacedSize)
+        HandleResize();
 }
 
 void TSkForm::showEvent(QShowEvent* e) {

@@ -93,8 +93,8 @@ public:
     // Called by the constructor of the window once its parts exist.
     void LoadingFinished();
 
-    // Events: before a maximise or restore (the state is still the old one), and after the
-    // window was resized.
+    // Events: before a maximise or restore (the state is still the old one), and when the
+    // window was resized, before its client area and pages follow.
     std::function<void()> OnMaximize;
     std::function<void()> OnResize;
 
@@ -185,6 +185,9 @@ public:
 
     // Window placement helpers the frame uses.
     QRect NormalBounds() const;
+    // Brings the frame, client area and pages to the window's current size now, also while
+    // the window is hidden (the control layer calls it before it measures a parent).
+    void SyncGeometry();
 
 signals:
     void Closed();
@@ -202,6 +205,8 @@ protected:
 private:
     friend class TTeForm;
     void PlaceGrips();
+    void HandleResize();
+    QSize PlacedSize;
     void RunShowEffect();
     void ApplyStyle();
     QWidget* Client = nullptr;

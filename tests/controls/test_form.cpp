@@ -209,3 +209,21 @@ TEST(Form, ShowEffect) {
     EXPECT_EQ(f.SkinFrame->AnimationEffect, QStringLiteral("fade"));
     EXPECT_TRUE(TTeForm::EffectNames().contains(QStringLiteral("slide")));
 }
+
+TEST(Form, HiddenWindowMeasuresItsNewSize) {
+    TSkForm f;
+    f.CreatePages();
+    QStringList order;
+    f.SkinFrame->OnResize = [&] { order << QStringLiteral("frame %1").arg(f.Pages->width()); };
+    f.OnSized = [&](int w, int) { order << QStringLiteral("sized %1").arg(w); };
+    f.SkinFrame->SetCaptionVisible(false);
+    order.clear();
+    f.resize(900, 640); // Qt holds the resize event of a hidden window back
+    auto* child = new QWidget(f.Pages->Page(0));
+    EXPECT_EQ(TSkControl::Of(child)->ParentClientRect().size(), QSize(900, 640));
+    // The frame reported while the pages still had their old size, then the slot ran.
+    EXPECT_EQ(order, (QStringList{QStringLiteral("frame 640"), QStringLiteral("sized 900")}));
+    f.show();
+    EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
+    EXPECT_EQ(f.Pages->Page(0)->size(), QSize(900, 640));
+}
