@@ -295,19 +295,21 @@ void TPackIndex::Build(const std::vector<TData>& records) {
     size_t cap = 16;
     while (cap < records.size() * 2)
         cap *= 2;
-    table.assign(cap, Slot{0, -1, nullptr, 0});
+    table.assign(cap, Slot{0, -1, nullptr});
     mask = uint32_t(cap - 1);
     for (size_t i = 0; i < records.size(); ++i) {
         const QByteArray& name = records[i].Name;
         const uint32_t hash = HashName(name.constData(), size_t(name.size()));
+        const uint32_t t = tag(hash, name.size());
         for (uint32_t s = hash & mask;; s = (s + 1) & mask) {
             Slot& slot = table[s];
             if (slot.Index < 0) {
-                slot = Slot{hash, int32_t(i), name.constData(), name.size()};
+                slot = Slot{t, int32_t(i), name.constData()};
                 break;
             }
             // A later record of the same name replaces the earlier one: last wins.
-            if (slot.Hash == hash && QByteArrayView(slot.Name, slot.Len) == name) {
+            if (slot.Tag == t &&
+                std::memcmp(slot.Name, name.constData(), size_t(name.size())) == 0) {
                 slot.Index = int32_t(i);
                 break;
             }
@@ -322,15 +324,15 @@ void TPackIndex::Clear() {
 }
 
 int TPackIndex::Find(QByteArrayView name) const {
-    if (table.empty())
+    if (table.empty() || name.size() > kMaxNameLength)
         return -1;
     const uint32_t hash = HashName(name.data(), size_t(name.size()));
+    const uint32_t t = tag(hash, name.size());
     for (uint32_t s = hash & mask;; s = (s + 1) & mask) {
         const Slot& slot = table[s];
         if (slot.Index < 0)
             return -1;
-        if (slot.Hash == hash && slot.Len == name.size() &&
-            std::memcmp(slot.Name, name.data(), size_t(name.size())) == 0)
+        if (slot.Tag == t && std::memcmp(slot.Name, name.data(), size_t(name.size())) == 0)
             return slot.Index;
     }
 }

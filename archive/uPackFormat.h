@@ -117,12 +117,15 @@ public:
 
 private:
     // The name is kept in the slot so that a lookup touches the slot and the name only.
+    // Tag: the upper 24 bits of the name's hash and its length (names are below 256 bytes).
     struct Slot {
-        uint32_t Hash;
+        uint32_t Tag;
         int32_t Index; // -1: empty
         const char* Name;
-        qsizetype Len;
     };
+    static uint32_t tag(uint32_t hash, qsizetype len) {
+        return (hash & 0xFFFFFF00u) | uint32_t(len);
+    }
     std::vector<Slot> table;
     uint32_t mask = 0;
 };
