@@ -164,6 +164,22 @@ TEST_F(Builder, MaximiseButtonsFollowTheWindowState) {
     EXPECT_TRUE(Dialogs.messages.empty());
 }
 
+TEST_F(Builder, ASecondEngineBuildsOnANewPageAndActivatePageSwitches) {
+    TSkStract& first = Build("[main]\ntype=form\n[a]\ntype=label\n");
+    const QString second = Write("second.txt", "[other]\ntype=form\n[b]\ntype=label\n");
+    TSkStract two(Form.get(), second);
+    two.Build();
+    EXPECT_EQ(Form->Pages->PageCount(), 2);
+    EXPECT_EQ(Form->Pages->Page(1)->objectName(), "p1");
+    EXPECT_EQ(two.PageIndex, 1);
+    EXPECT_EQ(two.FindControl("b")->parent(), Form->Pages->Page(1));
+    first.ActivatePage();
+    EXPECT_EQ(Form->Pages->PageIndex(), 0);
+    two.ActivatePage();
+    EXPECT_EQ(Form->Pages->PageIndex(), 1);
+    Form->DescriptionFile = Path; // the first engine's reports name its own file again
+}
+
 TEST_F(Builder, ResizeCommandReachesTheOwner) {
     TSkStract& e = Build("[main]\ntype=form\naction_resize=1\n");
     Handed.clear();

@@ -2,9 +2,9 @@
 #include "EngineFixture.h"
 
 #include "controls/skListBox.h"
-#include <QLabel>
 #include "controls/skPopMenu.h"
 #include "util/uHelpers.h"
+#include <QLabel>
 
 namespace {
 

@@ -155,6 +155,15 @@ TEST_F(Dispatch, ShowHideEnableAndDownCommands) {
               QStringList({"Hello*World", Report("GetControl. Не найден контрол: nothing")}));
 }
 
+TEST_F(Dispatch, AnOpenFileArgumentAsksForTheFileWhateverTheCommand) {
+    TSkStract& e = Build(Window);
+    Dialogs.files = {"C:\\a\\b.txt", "C:\\ignored.txt"};
+    e.RunCommand("test*open_file(.TXT)*x//own*open_file");
+    EXPECT_EQ(Dialogs.filters, QStringList({"*.txt", "*"}));
+    EXPECT_EQ(Dialogs.texts(), QStringList({"C:\\a\\b.txt*x"}));
+    EXPECT_EQ(Handed, QStringList({"own*open_file"})); // the owner reads it again itself
+}
+
 TEST_F(Dispatch, RunAndHelpGoThroughTheShell) {
     QStringList shell;
     const TShellOpenHook previous =
