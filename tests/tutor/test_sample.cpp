@@ -235,3 +235,35 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
                               Mark(o.TrueAnsv, selects[1]->Need) + "</td>"));
     EXPECT_EQ(page.count("<select"), 0);
 }
+
+// The same material as the build packs it (text and pages scrambled) into interface.dat.
+TEST(SampleArchive, TheTutorRunsFromThePackedCourse) {
+    const QString archive = COURSE_BINARY_DIR "/bin/interface.dat";
+    if (!QFile::exists(archive))
+        GTEST_SKIP() << "the sample course is not packed in this build";
+    DialogRecorder rec;
+    QTemporaryDir programFolder, appData;
+    SetAppDirOverride(hostfs::fromNative(programFolder.path())); // nothing on disk there
+    ASSERT_TRUE(MountArchive(hostfs::fromNative(archive)));
+    {
+        TTutor tutor;
+        tutor.ReadOptions();
+        tutor.Journal.SetAppDataOverride(hostfs::fromNative(appData.path()));
+        TScriptedRandom random({}, 8);
+        tutor.GenerateTest();
+        std::vector<TFormControl> controls = ReadFormControls(tutor.TestPage.Text());
+        EXPECT_EQ(tutor.CountA, 8);
+        EXPECT_EQ(tutor.CountB, 5);
+        for (const TControlFill& f : tutor.FillRightAnswers(controls)) {
+            controls[size_t(f.Index)].Checked = f.Checked;
+            controls[size_t(f.Index)].Text = f.Text;
+        }
+        const TTutor::TAnswerScreen screen = tutor.CheckTest(controls);
+        EXPECT_EQ(screen.Mark, "5");
+        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>13/13</td>"));
+        EXPECT_TRUE(tutor.Journal.ShowJournal().contains("<td>13/13</td>"));
+    }
+    CloseArchive();
+    SetAppDirOverride(QString());
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("\n").toStdString();
+}
