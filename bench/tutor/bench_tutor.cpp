@@ -11,6 +11,8 @@
 // check alone grow when the plan doubles; linear work gives about 2 (files doubled) and
 // well under 2 for generate + check with the same files (parsing stays the same).
 //
+// The exit status is 0 when every goal is met (see the end of main), 3 otherwise.
+//
 //   bench_tutor [--rounds N]
 
 #include "tests/tutor/TutorFixture.h"
@@ -172,12 +174,22 @@ int main(int argc, char** argv) {
                     (r.generate + r.check) / r.parse);
     }
     auto work = [](const TResult& r) { return r.generate + r.check; };
+    const double filesGrowth = work(results[1]) / work(results[0]);
+    const double countGrowth = work(results[2]) / work(results[0]);
     std::printf("\ngrowth when the plan doubles (linear: about 2 with twice the files)\n");
     std::printf("  40 files / 20 files   generate+check %.2f   check %.2f   marking %.2f\n",
-                work(results[1]) / work(results[0]), results[1].check / results[0].check,
+                filesGrowth, results[1].check / results[0].check,
                 results[1].mark / results[0].mark);
     std::printf("  20 per file / 10      generate+check %.2f   check %.2f   marking %.2f\n",
-                work(results[2]) / work(results[0]), results[2].check / results[0].check,
+                countGrowth, results[2].check / results[0].check,
                 results[2].mark / results[0].mark);
-    return 0;
+
+    // Goals: within 3 times the parse for every plan; doubling grows the work about twice
+    // (a quadratic step would give about 4).
+    bool met = filesGrowth <= 2.5 && countGrowth <= 2.5 &&
+               results[1].mark / results[0].mark <= 2.5 && results[2].mark / results[0].mark <= 2.5;
+    for (const TResult& r : results)
+        met = met && (r.generate + r.check) / r.parse <= 3.0;
+    std::printf("\ngoals %s\n", met ? "met" : "NOT met");
+    return met ? 0 : 3;
 }
