@@ -2,6 +2,9 @@
 
 #include "controls/skControl.h"
 
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
 TSkButton::TSkButton(QWidget* parent) : QPushButton(parent) {
     TSkControl* c = TSkControl::Of(this);
     c->SetShowHint(true);
@@ -18,11 +21,44 @@ void TSkButton::ToggleVisible() {
 
 void TSkButton::SetWordWrap(bool v) {
     FWordWrap = v;
-    setProperty("wordWrap", v);
+    updateGeometry();
+    update();
 }
 
 void TSkButton::SetTextAlign(Qt::Alignment a) {
-    const char* align = (a & Qt::AlignLeft) ? "left" : (a & Qt::AlignRight) ? "right" : "center";
-    setProperty("textAlign", QLatin1String(align));
-    TSkControl::Of(this)->RefreshSkin();
+    FAlign = a & Qt::AlignHorizontal_Mask;
+    update();
+}
+
+QSize TSkButton::sizeHint() const {
+    QSize s = QPushButton::sizeHint();
+    if (FWordWrap && width() > 0) {
+        const QRect r = fontMetrics().boundingRect(QRect(0, 0, std::max(1, width() - 16), 10000),
+                                                   Qt::TextWordWrap, text());
+        s.setHeight(std::max(s.height(), r.height() + 12));
+    }
+    return s;
+}
+
+void TSkButton::paintEvent(QPaintEvent* e) {
+    if (!FWordWrap && FAlign == Qt::AlignHCenter) {
+        QPushButton::paintEvent(e);
+        return;
+    }
+    // The bevel comes from the style (and skin); the caption is laid out here, so that it
+    // can wrap and align as the description asks.
+    QStylePainter p(this);
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    const QString caption = opt.text;
+    opt.text.clear();
+    p.drawControl(QStyle::CE_PushButton, opt);
+    const QRect area =
+        style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(4, 0, -4, 0);
+    int flags = int(FAlign) | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    if (FWordWrap)
+        flags |= Qt::TextWordWrap;
+    p.setPen(opt.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
+                               QPalette::ButtonText));
+    p.drawText(area, flags, caption);
 }

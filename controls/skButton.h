@@ -12,8 +12,15 @@ public:
     void ToggleVisible();
     void SetWordWrap(bool v);
     bool WordWrap() const { return FWordWrap; }
+    // Caption alignment (horizontal part used); the skin's padding still applies.
     void SetTextAlign(Qt::Alignment a);
+    Qt::Alignment TextAlign() const { return FAlign; }
+    QSize sizeHint() const override;
+
+protected:
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     bool FWordWrap = false;
+    Qt::Alignment FAlign = Qt::AlignHCenter;
 };

@@ -48,9 +48,12 @@ TSkForm { background: #f4f6f9; border: 1px solid #2b3a55; }
 #formClient { background: #f4f6f9; }
 QWidget[skin="page"] { background: #f4f6f9; }
 
-TSkPanel { background: #ffffff; border: 1px solid #d8dde6; border-radius: 6px; }
-TSkPanel[skin="header"] { background: #2f6fde; border: none; border-radius: 0; color: #ffffff; }
-TSkPanel[skin="toolbar"] { background: #e9edf3; border: none; border-bottom: 1px solid #d2d8e2; border-radius: 0; }
+TSkPanel { background: transparent; border: none; }
+TSkPanel[skin="card"] { background: #ffffff; border: 1px solid #d8dde6; border-radius: 6px; }
+TSkPanel[skin="header"] { background: #2f6fde; color: #ffffff; }
+TSkPanel[skin="toolbar"] { background: #e9edf3; border-bottom: 1px solid #d2d8e2; }
+TSkPanel[skin="sidebar"] { background: #e9edf3; border-right: 1px solid #d2d8e2; }
+TSkPanel[skin="statusbar"] { background: #e9edf3; border-top: 1px solid #d2d8e2; color: #4a5568; }
 TSkPanel[skin="flat"] { background: transparent; border: none; }
 
 QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eef1f6);
@@ -116,12 +119,20 @@ QSlider::handle:horizontal { background: #ffffff; border: 2px solid #2f6fde; wid
 TSkSplitter { background: #dfe4ec; }
 TSkSplitter:hover { background: #bcd0f5; }
 
+QScrollBar:vertical { background: transparent; width: 11px; margin: 0; }
+QScrollBar:horizontal { background: transparent; height: 11px; margin: 0; }
+QScrollBar::handle { background: #c5ccd8; border-radius: 3px; margin: 2px; }
+QScrollBar::handle:vertical { min-height: 24px; }
+QScrollBar::handle:horizontal { min-width: 24px; }
+QScrollBar::handle:hover { background: #a3aec0; }
+QScrollBar::add-line, QScrollBar::sub-line { width: 0; height: 0; border: none; background: none; }
+QScrollBar::add-page, QScrollBar::sub-page { background: transparent; }
+
 QMenu { background: #ffffff; color: #1f2a3d; border: 1px solid #c9d0db; padding: 4px; }
 QMenu::item { padding: 5px 24px 5px 18px; border-radius: 3px; }
 QMenu::item:selected { background: #2f6fde; color: #ffffff; }
 QMenu::separator { height: 1px; background: #e1e5ec; margin: 4px 6px; }
 
-QToolTip { background: #1f2a3d; color: #ffffff; border: none; padding: 4px 6px; }
 )css");
         css.replace(QStringLiteral("@down"), Art(QStringLiteral("down"), QSize(10, 10), ink,
                                                  {{2, 3.5}, {5, 6.5}, {8, 3.5}}));

@@ -219,8 +219,6 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     connect(this, &QWidget::windowTitleChanged, SkinFrame->CaptionBar(), &TTeFrameBar::SetTitle);
     resize(640, 480);
     HandleResize();
-    if (QScreen* s = QGuiApplication::primaryScreen())
-        move(s->availableGeometry().center() - rect().center());
     ApplyStyle();
     SkinFrame->LoadingFinished();
 }
@@ -478,6 +476,11 @@ void TSkForm::SyncGeometry() {
 }
 
 void TSkForm::showEvent(QShowEvent* e) {
+    // Centred on the screen when shown, at the size it has then, unless it was placed.
+    if (!e->spontaneous() && !testAttribute(Qt::WA_Moved) && !parentWidget()) {
+        if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
+            move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
+    }
     QWidget::showEvent(e);
     if (!ShowEffect.isEmpty() && !e->spontaneous()) {
         SkinFrame->AnimationEnabled = true;

@@ -184,7 +184,7 @@ void BuildShowcase(TSkForm& f) {
     auto* side = new TSkPanel(page);
     TSkControl::Of(side)->SetBounds(0, 0, 200, 10);
     TSkControl::Of(side)->SetAlign(TAlign::alLeft);
-    TSkControl::Of(side)->SetSkinObject(QStringLiteral("toolbar"));
+    TSkControl::Of(side)->SetSkinObject(QStringLiteral("sidebar"));
     const char* items[] = {"Содержание", "Задания", "Журнал", "Справка"};
     int y = 16;
     for (const char* t : items) {
@@ -205,6 +205,7 @@ void BuildShowcase(TSkForm& f) {
     auto* card = new TSkPanel(page);
     TSkControl::Of(card)->SetBounds(220, 76, 480, 300);
     TSkControl::Of(card)->SetAnchors(akLeft | akTop | akRight | akBottom);
+    TSkControl::Of(card)->SetSkinObject(QStringLiteral("card"));
     auto* q = new TSkLabel(card);
     TSkControl::Of(q)->SetBounds(20, 16, 440, 24);
     q->SetCutLength(true);
