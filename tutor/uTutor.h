@@ -9,6 +9,10 @@
 //   fills = tutor.FillRightAnswers(controls);  Ctrl+O
 //   tutor.Journal.ShowText() ...               go_diary, clear_diary
 //
+// The screen work stays with the window: after GenerateTest it loads Html with BaseFolder,
+// unchecks every radio button, shows the check and abandon buttons and starts its 1 s
+// timer; after CheckTest it loads the answer page the same way, sets printing off and
+// shows the repeat button; the journal button follows Journal.UpdateJournalButton().
 // Messages go through util/uDialogs.h, randomness and "today" through util/uSources.h.
 
 #include "tutor/uArrayInt.h"
