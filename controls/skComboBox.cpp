@@ -13,10 +13,16 @@ TSkComboBox::TSkComboBox(QWidget* parent) : QComboBox(parent) {
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     connect(this, &QComboBox::activated, this, [this](int) { EmitChanged(); });
-    connect(this, &QComboBox::editTextChanged, this, [this](const QString&) {
-        if (isEditable() && lineEdit() && lineEdit()->hasFocus())
-            EmitChanged();
-    });
+    ConnectEditor();
+}
+
+void TSkComboBox::ConnectEditor() {
+    // Only the user's typing counts as a change of the text (not filling or choosing).
+    QLineEdit* e = lineEdit();
+    if (!e || e == Editor)
+        return;
+    Editor = e;
+    connect(e, &QLineEdit::textEdited, this, [this](const QString&) { EmitChanged(); });
 }
 
 void TSkComboBox::EmitChanged() {
@@ -69,8 +75,10 @@ void TSkComboBox::SetReadOnly(bool v) {
     Filling = true;
     const QString t = currentText();
     setEditable(!v);
-    if (!v)
+    if (!v) {
+        ConnectEditor();
         setEditText(t);
+    }
     Filling = false;
 }
 

@@ -4,6 +4,8 @@
 #include "controls/skItemData.h"
 
 #include <QComboBox>
+#include <QLineEdit>
+#include <QPointer>
 #include <QStringList>
 #include <vector>
 
@@ -43,6 +45,8 @@ protected:
 
 private:
     void EmitChanged();
+    void ConnectEditor();
     bool Detached = false;
+    QPointer<QLineEdit> Editor;
     bool Filling = false;
 };

@@ -58,13 +58,6 @@ int TSkHotKey::TextToShortCut(const QString& text) {
     const int key = int(kc.key());
     if (key == 0 || key == Qt::Key_unknown)
         return 0;
-    // Texts that are no key at all ("nonsense") do not survive the round trip.
-    if (QKeySequence(kc)
-                .toString(QKeySequence::PortableText)
-                .compare(QtSpelling(t), Qt::CaseInsensitive) != 0 &&
-        QKeySequence::fromString(QKeySequence(kc).toString(QKeySequence::PortableText),
-                                 QKeySequence::PortableText)[0] != kc)
-        return 0;
     return KeyToShortCut(key, int(kc.keyboardModifiers()));
 }
 

@@ -214,14 +214,17 @@ TEST(ComboBox, ReadOnlyKeysAndDetaching) {
     box.setFocus();
     QTest::keyClick(&box, Qt::Key_Return);
     EXPECT_FALSE(box.ChangeDetached());
-    box.setCurrentIndex(1);
+    box.setCurrentIndex(1); // a change by the program is no change event
+    EXPECT_EQ(changed.count(), 0);
     emit box.activated(1);
     EXPECT_EQ(changed.count(), 1);
+    // The typed character is a change; its release detaches the event for good.
     QTest::keyClick(&box, Qt::Key_X);
+    EXPECT_EQ(changed.count(), 2);
     EXPECT_TRUE(box.ChangeDetached());
-    const int before = changed.count();
+    QTest::keyClick(&box, Qt::Key_Y);
     emit box.activated(0);
-    EXPECT_EQ(changed.count(), before);
+    EXPECT_EQ(changed.count(), 2);
 }
 
 TEST(ComboBox, WheelChangesNothing) {

@@ -227,3 +227,32 @@ TEST(Form, HiddenWindowMeasuresItsNewSize) {
     EXPECT_TRUE(QTest::qWaitForWindowExposed(&f));
     EXPECT_EQ(f.Pages->Page(0)->size(), QSize(900, 640));
 }
+
+TEST(Form, FrameShowsWhatTheWindowAllows) {
+    TSkForm f;
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    auto grips = [&] {
+        int shown = 0;
+        for (QWidget* g : f.findChildren<QWidget*>(QStringLiteral("frameGrip")))
+            shown += g->isVisible();
+        return shown;
+    };
+    auto button = [&](const char* name) {
+        auto* b = f.findChild<QWidget*>(QLatin1String(name));
+        return b && b->isVisible();
+    };
+    EXPECT_EQ(grips(), 8);
+    EXPECT_TRUE(button("frameMax"));
+    EXPECT_FALSE(button("frameHelp"));
+    f.SetDialogMode(true);
+    EXPECT_EQ(grips(), 0);
+    EXPECT_FALSE(button("frameMax"));
+    EXPECT_FALSE(button("frameMin"));
+    EXPECT_TRUE(button("frameClose"));
+    f.SetHelpButton(true);
+    EXPECT_TRUE(button("frameHelp"));
+    f.SkinFrame->SetCaptionVisible(false);
+    EXPECT_FALSE(button("frameClose"));
+    EXPECT_EQ(f.ClientArea()->geometry(), f.rect());
+}

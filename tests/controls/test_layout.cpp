@@ -7,6 +7,8 @@
 #include "util/uErrors.h"
 #include "util/uWinHelpers.h"
 
+#include <QCursor>
+#include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
 #include <memory>
@@ -332,4 +334,21 @@ TEST(WinHelpers, Cursors) {
     SetControlCursor(&w, -4);
     EXPECT_EQ(w.cursor().shape(), Qt::IBeamCursor);
     EXPECT_EQ(TSkControl::Of(&w)->CursorNumber(), -4);
+}
+
+TEST(Splitter, DraggingResizesTheControlItFollows) {
+    Parent p(400, 300, true);
+    auto* left = new QWidget(p.get());
+    TSkControl::Of(left)->SetBounds(0, 0, 100, 10);
+    TSkControl::Of(left)->SetAlign(TAlign::alLeft);
+    auto* split = new TSkSplitter(p.get());
+    auto* rest = new QWidget(p.get());
+    TSkControl::Of(rest)->SetAlign(TAlign::alClient);
+    EXPECT_EQ(split->geometry(), QRect(100, 0, 5, 300));
+    QTest::mousePress(split, Qt::LeftButton, {}, QPoint(2, 10));
+    QTest::mouseMove(split, QPoint(52, 10));
+    QTest::mouseRelease(split, Qt::LeftButton, {}, split->mapFromGlobal(QCursor::pos()));
+    EXPECT_EQ(left->width(), 150);
+    EXPECT_EQ(split->x(), 150);
+    EXPECT_EQ(rest->geometry(), QRect(155, 0, 245, 300));
 }
