@@ -94,6 +94,14 @@ bool TJournal::WriteText(const QString& text) const {
     QString reason = tmp.errorString();
     if (ok) {
         tmp.close();
+        // A temporary file is created owner-only; the journal keeps the mode it had, or
+        // gets the usual one for a new file.
+        const QFileDevice::Permissions mode =
+            QFileInfo::exists(nativeFile)
+                ? QFile::permissions(nativeFile)
+                : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
+                   QFileDevice::ReadOther);
+        QFile::setPermissions(tmp.fileName(), mode);
         if (RenameHook() && !RenameHook()()) {
             tmp.setAutoRemove(false); // as a killed writer would leave it
             return false;

@@ -65,6 +65,9 @@ TEST_F(JournalFixture, RowsPileUpInOrderInWindows1251) {
                          "<img src=\"img/arrow-read.gif\">\r\n</body></html>\r\n";
     EXPECT_EQ(FileBytes(), cp1251::encode(want));
     EXPECT_TRUE(rec.texts().isEmpty());
+    // Other programs of the user (a browser showing the journal) can still read it.
+    const QString native = hostfs::toNative(journal.JournalFile());
+    EXPECT_TRUE(QFile::permissions(native) & QFileDevice::ReadOther);
 
     ASSERT_TRUE(journal.ClearJournal());
     EXPECT_EQ(FileText(), kTemplate);
