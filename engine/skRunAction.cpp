@@ -16,6 +16,7 @@
 #include "controls/skSpinEdit.h"
 #include "controls/skSplitter.h"
 #include "engine/skUseStract.h"
+#include "html/skHtmlEngine.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
@@ -186,6 +187,10 @@ void test(TCall& c) {
     dialogs::ShowMessage(c.A0 + QStringLiteral("*") + c.A1);
 }
 
+void html(TCall& c) {
+    RunHtmlCommand(c.E, c.Cmd.Name, c.A0, c.A1);
+}
+
 struct TCommandRow {
     const char* Name;
     CommandFn Run;
@@ -216,6 +221,13 @@ const TCommandRow CommandRows[] = {
     {"help_id", helpId},
     {"help", help},
     {"test", test},
+    {"html_load", html},
+    {"html_back", html},
+    {"html_forward", html},
+    {"html_copy", html},
+    {"html_sel_all", html},
+    {"html_go_top", html},
+    {"html_go_history", html},
 };
 
 CommandFn builtIn(const QString& name) {
@@ -263,6 +275,8 @@ void TSkStract::RunAction(const RHelpAction& action) {
         }
     } catch (const EConvertError& e) {
         dialogs::ShowError(e.text());
+    } catch (const EInOutError& e) {
+        dialogs::ShowError(e.text()); // a page the view cannot find ends the action
     }
 }
 

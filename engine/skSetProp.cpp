@@ -28,6 +28,8 @@
 #include "controls/skTrackBar.h"
 #include "engine/skScrollBox.h"
 #include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "html/skHtmlEngine.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
@@ -219,8 +221,8 @@ void keysLabel(TSkStract& e, QWidget* w, const QString& key, const QString& valu
     } else if (is(key, "text_align")) {
         l->setAlignment(TextAlignToQt(ParseTextAlign(value)));
     } else if (is(key, "html_title")) {
-        // The html view takes the label once html views exist.
-        e.FindOfKind(value, TKind::Html);
+        if (TSkHtml* h = FindHtml(e, value))
+            h->TitleLabel = l;
     } else if (is(key, "word_wrap")) {
         l->setWordWrap(ParseBool(value, false));
     } else if (is(key, "auto_size")) {
@@ -348,6 +350,7 @@ const TKeyRow KeyRows[] = {
     {TKind::EditBox, keysEditBox},     {TKind::CheckBox, keysCheckBox},
     {TKind::RButton, keysRadioButton}, {TKind::ProgressBar, keysProgressBar},
     {TKind::SpinEdit, keysSpinEdit},   {TKind::Pic, keysPic},
+    {TKind::Html, ApplyHtmlKey},
 };
 
 // Runs one key, turning a conversion error into its message so the other keys go on.

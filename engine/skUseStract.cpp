@@ -27,6 +27,7 @@
 #include "engine/skCursors.h"
 #include "engine/skHints.h"
 #include "engine/skScrollBox.h"
+#include "html/skHtmlEngine.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
@@ -192,6 +193,7 @@ const TMakeRow MakeRows[] = {
     {TKind::ComboBox, makeComboBox, nullptr},
     {TKind::Pic, makePic, nullptr},
     {TKind::SpinEdit, makeSpinEdit, afterSpinEdit},
+    {TKind::Html, MakeHtmlControl, nullptr},
     // html, tree, tree_ex, flash, media, image, gif, list_img, grid, html_grid, diagram:
     // their rows come with their control classes.
 };

@@ -1,5 +1,9 @@
 #include "util/uPageHelpers.h"
 
+#include "shell/uViewPic.h"
+
+#include <QApplication>
+
 namespace {
 TPictureWindowHook& pictureHook() {
     static TPictureWindowHook hook;
@@ -16,6 +20,9 @@ void ShowPictureWindow(const QString& page, const QString& picture) {
         pictureHook()(page, picture);
         return;
     }
+    TfrmViewPic window; // owned by the application, like every top-level window
+    window.ShowPicture(page, picture);
+    window.ShowModal();
 }
 
 void BeginHtmlPage(QStringList& lines, const QString& bodyAttributes) {

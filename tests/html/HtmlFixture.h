@@ -8,11 +8,14 @@
 
 #include <QByteArray>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <gtest/gtest.h>
 #include <utility>
 #include <vector>
@@ -86,6 +89,26 @@ public:
     QTemporaryDir dir;
     ArchiveWriter archive;
 };
+
+// Waits until `done` holds, at most `ms`, running a real event loop meanwhile (the web
+// engine's work needs one; a sleep-and-poll wait slows every page load a hundredfold).
+inline bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.start(ms);
+    loop.exec();
+    return done();
+}
 
 // UTF-8 text as Windows-1251 bytes.
 inline QByteArray cp(const char* utf8) {

@@ -39,7 +39,7 @@ protected:
             result = v;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return done; }, 10000));
         return result;
     }
     QString text() {
@@ -49,7 +49,7 @@ protected:
             t = s;
             done = true;
         });
-        EXPECT_TRUE(QTest::qWaitFor([&] { return done; }, 10000));
+        EXPECT_TRUE(WaitUntil([&] { return done; }, 10000));
         return t.trimmed();
     }
     // Clicks the middle of the first element matching `selector`, as a user would.

@@ -33,7 +33,7 @@ protected:
     // Clicks the link with id `id` and waits until something reacted.
     void clickAndWait(const char* id, const std::function<bool()>& reacted) {
         click(QStringLiteral("#") + QLatin1String(id));
-        EXPECT_TRUE(QTest::qWaitFor(reacted, 10000)) << id;
+        EXPECT_TRUE(WaitUntil(reacted, 10000)) << id;
     }
     Recorded rec;
     TShellOpenHook oldShell;
@@ -92,7 +92,7 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     clickAndWait("anchor", [&] { return viewer()->Position() > 2000; });
     EXPECT_EQ(viewer()->History().Count(), 2);
     view->GoBack();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return viewer()->Position() == 0; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return viewer()->Position() == 0; }, 5000));
 
     // A page link is followed by the view against the page's folder.
     clickAndWait("page", [&] { return viewer()->DocumentTitle() == QStringLiteral("Вторая"); });

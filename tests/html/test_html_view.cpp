@@ -72,8 +72,8 @@ TEST_F(ViewerTest, RelativePicturesAndStyleSheetsFromSubFolders) {
         "return e.complete ? e.naturalWidth : -1;}"
         "return [w('a'), w('b'), w('c'), getComputedStyle(document.getElementById('p')).color,"
         "getComputedStyle(document.getElementById('q')).color].join(' ');})()");
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return script(js).toString().startsWith(QLatin1String("30 7 0")); }, 10000))
+    EXPECT_TRUE(
+        WaitUntil([&] { return script(js).toString().startsWith(QLatin1String("30 7 0")); }, 10000))
         << script(js).toString().toStdString();
     EXPECT_EQ(script(js).toString(), QStringLiteral("30 7 0 rgb(1, 2, 3) rgb(4, 5, 6)"));
 }
@@ -131,18 +131,18 @@ TEST_F(ViewerTest, SkinnedBarsOnlyForLargerDocuments) {
 
     ASSERT_TRUE(loadPage(QStringLiteral("tall.htm")));
     // The vertical bar narrows the viewer; the page then fits its width again.
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return view->VBar()->isVisible() && !view->HBar()->isVisible(); }, 5000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return view->VBar()->isVisible() && !view->HBar()->isVisible(); }, 5000));
     const RScrollRange v = viewer()->VRange();
     EXPECT_GE(v.Max, 3000);
     EXPECT_EQ(view->VBar()->pageStep(), viewer()->height());
     EXPECT_EQ(view->VBar()->maximum(), v.Max - viewer()->height());
     // Moving the skinned bar scrolls the view.
     view->VBar()->setValue(500);
-    EXPECT_TRUE(QTest::qWaitFor(
-        [&] { return script(QStringLiteral("window.scrollY")).toInt() == 500; }, 5000));
+    EXPECT_TRUE(
+        WaitUntil([&] { return script(QStringLiteral("window.scrollY")).toInt() == 500; }, 5000));
     view->SetDocPosition(0);
-    EXPECT_TRUE(QTest::qWaitFor([&] { return view->VBar()->value() == 0; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return view->VBar()->value() == 0; }, 5000));
     EXPECT_EQ(script(QStringLiteral("window.scrollY")).toInt(), 0);
     view->SetVBarAllowed(false);
     EXPECT_FALSE(view->VBar()->isVisible());
@@ -159,7 +159,7 @@ TEST_F(ViewerTest, AnchorScrollsAndGeneratedDocumentsResolveAgainstTheirBase) {
     ASSERT_TRUE(
         loaded([&] { view->LoadHtmlText(QStringLiteral("<img id=i src='pics/dot.png'>")); }));
     EXPECT_EQ(viewer()->CurrentFile(), QString());
-    EXPECT_TRUE(QTest::qWaitFor(
+    EXPECT_TRUE(WaitUntil(
         [&] {
             return script(QStringLiteral("document.getElementById('i').naturalWidth")).toInt() ==
                    11;
@@ -168,8 +168,8 @@ TEST_F(ViewerTest, AnchorScrollsAndGeneratedDocumentsResolveAgainstTheirBase) {
     const QString shown = view->ShowPicturePage(course.win() + QStringLiteral("x\\page.htm"),
                                                 QStringLiteral("..\\pics\\dot.png"));
     EXPECT_EQ(shown, course.win() + QStringLiteral("pics\\dot.png"));
-    ASSERT_TRUE(QTest::qWaitFor([&] { return !viewer()->IsLoading(); }, 10000));
-    EXPECT_TRUE(QTest::qWaitFor(
+    ASSERT_TRUE(WaitUntil([&] { return !viewer()->IsLoading(); }, 10000));
+    EXPECT_TRUE(WaitUntil(
         [&] {
             return script(QStringLiteral("document.images.length ? "
                                          "document.images[0].naturalWidth : -1"))
@@ -199,8 +199,7 @@ TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
     const int refusedBefore = CourseInterceptor().Refused();
     ASSERT_TRUE(loadPage(QStringLiteral("net.htm")));
     EXPECT_NE(viewer()->DocumentTitle(), QStringLiteral("script ran")); // no page scripts
-    EXPECT_TRUE(
-        QTest::qWaitFor([&] { return CourseInterceptor().Refused() > refusedBefore; }, 5000));
+    EXPECT_TRUE(WaitUntil([&] { return CourseInterceptor().Refused() > refusedBefore; }, 5000));
     for (const QUrl& u : CourseInterceptor().RefusedUrls())
         EXPECT_NE(u.scheme(), QStringLiteral("course")) << u.toString().toStdString();
     EXPECT_EQ(connections, 0);
