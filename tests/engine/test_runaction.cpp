@@ -37,7 +37,7 @@ TEST_F(Dispatch, OwnerReceivesTheFirstCommandThatIsNotBuiltInWithTheRest) {
         {"label*lbl*Hello//resize_form*800*600//label*lbl*Bye",
          {"resize_form*800*600//label*lbl*Bye"},
          "Hello"},
-        {"Html_Load*html*Content\\A.htm", {"html_load*html*Content\\A.htm"}, ""},
+        {"Go_Page*html*Content\\A.htm", {"go_page*html*Content\\A.htm"}, ""},
         {"go**b//x*1**2", {"go*b//x*1**2"}, ""},
         {"//LABEL*lbl*Up//", {}, "Up"},
         {"*skipped//label*lbl*Two", {}, "Two"},
