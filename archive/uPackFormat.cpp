@@ -291,6 +291,13 @@ uint32_t HashName(const char* p, size_t n) {
     return uint32_t(h >> 32);
 }
 
+namespace {
+// memcmp with an empty range allowed to have null pointers.
+bool sameBytes(const char* a, const char* b, qsizetype n) {
+    return n == 0 || std::memcmp(a, b, size_t(n)) == 0;
+}
+} // namespace
+
 void TPackIndex::Build(const std::vector<TData>& records) {
     size_t cap = 16;
     while (cap < records.size() * 2)
@@ -308,8 +315,7 @@ void TPackIndex::Build(const std::vector<TData>& records) {
                 break;
             }
             // A later record of the same name replaces the earlier one: last wins.
-            if (slot.Tag == t &&
-                std::memcmp(slot.Name, name.constData(), size_t(name.size())) == 0) {
+            if (slot.Tag == t && sameBytes(slot.Name, name.constData(), name.size())) {
                 slot.Index = int32_t(i);
                 break;
             }
@@ -332,7 +338,7 @@ int TPackIndex::Find(QByteArrayView name) const {
         const Slot& slot = table[s];
         if (slot.Index < 0)
             return -1;
-        if (slot.Tag == t && std::memcmp(slot.Name, name.data(), size_t(name.size())) == 0)
+        if (slot.Tag == t && sameBytes(slot.Name, name.data(), name.size()))
             return slot.Index;
     }
 }
