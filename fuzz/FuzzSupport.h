@@ -34,8 +34,12 @@ inline QString scratchFolder() {
     return dir;
 }
 
+inline void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
+
 inline void init(int* argc, char*** argv) {
     static QCoreApplication app(*argc, *argv);
+    // Damaged inputs warn on every entry; the warnings only slow the run down.
+    qInstallMessageHandler(dropMessage);
     static SilentDialogs silent;
     dialogs::install(&silent);
     TSettings::SetStoreOverride(scratchFolder() + QStringLiteral("/settings.ini"));

@@ -5,6 +5,7 @@
 
 #include "archive/gPack.h"
 #include "archive/uPackFormat.h"
+#include "util/uCodePage.h"
 
 #include <QFile>
 #include <cstddef>
@@ -44,9 +45,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const std::vector<TData>& dir = PackDirectory();
         size_t total = 0;
         for (size_t i = 0; i < dir.size() && i < 4096; ++i) {
-            const int found = FindPackEntry(QString::fromLatin1(dir[i].Name));
-            if (found < int(i) && dir[i].Name.toLower() == dir[i].Name && found >= 0)
-                __builtin_trap(); // a later record of the name must win
+            const QByteArray& name = dir[i].Name;
+            const QString request = cp1251::decode(name);
+            const int found = FindPackEntry(request);
+            // A stored name that a request can spell and that is already lower case must be
+            // found, and the record found is the last of that name.
+            if (cp1251::encode(request) == name && cp1251::lower(name) == name &&
+                (found < int(i) || dir[size_t(found)].Name != name))
+                __builtin_trap();
             QByteArray out;
             ExtractPackEntry(int(i), out);
             if (out.size() != 0 && out.size() != qsizetype(dir[i].Size))
