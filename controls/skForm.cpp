@@ -47,6 +47,13 @@ protected:
             LastReceiver = w;
             return false;
         }
+        // A copy handed up to a parent of the focus widget after the focus widget had its
+        // turn (the HTML view passes keys its page did not use back this way).
+        if (!e->spontaneous()) {
+            QWidget* focus = w->window()->focusWidget();
+            if (focus && focus != w && w->isAncestorOf(focus))
+                return false;
+        }
         LastEvent = e;
         LastReceiver = w;
         QPointer<TSkForm> form = qobject_cast<TSkForm*>(w->window());

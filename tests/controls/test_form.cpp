@@ -7,8 +7,10 @@
 #include "util/uHostFs.h"
 #include "util/uWinHelpers.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -70,6 +72,21 @@ TEST(Form, HotKeysByPageFirstEntryWins) {
     // One press is one action, however far the key travels up the parents.
     EXPECT_EQ(w.actions, (QStringList{QStringLiteral("anypage"), QStringLiteral("page1"),
                                       QStringLiteral("print*all")}));
+}
+
+TEST(Form, KeysHandedBackToParentsCountOnce) {
+    Window w;
+    w.f.HotKeys.Add(QStringLiteral("F5*reload"), -1);
+    w.Press(Qt::Key_F5);
+    ASSERT_EQ(w.actions, QStringList{QStringLiteral("reload")});
+    // A view that did not use the key sends a copy of it to its parent afterwards.
+    QKeyEvent copy(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(w.f.Pages->Page(0), &copy);
+    EXPECT_EQ(w.actions.size(), 1);
+    // A key sent to a window without a focus widget inside the receiver still counts.
+    QKeyEvent direct(QEvent::KeyPress, Qt::Key_F5, Qt::NoModifier);
+    QApplication::sendEvent(w.edits[0], &direct);
+    EXPECT_EQ(w.actions.size(), 2);
 }
 
 TEST(Form, HotKeyBeforePagesIsForEveryPage) {
