@@ -109,7 +109,8 @@ bool TSkStract::ListBoxHint(TSkListBox* box, const QPoint& viewportPos, THint& h
     if (width <= box->width() - 25)
         return false;
     const int row = box->row(item);
-    const int first = box->row(box->itemAt(QPoint(1, 1)) ? box->itemAt(QPoint(1, 1)) : item);
+    QListWidgetItem* top = box->itemAt(QPoint(1, 1)); // the first visible item
+    const int first = top ? box->row(top) : row;
     const int itemHeight = box->visualItemRect(item).height();
     QRect r = box->viewport()->rect();
     r.setTop(r.top() + (row - first) * itemHeight);

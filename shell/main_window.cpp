@@ -3,6 +3,8 @@
 #include "archive/gPack.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "html/skHtmlEngine.h"
 #include "util/uDialogs.h"
 #include "util/uHelpers.h"
 #include "util/uWinHelpers.h"
@@ -31,8 +33,11 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         return;
     const QString name = commands[0].Name;
     if (name == QLatin1String("resize_form")) {
-        // The html view repaints here once the main window has one.
-        update();
+        FEngine->ShowErrors = false;
+        TSkHtml* view = FindHtml(*FEngine, QStringLiteral("html"));
+        FEngine->ShowErrors = true;
+        if (view)
+            view->update(); // repaint what the resize left invalid, now
     } else if (name == QLatin1String("show_main")) {
         ShellOpen(ReturnProgram, WindowPlacementText(this), QStringLiteral("open"));
         close();

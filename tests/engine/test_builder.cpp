@@ -6,6 +6,7 @@
 #include "controls/skComboBox.h"
 #include "controls/skLabel.h"
 #include "controls/skPanel.h"
+#include "controls/skParPanel.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
 #include "controls/skSpeedButton.h"
@@ -178,6 +179,23 @@ TEST_F(Builder, ASecondEngineBuildsOnANewPageAndActivatePageSwitches) {
     two.ActivatePage();
     EXPECT_EQ(Form->Pages->PageIndex(), 1);
     Form->DescriptionFile = Path; // the first engine's reports name its own file again
+}
+
+TEST_F(Builder, ParentPanelsKeepTheirPercentThroughFrameResizes) {
+    TSkStract& e = Build("[main]\ntype=form\n[pp]\ntype=parent_panel\nwidth=30%\nheight=50%\n"
+                         "[c]\ntype=panel\nwidth=100\nheight=40\nanchor=* * * *\n");
+    auto* pp = Find<TParentPanel>("pp");
+    auto* c = Find<TSkPanel>("c");
+    e.FrameResized();
+    EXPECT_TRUE(Form->SkinFrame->PaintSuspended());
+    Form->resize(800, 600);
+    QApplication::processEvents();
+    e.FormSized(Form->ClientWidth(), Form->ClientHeight());
+    EXPECT_FALSE(Form->SkinFrame->PaintSuspended());
+    EXPECT_EQ(pp->WidthPercent, 30);
+    EXPECT_EQ(pp->width(), e.Page()->width() / 100 * 30);
+    EXPECT_EQ(pp->height(), e.Page()->height() / 100 * 50);
+    EXPECT_EQ(c->x(), (e.Page()->width() - 100) / 2); // centred again
 }
 
 TEST_F(Builder, ResizeCommandReachesTheOwner) {
