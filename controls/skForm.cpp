@@ -335,14 +335,15 @@ void TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers shift) {
     const auto mods =
         shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
     const bool ctrlAlt = mods == (Qt::ControlModifier | Qt::AltModifier);
-    if (qtKey == Qt::Key_Q && ctrlAlt) {
+    const int plainKey = TSkHotKey::KeyToShortCut(qtKey, 0); // Q and E in any layout
+    if (plainKey == Qt::Key_Q && ctrlAlt) {
         ShellOpen(hostfs::fromNative(QCoreApplication::applicationFilePath()), QString(),
                   QStringLiteral("open"));
         if (ExitProgram)
             ExitProgram(0);
         return;
     }
-    if (qtKey == Qt::Key_E && ctrlAlt && ProgramDriveKind() != dkCdRom)
+    if (plainKey == Qt::Key_E && ctrlAlt && ProgramDriveKind() != dkCdRom)
         ShellOpen(DescriptionFile, QString(), QStringLiteral("open"));
 }
 
@@ -367,6 +368,8 @@ int TSkForm::ShowModal() {
         return answer;
     }
     ModalResult = 0;
+    if (isVisible())
+        hide(); // modality takes effect when the window is shown
     setWindowModality(Qt::ApplicationModal);
     show();
     QEventLoop loop;

@@ -24,6 +24,17 @@ QString QtSpelling(QString text) {
     return parts.join(QLatin1Char('+'));
 }
 
+// The Latin key on the same place of the keyboard as a letter of the Russian layout, so
+// that Ctrl+P works while the learner types Cyrillic (the key then reports "З").
+int LatinKeyOf(int key) {
+    static const char16_t cyr[] = u"ЙЦУКЕНГШЩЗХЪФЫВАПРОЛДЖЭЯЧСМИТЬБЮЁ";
+    static const char latin[] = "QWERTYUIOP[]ASDFGHJKL;'ZXCVBNM,.`";
+    for (int i = 0; cyr[i]; ++i)
+        if (key == int(cyr[i]) || key == int(QChar(cyr[i]).toLower().unicode()))
+            return latin[i];
+    return key;
+}
+
 } // namespace
 
 int TSkHotKey::EntryPage(int i) const {
@@ -67,6 +78,8 @@ int TSkHotKey::KeyToShortCut(int qtKey, int qtModifiers) {
     // Letters count without regard to case; Shift is part of the modifiers.
     if (qtKey >= 'a' && qtKey <= 'z')
         qtKey -= 'a' - 'A';
+    if (qtKey >= 0x400 && qtKey < 0x460)
+        qtKey = LatinKeyOf(qtKey);
     const int mods = qtModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return qtKey | mods;
 }

@@ -21,7 +21,8 @@ public:
 
     // Shortcut text ('F1', 'Ctrl+P', 'Shift+Ctrl+S', 'Alt+X', ...) to a code; 0 when unknown.
     static int TextToShortCut(const QString& text);
-    // The code of a key press: Qt key plus Shift/Ctrl/Alt state.
+    // The code of a key press: Qt key plus Shift/Ctrl/Alt state. Letters of the Russian
+    // layout count as the Latin keys they share their place with.
     static int KeyToShortCut(int qtKey, int qtModifiers);
 
 private:

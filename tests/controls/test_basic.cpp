@@ -10,6 +10,7 @@
 #include "controls/skSpinEdit.h"
 #include "util/uHostFs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QFontMetrics>
 #include <QImage>
@@ -104,6 +105,8 @@ TEST(Label, UrlStyle) {
     EXPECT_EQ(label.cursor().shape(), Qt::PointingHandCursor);
     label.SetUrlStyle(false);
     EXPECT_FALSE(label.font().underline());
+    EXPECT_EQ(TSkControl::Of(&label)->FontColor(),
+              QApplication::palette(&label).color(QPalette::WindowText));
     EXPECT_EQ(label.cursor().shape(), Qt::ArrowCursor);
 }
 
