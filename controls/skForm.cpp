@@ -187,6 +187,12 @@ void TTeForm::SetSkinObject(const QString& name) {
     Window->setProperty("skin", name);
     Bar->setProperty("skin", name);
     Window->ApplyStyle();
+    // Property selectors are matched when a widget is polished.
+    for (QWidget* w : {static_cast<QWidget*>(Window), static_cast<QWidget*>(Bar)}) {
+        w->style()->unpolish(w);
+        w->style()->polish(w);
+        w->update();
+    }
 }
 
 void TTeForm::LoadingFinished() {
@@ -398,8 +404,12 @@ void TSkForm::ApplyStyle() {
     QString css = DefaultSkinSheet();
     if (!FSkinSheet.isEmpty())
         css += QLatin1Char('\n') + FSkinSheet;
-    if (SkinFrame && SkinFrame->ThemeLink())
-        css += QLatin1Char('\n') + SkinFrame->ThemeLink()->StyleSheet();
+    // The frame's link is usually the window's theme file too; one copy is enough.
+    if (SkinFrame && SkinFrame->ThemeLink()) {
+        const QString link = SkinFrame->ThemeLink()->StyleSheet();
+        if (link != FSkinSheet)
+            css += QLatin1Char('\n') + link;
+    }
     if (css != styleSheet())
         setStyleSheet(css);
 }

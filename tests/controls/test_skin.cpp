@@ -299,3 +299,27 @@ TEST(Showcase, SampleSkinWindow) {
     const QColor sea(shot.pixel(600, 444));
     EXPECT_GT(sea.green(), sea.red() + 60) << sea.name().toStdString();
 }
+
+// The window's skin key as the engine applies it: the file through the loader, then the
+// frame's skin object.
+TEST(SkinFiles, WindowSkinAndFrameObject) {
+    QTemporaryDir dir;
+    const QString file = WriteFile(dir, QStringLiteral("dark.skn"),
+                                   "#frameBar[skin=\"Night\"] { background: #101820; }\n"
+                                   "QWidget[skin=\"page\"] { background: #202830; }\n");
+    TSkForm f;
+    f.CreatePages();
+    TSkSkin skins(&f);
+    TTeThemeEngine theme(&f);
+    ASSERT_TRUE(skins.AddSkin(file));
+    TTeThemeLink* link = skins.FindThemeLink(file);
+    f.SkinFrame->SetThemeLink(link);
+    theme.SetThemeFile(link->ThemeFile());
+    f.SkinFrame->SetSkinObject(QStringLiteral("Night"));
+    EXPECT_EQ(f.styleSheet().count(QStringLiteral("#frameBar[skin=\"Night\"]")), 1);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QImage shot = f.grab().toImage();
+    EXPECT_EQ(QColor(shot.pixel(f.width() / 2, 5)), QColor(0x10, 0x18, 0x20));
+    EXPECT_EQ(QColor(shot.pixel(f.width() / 2, f.height() / 2)), QColor(0x20, 0x28, 0x30));
+}
