@@ -98,23 +98,23 @@ void THtmlEx::SyncScrollBars() {
     if (Syncing)
         return;
     Syncing = true;
-    // Showing or hiding one bar resizes the viewer, which may change the other: settle.
-    for (int pass = 0; pass < 3; ++pass) {
-        const RScrollRange h = FViewer->HRange();
-        const RScrollRange v = FViewer->VRange();
-        const bool showH = FHAllowed && h.Max > FViewer->width();
-        const bool showV = FVAllowed && v.Max > FViewer->height();
-        if (showH)
-            mirror(FHBar, h);
-        if (showV)
-            mirror(FVBar, v);
-        const bool changed = showH != FHBar->isVisibleTo(this) || showV != FVBar->isVisibleTo(this);
-        FHBar->setVisible(showH);
-        FVBar->setVisible(showV);
-        if (!changed)
-            break;
+    // The viewer's width and height are what remains beside the bars that are needed, so a
+    // bar that is shown never keeps itself needed.
+    const QSize doc = FViewer->DocumentSize();
+    const int fullW = width(), fullH = height();
+    bool showV = FVAllowed && doc.height() > fullH;
+    const bool showH = FHAllowed && doc.width() > fullW - (showV ? FVBar->width() : 0);
+    if (showH && !showV)
+        showV = FVAllowed && doc.height() > fullH - FHBar->height();
+    const bool changed = showH != FHBar->isVisibleTo(this) || showV != FVBar->isVisibleTo(this);
+    FHBar->setVisible(showH);
+    FVBar->setVisible(showV);
+    if (changed)
         LayoutParts();
-    }
+    if (showH)
+        mirror(FHBar, FViewer->HRange());
+    if (showV)
+        mirror(FVBar, FViewer->VRange());
     Syncing = false;
 }
 

@@ -109,8 +109,12 @@ void TfrmViewPic::FitToPicture(int docWidth, int docHeight) {
         resize(std::max(width(), needW), std::max(height(), needH));
         return;
     }
-    setWindowFlag(Qt::WindowStaysOnTopHint, true);
+    const bool wasShown = isVisible();
+    setWindowFlag(Qt::WindowStaysOnTopHint, true); // new flags hide a shown window
+    if (wasShown)
+        show();
     SkinFrame->SetCaptionVisible(false);
+    setGeometry(work); // also where no window manager maximises a frameless window
     SkinFrame->Maximize();
 }
 

@@ -30,10 +30,15 @@ protected:
         SetPictureWindowHook(oldPicture);
         ViewerTest::TearDown();
     }
-    // Clicks the link with id `id` and waits until something reacted.
+    // Clicks the link with id `id` and waits until something reacted. A page that has just
+    // loaded may not take input before its first frame, so an unanswered click is repeated.
     void clickAndWait(const char* id, const std::function<bool()>& reacted) {
-        click(QStringLiteral("#") + QLatin1String(id));
-        EXPECT_TRUE(WaitUntil(reacted, 10000)) << id;
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            click(QStringLiteral("#") + QLatin1String(id));
+            if (WaitUntil(reacted, 3000))
+                return;
+        }
+        ADD_FAILURE() << "no reaction to " << id;
     }
     Recorded rec;
     TShellOpenHook oldShell;
@@ -104,6 +109,7 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     clickAndWait("missing", [&] { return !dialogs.messages.empty(); });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
                                            course.win() + QStringLiteral("html\\nothere.htm")});
+    ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Kind, dialogs::MsgKind::Error);
     EXPECT_EQ(viewer()->CurrentFile(), page);
     EXPECT_TRUE(rec.actions.isEmpty());

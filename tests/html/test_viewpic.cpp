@@ -1,0 +1,141 @@
+// The enlarged-picture window: caption file, size, saving, wallpaper, its commands, and
+// its opening from a picture link.
+#include "HtmlFixture.h"
+
+#include "html/skHTML.h"
+#include "shell/uViewPic.h"
+#include "support/DialogRecorder.h"
+#include "util/uDesktop.h"
+#include "util/uHelpers.h"
+#include "util/uPageHelpers.h"
+#include "util/uSettings.h"
+
+#include <QFile>
+#include <QGuiApplication>
+#include <QImage>
+#include <QScreen>
+#include <QScrollBar>
+#include <QStandardPaths>
+
+namespace {
+
+class ViewPicTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        QFile desc(QStringLiteral(COURSE_SOURCE_DIR "/courses/sample/struct_viewpic.txt"));
+        ASSERT_TRUE(desc.open(QIODevice::ReadOnly));
+        course.disk(QStringLiteral("struct_viewpic.txt"), desc.readAll());
+        page = course.disk(QStringLiteral("html\\a.htm"), "<p>page</p>");
+    }
+    // Shows `link` of the page in a shown window and waits until it has taken its size.
+    std::unique_ptr<TfrmViewPic> open(const QString& link) {
+        auto w = std::make_unique<TfrmViewPic>();
+        w->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        QSignalSpy shown(w.get(), &TfrmViewPic::PictureShown);
+        w->ShowPicture(page, link);
+        EXPECT_TRUE(shown.count() > 0 || shown.wait(15000));
+        return w;
+    }
+    CourseFolder course;
+    DialogRecorder dialogs;
+    QString page;
+};
+
+} // namespace
+
+TEST_F(ViewPicTest, SmallPictureOpensJustLargeEnoughWithItsCaption) {
+    const QByteArray png = PictureBytes(500, 320, "PNG", Qt::blue); // wider than described
+    course.disk(QStringLiteral("html\\img\\pic.png"), png);
+    course.disk(QStringLiteral("html\\img\\pic.cap"), cp("Волга у Самары\r\nвторая строка\r\n"));
+    auto w = open(QStringLiteral("img\\pic.png#x"));
+    ASSERT_NE(w->Html(), nullptr);
+    EXPECT_TRUE(w->Html()->DragScroll());
+    EXPECT_TRUE(w->Html()->Viewer()->NoSelect());
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Волга у Самары"));
+    EXPECT_EQ(w->PicturePath(), course.win() + QStringLiteral("html\\img\\pic.png"));
+    EXPECT_EQ(w->SkinFrame->WindowState(), TWindowState::wsNormal);
+    EXPECT_TRUE(w->SkinFrame->CaptionVisible());
+    // The view holds the whole picture with the page's margins, and not much more.
+    EXPECT_EQ(w->width(), w->SkinFrame->MinWidth());
+    EXPECT_EQ(w->height(), w->SkinFrame->MinHeight());
+    EXPECT_GE(w->Html()->width(), 516);
+    EXPECT_LE(w->Html()->width(), 530);
+    EXPECT_GE(w->Html()->height(), 336);
+    EXPECT_LE(w->Html()->height(), 350);
+    EXPECT_TRUE(WaitUntil(
+        [&] { return !w->Html()->VBar()->isVisible() && !w->Html()->HBar()->isVisible(); }, 5000));
+
+    // save_as writes the picture's bytes unchanged where the user says.
+    const QString target = course.win() + QStringLiteral("saved.png");
+    dialogs.files.push_back(target);
+    w->HandleAction({QStringLiteral("save_as")});
+    ASSERT_EQ(dialogs.filters.size(), 1);
+    EXPECT_EQ(dialogs.filters[0], QStringLiteral("*.png (*.png)"));
+    QFile saved(hostfs::toNative(target));
+    ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
+    EXPECT_EQ(saved.readAll(), png);
+    // Cancelled: nothing written, nothing said.
+    w->HandleAction({QStringLiteral("save_as")});
+    EXPECT_TRUE(dialogs.messages.empty());
+
+    w->HandleAction({QStringLiteral("print*all")});
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("print")});
+}
+
+TEST_F(ViewPicTest, PictureLargerThanTheWorkAreaOpensMaximisedWithoutBorder) {
+    const QRect work = QGuiApplication::primaryScreen()->availableGeometry();
+    course.disk(QStringLiteral("html\\big.jpg"),
+                PictureBytes(work.width() + 300, work.height() + 200, "JPEG"));
+    auto w = open(QStringLiteral("big.jpg"));
+    // Maximised: it fills the work area (the window manager may report the state late).
+    EXPECT_TRUE(WaitUntil([&] { return w->geometry() == work; }, 5000));
+    EXPECT_FALSE(w->SkinFrame->CaptionVisible());
+    EXPECT_TRUE(w->windowFlags() & Qt::WindowStaysOnTopHint);
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Увеличенное изображение")); // no .cap file
+    EXPECT_TRUE(WaitUntil([&] { return w->Html()->VBar()->isVisible(); }, 5000));
+}
+
+TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
+    QStandardPaths::setTestModeEnabled(true);
+    TSettings::SetStoreOverride(course.dir.filePath(QStringLiteral("settings.ini")));
+    QList<desktop::Command> ran;
+    desktop::SetRunner([&](const desktop::Command& c, QByteArray*) {
+        ran << c;
+        return true;
+    });
+    course.disk(QStringLiteral("html\\pic.jpg"), PictureBytes(64, 48, "JPEG", Qt::green));
+    auto w = open(QStringLiteral("pic.jpg"));
+    w->HandleAction({QStringLiteral("wallpaper")});
+    const QString bmp = WindowsDir() + QStringLiteral("Sailboat.bmp");
+    QImage img(hostfs::toNative(bmp), "BMP");
+    EXPECT_EQ(img.size(), QSize(64, 48));
+    EXPECT_EQ(TSettings().ReadString(QStringLiteral("Control Panel\\Desktop"),
+                                     QStringLiteral("Wallpaper")),
+              bmp);
+    EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join(u'|').toStdString();
+    QFile::remove(hostfs::toNative(bmp));
+    desktop::SetRunner({});
+    TSettings::SetStoreOverride(QString());
+    QStandardPaths::setTestModeEnabled(false);
+}
+
+TEST_F(ViewPicTest, PictureLinkOpensTheWindowModally) {
+    course.disk(QStringLiteral("html\\pic.png"), PictureBytes(20, 20, "PNG"));
+    dialogs.windowResults.push_back(dialogs::mrOk); // the seam closes it at once
+    TSkHtml view;
+    bool handled = false;
+    view.OnLinkClick(QStringLiteral("pic.png"), handled);
+    EXPECT_TRUE(handled);
+    EXPECT_EQ(dialogs.windows, QStringList{QStringLiteral("viewpic")});
+}
+
+TEST(ViewPicAlone, WithoutDescriptionTheWindowStaysEmpty) {
+    CourseFolder course;
+    DialogRecorder dialogs;
+    TfrmViewPic w;
+    EXPECT_EQ(w.Html(), nullptr);
+    w.ShowPicture(QString(), QStringLiteral("x.jpg"));
+    EXPECT_EQ(w.windowTitle(), QStringLiteral("Увеличенное изображение"));
+    EXPECT_TRUE(dialogs.messages.empty());
+}
