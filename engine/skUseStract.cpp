@@ -334,7 +334,6 @@ void TSkStract::Build() {
     }
     PageIndex = FWindow->Pages->PageIndex();
     QWidget* page = Page();
-    TSkControl::SuspendLayout(page);
 
     // Pass 2: the pop-up menus, so that every control can name one.
     for (const QString& name : order.Take([&](const TBuildOrder::Entry& e) {
@@ -366,7 +365,6 @@ void TSkStract::Build() {
                         QStringLiteral(" не размещён: не найден контейнер ") + master);
         });
     Containers.clear();
-    TSkControl::ResumeLayout(page);
 
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)

@@ -85,6 +85,12 @@ TEST_F(SampleCourse, ButtonsShowAndHidePanelsAndTheCheckBoxEnablesControls) {
     EXPECT_FALSE(panel->isHidden());
     EXPECT_TRUE(left->Down());
 
+    auto* tools = Find<QWidget>("panel_tools");
+    Find<TSkButton>("but_hide_tools")->click();
+    EXPECT_TRUE(tools->isHidden());
+    Find<TSkSpeedButton>("but_tools")->click();
+    EXPECT_FALSE(tools->isHidden());
+
     EXPECT_FALSE(Find<QWidget>("edit_name")->isEnabled());
     Find<TSkCheckBox>("check_options")->click();
     EXPECT_TRUE(Find<QWidget>("edit_name")->isEnabled());

@@ -42,6 +42,17 @@ TEST_F(Properties, CommonKeysGoFromTheLastToTheFirstSoAnAnchorBeforeLeftStillHol
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
 }
 
+TEST_F(Properties, AnchorsInsideAnAlignedPanelMeasureFromItsFinalSize) {
+    Build("[main]\ntype=form\n[top]\ntype=panel\nalign=top\nheight=40\n"
+          "[p]\ntype=panel\nalign=client\n[c]\ntype=label\nmaster=p\nanchor=10 20 30 40\n");
+    auto* p = Find<QWidget>("p");
+    auto* c = Find<QWidget>("c");
+    EXPECT_EQ(c->geometry(), p->contentsRect().adjusted(10, 20, -30, -40));
+    Form->resize(600, 500);
+    QApplication::processEvents();
+    EXPECT_EQ(c->geometry(), p->contentsRect().adjusted(10, 20, -30, -40));
+}
+
 TEST_F(Properties, PanelsTakePercentSizesAndStartHiddenWithVisibleEx) {
     TSkStract& e = Build("[main]\ntype=form\n"
                          "[half]\ntype=panel\nwidth=50%\nheight=10\ncaption=Hello\n"
