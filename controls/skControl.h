@@ -22,6 +22,8 @@
 // Geometry set directly on the QWidget (setGeometry) is noticed at the next pass and taken
 // as a new placement; go through this layer to be exact.
 
+#include "controls/skSkin.h"
+
 #include <QColor>
 #include <QFont>
 #include <QObject>
@@ -30,7 +32,6 @@
 #include <QString>
 
 class QWidget;
-#include "controls/skSkin.h"
 
 enum class TAlign { alNone, alTop, alBottom, alLeft, alRight, alClient, alCustom };
 

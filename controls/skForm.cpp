@@ -465,10 +465,6 @@ void TSkForm::PlaceGrips() {
     }
 }
 
-void TSkForm::keyPressEvent(QKeyEvent* e) {
-    QWidget::keyPressEvent(e);
-}
-
 void TSkForm::mousePressEvent(QMouseEvent* e) {
     StartDrag(this, e->button(), e->modifiers(), int(e->position().x()), int(e->position().y()));
     QWidget::mousePressEvent(e);

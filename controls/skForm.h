@@ -8,19 +8,17 @@
 // operations below.
 
 #include "controls/skNotebook.h"
+#include "controls/skSkin.h"
 #include "engine/skAction.h"
 #include "engine/skHotKey.h"
 
 #include <QFont>
+#include <QMenu>
 #include <QPointer>
 #include <QStringList>
 #include <QWidget>
 #include <functional>
 
-class QLabel;
-#include <QMenu>
-class QToolButton;
-#include "controls/skSkin.h"
 class TTeFrameBar;
 class TSkForm;
 
@@ -193,7 +191,6 @@ signals:
     void Closed();
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;

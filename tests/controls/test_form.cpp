@@ -10,6 +10,7 @@
 #include <QApplication>
 #include <QCoreApplication>
 #include <QCursor>
+#include <QElapsedTimer>
 #include <QKeyEvent>
 #include <QTest>
 #include <QTimer>
@@ -272,4 +273,33 @@ TEST(Form, FrameShowsWhatTheWindowAllows) {
     f.SkinFrame->SetCaptionVisible(false);
     EXPECT_FALSE(button("frameClose"));
     EXPECT_EQ(f.ClientArea()->geometry(), f.rect());
+}
+
+TEST(Form, SlideEffectEndsWherePlaced) {
+    TSkForm f;
+    f.ShowEffect = QStringLiteral("slide");
+    f.move(100, 120);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    QElapsedTimer t;
+    t.start();
+    while (f.pos() != QPoint(100, 120) && t.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(f.pos(), QPoint(100, 120));
+}
+
+TEST(Form, PlacementTextOfAMaximisedWindow) {
+    TSkForm f;
+    TSkControl::Of(&f)->SetBounds(30, 40, 500, 400);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    f.SkinFrame->Maximize();
+    // The normal bounds are what a later restore needs.
+    EXPECT_TRUE(WindowPlacementText(&f).startsWith(QStringLiteral("1#")));
+    f.SkinFrame->Restore();
+    QElapsedTimer t;
+    t.start();
+    while (f.isMaximized() && t.elapsed() < 5000)
+        QTest::qWait(20);
+    EXPECT_EQ(WindowPlacementText(&f), QStringLiteral("0#30#40#500#400"));
 }
