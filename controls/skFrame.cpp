@@ -43,7 +43,7 @@ TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
     connect(Help, &QToolButton::clicked, window, [window] { window->ContextHelp(); });
     connect(Menu, &QToolButton::clicked, window, [this, window] {
         QMenu* m = window->SkinFrame->SystemMenu();
-        QMenu fallback;
+        QMenu fallback(window); // parented, so that the window's skin applies
         if (!m || m->isEmpty()) {
             // The window system's usual commands when the course gives no menu.
             fallback
