@@ -252,7 +252,7 @@ void TSkStract::RunAction(const RHelpAction& action) {
     const TSkCommand commands(act.Command);
     QPointer<TSkStract> alive(this);
     try {
-        for (int i = 0; i < commands.Count(); ++i) {
+        for (int i = 0; i < commands.Count() && !ProgramEnding; ++i) {
             const RCommand& cmd = commands[i];
             TCall call{*this, act, cmd, CommandArg(cmd.Args, 0), CommandArg(cmd.Args, 1)};
             if (CommandFn fn = builtIn(cmd.Name)) {

@@ -57,13 +57,13 @@ bool is(const QString& key, const char* name) {
 
 void font(QWidget* w, const QString& value) {
     TSkControl* c = SkCtl(w);
-    TFontSpec spec;
-    spec.font = c->Font();
-    spec.color =
+    TFontSpec described;
+    described.font = c->Font();
+    described.color =
         c->FontColor().isValid() ? c->FontColor() : w->palette().color(QPalette::WindowText);
-    ParseFont(spec, value);
-    c->SetFont(spec.font);
-    c->SetFontColor(spec.color);
+    ParseFont(described, value);
+    c->SetFont(described.font);
+    c->SetFontColor(described.color);
 }
 
 void skinObject(QWidget* w, const QString& value) {
@@ -517,10 +517,10 @@ void TSkStract::ApplyFormKey(const QString& key, const QString& value) {
         p.setColor(QPalette::ToolTipText, color(value));
         QToolTip::setPalette(p);
     } else if (is(key, "message_font")) {
-        TFontSpec spec;
-        spec.font = f->MessageFont;
-        ParseFont(spec, value);
-        f->MessageFont = spec.font;
+        TFontSpec described;
+        described.font = f->MessageFont;
+        ParseFont(described, value);
+        f->MessageFont = described.font;
     } else if (is(key, "help_id")) {
         HelpTopic = value;
     } else if (is(key, "effect")) {

@@ -37,7 +37,10 @@
 #include <QLabel>
 #include <QScreen>
 
+bool TSkStract::ProgramEnding = false;
+
 std::function<void(int)> TSkStract::ExitProgram = [](int code) {
+    ProgramEnding = true;         // no further command runs on the way out
     QCoreApplication::exit(code); // leaves every running event loop, modal ones too
 };
 

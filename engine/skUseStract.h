@@ -123,6 +123,8 @@ public:
 
     // Program exit for form_close without a result (tests replace it).
     static std::function<void(int code)> ExitProgram;
+    // Set by the default ExitProgram: every running dispatch stops at its next command.
+    static bool ProgramEnding;
 
     // --- state ---------------------------------------------------------------------
     TSkForm* Window() const { return FWindow; }
