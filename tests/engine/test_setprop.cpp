@@ -12,6 +12,7 @@
 #include "controls/skSkin.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
+#include "util/uWinHelpers.h"
 
 namespace {
 
@@ -172,6 +173,18 @@ TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
     EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
     EXPECT_EQ(Find<TSkLabel>("after")->FullCaption, "Made");
     EXPECT_EQ(e.Controls().size(), 2u);
+}
+
+TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {
+    Build("[main]\ntype=form\n[a]\ntype=button\ncursor=crHandPoint\n"
+          "[b]\ntype=label\ncursor=141\n[c]\ntype=label\ncursor=crNothing\n");
+    EXPECT_EQ(Find<QWidget>("a")->cursor().shape(), Qt::PointingHandCursor);
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->CursorNumber(), 141);
+    for (int n = 140; n <= 144; ++n)
+        EXPECT_TRUE(IsScreenCursorRegistered(n)) << n;
+    EXPECT_EQ(Find<QWidget>("b")->cursor().shape(), Qt::BitmapCursor);
+    ASSERT_EQ(Dialogs.messages.size(), 1u); // an unknown name is not a number either
+    EXPECT_TRUE(Dialogs.texts()[0].contains("crNothing"));
 }
 
 TEST_F(Properties, AMissingReferenceIsReportedAndIgnored) {
