@@ -3,6 +3,7 @@
 #include "archive/gPack.h"
 #include "controls/skForm.h"
 
+#include <QApplication>
 #include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
@@ -56,6 +57,33 @@ bool LooksLikeStyleSheet(const QString& s) {
         }
     }
     return depth == 0 && !comment;
+}
+
+// Qt drops a whole style sheet it cannot parse (with a warning), which would take the
+// default skin with it; a trial on a widget nobody sees tells beforehand.
+int ParseFailures = 0;
+QtMessageHandler PreviousHandler = nullptr;
+
+void ProbeHandler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
+    if (text.startsWith(QLatin1String("Could not parse stylesheet")))
+        ++ParseFailures;
+    else if (PreviousHandler)
+        PreviousHandler(type, context, text);
+}
+
+bool QtAcceptsSheet(const QString& sheet) {
+    if (!qobject_cast<QApplication*>(QCoreApplication::instance()))
+        return true;
+    ParseFailures = 0;
+    PreviousHandler = qInstallMessageHandler(ProbeHandler);
+    {
+        QWidget probe;
+        probe.setStyleSheet(sheet);
+        probe.ensurePolished();
+    }
+    qInstallMessageHandler(PreviousHandler);
+    PreviousHandler = nullptr;
+    return ParseFailures == 0;
 }
 
 } // namespace
@@ -117,7 +145,7 @@ bool LoadSkinSheet(const QString& path, QString& sheet) {
     if (path.isEmpty() || !PackFileExists(path))
         return false;
     const QString text = LoadPackText(path);
-    if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text))
+    if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text) || !QtAcceptsSheet(text))
         return false;
     sheet = ResolveSkinUrls(text, FolderOf(path));
     return true;

@@ -110,7 +110,8 @@ TEST(SkinFiles, UrlsResolveThroughTheFileAccess) {
 TEST(SkinFiles, UnreadableSkinsKeepTheDefault) {
     QTemporaryDir dir;
     for (const QByteArray& text :
-         {QByteArray("QPushButton { color: red; "), QByteArray("  "), QByteArray("}{")}) {
+         {QByteArray("QPushButton { color: red; "), QByteArray("  "), QByteArray("}{"),
+          QByteArray("QPushButton { color: red; } QLabel { background: url(x.png }")}) {
         SCOPED_TRACE(text.constData());
         TTeThemeLink link;
         link.SetThemeFile(WriteFile(dir, QStringLiteral("bad.skn"), text));
