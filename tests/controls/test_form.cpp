@@ -145,8 +145,12 @@ TEST(Form, ProgramKeys) {
     w.Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier | Qt::ShiftModifier);
     EXPECT_TRUE(shell.calls.isEmpty());
     w.Press(Qt::Key_E, Qt::ControlModifier | Qt::AltModifier);
-    if (ProgramDriveKind() != dkCdRom)
-        EXPECT_EQ(shell.calls, QStringList{QStringLiteral("open:C:\\course\\struct_main.txt")});
+    // From a CD-ROM the description file is not offered for editing.
+    const QStringList expected =
+        ProgramDriveKind() == dkCdRom
+            ? QStringList()
+            : QStringList{QStringLiteral("open:C:\\course\\struct_main.txt")};
+    EXPECT_EQ(shell.calls, expected);
     shell.calls.clear();
     w.Press(Qt::Key_Q, Qt::ControlModifier);
     EXPECT_TRUE(exits.isEmpty());

@@ -11,7 +11,7 @@ TEST(HotKey, AddSplitsAtTheFirstStar) {
     EXPECT_EQ(t.EntryShortcut(0), int(Qt::Key_F1));
     EXPECT_EQ(t.EntryCommand(0), QStringLiteral("help*course.hlp"));
     EXPECT_EQ(t.EntryPage(0), 0);
-    EXPECT_EQ(t.EntryShortcut(1), int(Qt::CTRL | Qt::Key_P));
+    EXPECT_EQ(t.EntryShortcut(1), (Qt::CTRL | Qt::Key_P).toCombined());
     EXPECT_EQ(t.EntryCommand(1), QString());
     EXPECT_EQ(t.EntryPage(1), -1);
 }
@@ -33,18 +33,18 @@ TEST(HotKey, ShortcutTexts) {
         int code;
     } cases[] = {
         {"F1", Qt::Key_F1},
-        {"Ctrl+P", int(Qt::CTRL | Qt::Key_P)},
-        {"Shift+Ctrl+S", int(Qt::SHIFT | Qt::CTRL | Qt::Key_S)},
-        {"Ctrl+Shift+S", int(Qt::SHIFT | Qt::CTRL | Qt::Key_S)},
-        {"Alt+X", int(Qt::ALT | Qt::Key_X)},
-        {"ctrl+p", int(Qt::CTRL | Qt::Key_P)},
+        {"Ctrl+P", (Qt::CTRL | Qt::Key_P).toCombined()},
+        {"Shift+Ctrl+S", (Qt::SHIFT | Qt::CTRL | Qt::Key_S).toCombined()},
+        {"Ctrl+Shift+S", (Qt::SHIFT | Qt::CTRL | Qt::Key_S).toCombined()},
+        {"Alt+X", (Qt::ALT | Qt::Key_X).toCombined()},
+        {"ctrl+p", (Qt::CTRL | Qt::Key_P).toCombined()},
         {"Esc", Qt::Key_Escape},
         {"Enter", Qt::Key_Return},
         {"Del", Qt::Key_Delete},
         {"Ins", Qt::Key_Insert},
         {"BkSp", Qt::Key_Backspace},
         {"PgDn", Qt::Key_PageDown},
-        {"Ctrl+Alt+Q", int(Qt::CTRL | Qt::ALT | Qt::Key_Q)},
+        {"Ctrl+Alt+Q", (Qt::CTRL | Qt::ALT | Qt::Key_Q).toCombined()},
         {"A", Qt::Key_A},
         {"nonsense", 0},
         {"", 0},
