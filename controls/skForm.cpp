@@ -400,6 +400,18 @@ void TSkForm::SetWindowSkinSheet(const QString& sheet) {
     ApplyStyle();
 }
 
+namespace {
+QColor HintBackground, HintText; // application-wide, invalid: the skin's
+} // namespace
+
+void TSkForm::SetHintColors(const QColor& background, const QColor& text) {
+    HintBackground = background;
+    HintText = text;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* f = qobject_cast<TSkForm*>(w))
+            f->ApplyStyle();
+}
+
 void TSkForm::ApplyStyle() {
     QString css = DefaultSkinSheet();
     if (!FSkinSheet.isEmpty())
@@ -409,6 +421,14 @@ void TSkForm::ApplyStyle() {
         const QString link = SkinFrame->ThemeLink()->StyleSheet();
         if (link != FSkinSheet)
             css += QLatin1Char('\n') + link;
+    }
+    if (HintBackground.isValid() || HintText.isValid()) {
+        css += QStringLiteral("\nQToolTip {");
+        if (HintBackground.isValid())
+            css += QStringLiteral(" background: %1;").arg(HintBackground.name());
+        if (HintText.isValid())
+            css += QStringLiteral(" color: %1;").arg(HintText.name());
+        css += QStringLiteral(" }");
     }
     if (css != styleSheet())
         setStyleSheet(css);

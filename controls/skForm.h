@@ -174,6 +174,10 @@ public:
     int ModalResult = 0;
     void SetModalResult(int r); // ends a modal loop with r
 
+    // Application-wide hint colours (the form keys hint_color and hint_font_color); an
+    // invalid colour keeps the skin's. Every skinned window shows them at once.
+    static void SetHintColors(const QColor& background, const QColor& text);
+
     // Ends the process after Ctrl+Alt+Q started a new copy (default: exit); tests replace it.
     static std::function<void(int code)> ExitProgram;
 

@@ -47,6 +47,9 @@ struct TStractAccess {
 
 namespace {
 
+// The application's hint colours, as the form keys last gave them (invalid: the skin's).
+QColor HintBackColor, HintTextColor;
+
 using KeyFn = void (*)(TSkStract&, QWidget*, const QString& key, const QString& value);
 
 bool is(const QString& key, const char* name) {
@@ -510,12 +513,16 @@ void TSkStract::ApplyFormKey(const QString& key, const QString& value) {
         SplashAutoClose = ParseBool(value, true);
     } else if (is(key, "hint_color")) {
         QPalette p = QToolTip::palette();
-        p.setColor(QPalette::ToolTipBase, color(value));
+        HintBackColor = color(value);
+        p.setColor(QPalette::ToolTipBase, HintBackColor);
         QToolTip::setPalette(p);
+        TSkForm::SetHintColors(HintBackColor, HintTextColor);
     } else if (is(key, "hint_font_color")) {
         QPalette p = QToolTip::palette();
-        p.setColor(QPalette::ToolTipText, color(value));
+        HintTextColor = color(value);
+        p.setColor(QPalette::ToolTipText, HintTextColor);
         QToolTip::setPalette(p);
+        TSkForm::SetHintColors(HintBackColor, HintTextColor);
     } else if (is(key, "message_font")) {
         TFontSpec described;
         described.font = f->MessageFont;

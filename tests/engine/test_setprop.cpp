@@ -142,7 +142,7 @@ TEST_F(Properties, TheWindowTakesItsFormKeys) {
                          "\nsave_pos=1\nreg_dat=Software\\Course\nmoving=1\nesc_close=1\n"
                          "dialog=0\nmin_width=300\nbut_max=a;b*c\nbut_help=help*x\n"
                          "help_id=intro\naction_resize=1\neffect=fade\nhide_caption=1\n"
-                         "width=420\nheight=310\n");
+                         "width=420\nheight=310\nhint_color=#FFFFE1\nhint_font_color=#102030\n");
     EXPECT_EQ(Form->windowTitle(), "Window");
     EXPECT_FALSE(Form->PageColor.isValid()); // black leaves the page colour alone
     EXPECT_EQ(Form->Constants, QStringList({"one", "two"}));
@@ -161,6 +161,8 @@ TEST_F(Properties, TheWindowTakesItsFormKeys) {
     EXPECT_FALSE(Form->SkinFrame->CaptionVisible());
     EXPECT_EQ(Form->size(), QSize(420, 310));
     EXPECT_EQ(e.FormName, "main");
+    EXPECT_TRUE(Form->styleSheet().endsWith("QToolTip { background: #ffffe1; color: #102030; }"));
+    TSkForm::SetHintColors(QColor(), QColor());
 }
 
 TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
