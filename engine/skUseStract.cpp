@@ -36,6 +36,7 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QTimer>
 
 bool TSkStract::ProgramEnding = false;
 
@@ -648,6 +649,13 @@ void TSkStract::FrameResized() {
     if (!ResizePaintHeld && FWindow) {
         ResizePaintHeld = true;
         FWindow->SkinFrame->SuspendPaint();
+        // Should no size event follow, the frame paints again once the resize is handled.
+        QTimer::singleShot(0, this, [this] {
+            if (ResizePaintHeld && FWindow) {
+                ResizePaintHeld = false;
+                FWindow->SkinFrame->ResumePaint();
+            }
+        });
     }
     for (QObject* o : KindList(TKind::ParentPanel))
         static_cast<TParentPanel*>(o)->DerivePercentSize();
