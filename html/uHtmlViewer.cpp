@@ -11,11 +11,14 @@
 #include "util/uErrors.h"
 
 #include <QChildEvent>
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPointer>
 #include <QTimer>
@@ -494,13 +497,23 @@ void THtmlViewer::SetNoSelect(bool on) {
                             .arg(on ? "true" : "false"));
 }
 
+// Both through the helper, so they work whether or not the view has the focus.
 void THtmlViewer::CopyToClipboard() {
-    Page->triggerAction(QWebEnginePage::Copy);
+    RunHelperScript(QStringLiteral("window.__course ? __course.selection() : null"),
+                    [](const QVariant& v) {
+                        const QVariantMap m = v.toMap();
+                        if (m.isEmpty())
+                            return;
+                        auto* data = new QMimeData;
+                        data->setText(m.value(QStringLiteral("text")).toString());
+                        data->setHtml(m.value(QStringLiteral("html")).toString());
+                        QGuiApplication::clipboard()->setMimeData(data);
+                    });
 }
 
 void THtmlViewer::SelectAll() {
     View->setFocus();
-    Page->triggerAction(QWebEnginePage::SelectAll);
+    RunHelperScript(QStringLiteral("window.__course && __course.selectAll()"));
 }
 
 void THtmlViewer::SetPopupMenu(QMenu* menu) {

@@ -97,6 +97,21 @@ const char kHelper[] = R"JS(
       return state({ found: found });
     },
     text: function () { return document.body ? document.body.innerText : ''; },
+    selectAll: function () {
+      if (!document.body) return;
+      var r = document.createRange();
+      r.selectNodeContents(document.body);
+      var s = window.getSelection();
+      s.removeAllRanges();
+      s.addRange(r);
+    },
+    selection: function () {
+      var s = window.getSelection();
+      if (!s || s.rangeCount === 0 || s.isCollapsed) return null;
+      var box = document.createElement('div');
+      for (var i = 0; i < s.rangeCount; ++i) box.appendChild(s.getRangeAt(i).cloneContents());
+      return { text: s.toString(), html: box.innerHTML };
+    },
     controls: function () {
       return Array.prototype.slice.call(document.querySelectorAll('input,select,textarea'));
     },

@@ -1,0 +1,178 @@
+// The view's own behaviour around the page: form controls, drag-to-scroll, the editing
+// shortcut, linked trees, centred content, the clipboard.
+#include "ViewerTest.h"
+
+#include "support/DialogRecorder.h"
+#include "util/uHelpers.h"
+#include "util/uSettings.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QMouseEvent>
+#include <QScrollBar>
+
+namespace {
+
+// A tree that follows the view's pages, remembering what it was asked.
+class FakeTree : public ILinkedTree {
+public:
+    QString SelectedPageName() const override { return selected; }
+    void SelectPageName(const QString& name) override {
+        asked << name;
+        selected = pages.contains(name, Qt::CaseInsensitive) ? name : QString();
+    }
+    QStringList pages;
+    QString selected;
+    QStringList asked;
+};
+
+} // namespace
+
+TEST_F(ViewerTest, FormControlsAreReadAndFilledInPageOrder) {
+    course.disk(QStringLiteral("test.htm"),
+                cp("<form><input type=radio name=q1 id=a value=1 need=1 testtype=radio>"
+                   "<input type=radio name=q1 id=b value=2>"
+                   "<input type=checkbox name=q2 checked separ=';'>"
+                   "<select name=q3><option>один<option selected>два<option>три</select>"
+                   "<input type=text name=q4 value='Москва'><textarea name=q5>Волга</textarea>"
+                   "</form>"));
+    ASSERT_TRUE(loadPage(QStringLiteral("test.htm")));
+    TFormControls read;
+    bool done = false;
+    viewer()->ReadFormControls([&](const TFormControls& c) {
+        read = c;
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    ASSERT_EQ(read.size(), 6);
+    EXPECT_EQ(read[0].Kind, QStringLiteral("radio"));
+    EXPECT_EQ(read[0].Id, QStringLiteral("a"));
+    EXPECT_EQ(read[0].Need, QStringLiteral("1"));
+    EXPECT_EQ(read[0].TestType, QStringLiteral("radio"));
+    EXPECT_FALSE(read[0].Checked);
+    EXPECT_EQ(read[1].Value, QStringLiteral("2"));
+    EXPECT_TRUE(read[2].Checked);
+    EXPECT_EQ(read[2].Separ, QStringLiteral(";"));
+    EXPECT_EQ(read[3].Kind, QStringLiteral("select"));
+    EXPECT_EQ(read[3].Options, (QStringList{"один", "два", "три"}));
+    EXPECT_EQ(read[3].Selected, QList<int>{1});
+    EXPECT_EQ(read[4].Text, QStringLiteral("Москва"));
+    EXPECT_EQ(read[5].Kind, QStringLiteral("textarea"));
+    EXPECT_EQ(read[5].Text, QStringLiteral("Волга"));
+
+    TFormControls fill = read;
+    fill[1].Checked = true;
+    fill[2].Checked = false;
+    fill[3].Selected = {2};
+    fill[4].Text = QStringLiteral("Казань");
+    done = false;
+    viewer()->FillFormControls(fill, [&] { done = true; });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    done = false;
+    viewer()->ReadFormControls([&](const TFormControls& c) {
+        read = c;
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    EXPECT_TRUE(read[1].Checked);
+    EXPECT_FALSE(read[0].Checked);
+    EXPECT_FALSE(read[2].Checked);
+    EXPECT_EQ(read[3].Selected, QList<int>{2});
+    EXPECT_EQ(read[4].Text, QStringLiteral("Казань"));
+}
+
+TEST_F(ViewerTest, DragScrollMovesByATenthOfTheDistanceAtEveryMove) {
+    course.disk(QStringLiteral("big.htm"),
+                "<body style='margin:0'><div style='width:3000px;height:3000px'></div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("big.htm")));
+    view->SetDragScroll(true);
+    EXPECT_TRUE(viewer()->NoSelect());
+    QWidget* target = viewer()->WebView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    QTest::mousePress(target, Qt::LeftButton, {}, QPoint(300, 300));
+    for (int i = 0; i < 3; ++i) { // held 95 px left and 47 px above the start
+        QMouseEvent move(QEvent::MouseMove, QPointF(205, 253),
+                         target->mapToGlobal(QPointF(205, 253)), Qt::NoButton, Qt::LeftButton,
+                         Qt::NoModifier);
+        QCoreApplication::sendEvent(target, &move);
+    }
+    EXPECT_EQ(viewer()->HScrollPos(), 27); // 3 x (95 / 10)
+    EXPECT_EQ(viewer()->VScrollPos(), 12); // 3 x (47 / 10)
+    QTest::mouseRelease(target, Qt::LeftButton, {}, QPoint(205, 253));
+    QMouseEvent after(QEvent::MouseMove, QPointF(100, 100), target->mapToGlobal(QPointF(100, 100)),
+                      Qt::NoButton, Qt::NoButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(target, &after);
+    EXPECT_EQ(viewer()->HScrollPos(), 27);
+    EXPECT_TRUE(WaitUntil([&] {
+        return script(QStringLiteral("window.scrollX + ',' + window.scrollY")) == "27,12";
+    }));
+    EXPECT_EQ(view->HBar()->value(), 27);
+}
+
+TEST_F(ViewerTest, AltEOpensThePageInTheEditorOnce) {
+    TSettings::SetStoreOverride(course.dir.filePath(QStringLiteral("settings.ini")));
+    QStringList shell;
+    const auto old = SetShellOpenHook([&](const QString& f, const QString& p, const QString& v) {
+        shell << (v + u'|' + f + u'|' + p);
+    });
+    const QString page = course.disk(QStringLiteral("p.htm"), "<p>p</p>");
+    ASSERT_TRUE(loadPage(QStringLiteral("p.htm")));
+    QWidget* target = viewer()->WebView()->focusProxy();
+    QTest::keyClick(target, Qt::Key_E, Qt::AltModifier);
+    {
+        TSettings reg;
+        reg.WriteString(QStringLiteral("\\Software\\Brastov\\Orlenta"), QStringLiteral("EditHtml"),
+                        QStringLiteral("C:\\tools\\editor"));
+    }
+    QTest::keyClick(target, Qt::Key_E, Qt::AltModifier);
+    QTest::keyClick(target, Qt::Key_E, Qt::ControlModifier); // not the shortcut
+    EXPECT_EQ(shell, (QStringList{QStringLiteral("edit|") + page + u'|',
+                                  QStringLiteral("open|C:\\tools\\editor|") + page}));
+    SetShellOpenHook(old);
+    TSettings::SetStoreOverride(QString());
+}
+
+TEST_F(ViewerTest, LinkedTreesFollowThePageByItsNameUnderTheProgramFolder) {
+    course.disk(QStringLiteral("content\\p1.htm"), "<p>1</p>");
+    course.disk(QStringLiteral("content\\p2.htm"), "<p>2</p>");
+    ASSERT_TRUE(loadPage(QStringLiteral("content\\p1.htm")));
+    FakeTree tree;
+    tree.pages = QStringList{QStringLiteral("content\\p2.htm")};
+    view->LinkedTree = &tree;
+    // A name not found against the working folder is taken against the page's folder.
+    view->SyncLinkedTree(QStringLiteral("p2.htm"));
+    EXPECT_EQ(tree.selected, QStringLiteral("content\\p2.htm"));
+    view->SyncLinkedTree(QStringLiteral("P2.HTM")); // already selected: nothing asked
+    EXPECT_EQ(tree.asked.size(), 1);
+
+    FakeTree ex;
+    ex.pages = tree.pages;
+    ex.selected = QStringLiteral("content\\p2.htm");
+    view->LinkedTreeEx = &ex; // the extended tree wins
+    view->SyncLinkedTree(course.win() + QStringLiteral("content\\none.htm"));
+    EXPECT_EQ(ex.asked, QStringList{QStringLiteral("content\\none.htm")});
+    EXPECT_EQ(ex.selected, QString()); // no such item: selection cleared
+    EXPECT_EQ(tree.asked.size(), 1);
+}
+
+TEST_F(ViewerTest, CentredContentCopyAndSelectAll) {
+    ASSERT_TRUE(loaded([&] { view->LoadCentered(QStringLiteral("<b id=c>Центр</b>"), {}); }));
+    EXPECT_EQ(
+        script(QStringLiteral("document.querySelector('div').getAttribute('align')")).toString(),
+        QStringLiteral("center"));
+    EXPECT_EQ(
+        script(QStringLiteral("document.querySelector('table').getAttribute('height')")).toString(),
+        QStringLiteral("100%"));
+    ASSERT_TRUE(loaded([&] { view->LoadCentered(QStringLiteral("<b>Слева</b>"), "left"); }));
+    EXPECT_EQ(
+        script(QStringLiteral("document.querySelector('div').getAttribute('align')")).toString(),
+        QStringLiteral("left"));
+    QGuiApplication::clipboard()->clear();
+    viewer()->SelectAll();
+    EXPECT_TRUE(WaitUntil([&] {
+        return script(QStringLiteral("String(window.getSelection())")).toString().contains("Слева");
+    }));
+    viewer()->CopyToClipboard();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Слева")); }));
+}
