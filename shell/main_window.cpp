@@ -9,6 +9,9 @@
 #include "util/uHelpers.h"
 #include "util/uWinHelpers.h"
 
+#include <QScreen>
+#include <QScrollBar>
+
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : TSkForm(parent) {
     FormCreate(args);
 }
@@ -38,12 +41,38 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         FEngine->ShowErrors = true;
         if (view)
             view->update(); // repaint what the resize left invalid, now
+    } else if (name == QLatin1String("read")) {
+        ReadPage(commands[0].Args.value(0));
     } else if (name == QLatin1String("show_main")) {
         ShellOpen(ReturnProgram, WindowPlacementText(this), QStringLiteral("open"));
         close();
     } else {
         dialogs::ShowMessage(name);
     }
+}
+
+// A page alone in a window of its own, widened until the page fits its width.
+void TfrmMain::ReadPage(const QString& page) {
+    auto window = std::make_unique<TSkForm>(this);
+    auto engine = std::make_unique<TSkStract>(window.get(), QStringLiteral("struct_read.txt"));
+    engine->ResizeCommand = true;
+    engine->Build();
+    window->setObjectName(engine->FormName);
+    engine->ShowErrors = false;
+    TSkHtml* view = FindHtml(*engine, QStringLiteral("html"));
+    engine->ShowErrors = true;
+    if (view) {
+        view->LoadPage(page);
+        view->SyncScrollBars();
+        QScrollBar* bar = view->HBar();
+        const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
+        while (bar && bar->pageStep() < bar->maximum() - 20 &&
+               (screen.isEmpty() || window->width() + 5 <= screen.width())) {
+            window->resize(window->width() + 5, window->height());
+            view->SyncScrollBars();
+        }
+    }
+    window->ShowModal();
 }
 
 void TfrmMain::FormDestroy() {

@@ -21,6 +21,9 @@ public:
     QString ReturnProgram;
     TSkStract* Engine() const { return FEngine.get(); }
 
+    // The command read: the page in a reading window built from struct_read.txt, modally.
+    void ReadPage(const QString& page);
+
 private:
     void FormCreate(const QStringList& args);
     void FormDestroy();

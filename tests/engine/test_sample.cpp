@@ -119,6 +119,25 @@ TEST_F(SampleCourse, AboutDialogClosesWithItsResult) {
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
 }
 
+TEST_F(SampleCourse, ReadOpensThePageInAReadingWindow) {
+    QString caption;
+    bool hasView = false;
+    QTimer::singleShot(0, [&] {
+        auto* w = qobject_cast<TSkForm*>(QApplication::activeModalWidget());
+        if (!w)
+            return;
+        caption = w->windowTitle();
+        hasView = w->findChild<QWidget*>("html") != nullptr;
+        if (auto* close = w->findChild<TSkButton*>("but_close_read"))
+            close->click();
+    });
+    Find<TSkSpeedButton>("but_read")->click();
+    EXPECT_EQ(caption, "Чтение");
+    EXPECT_TRUE(hasView);
+    EXPECT_EQ(Dialogs.windows, QStringList({"read"}));
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+}
+
 TEST_F(SampleCourse, CommandsTheWindowDoesNotKnowAreShownByName) {
     Find<TSkButton>("but_start")->click();
     EXPECT_EQ(Status(), "Начинаем");
