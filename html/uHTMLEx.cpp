@@ -149,6 +149,8 @@ void THtmlEx::EditCurrentPage() {
     if (ProgramDriveKind() == dkCdRom)
         return;
     const QString page = FViewer->CurrentFile();
+    if (page.isEmpty())
+        return; // a generated document has no file to edit
     TSettings reg;
     const QString key = QString::fromLatin1(kEditorKey);
     const QString name = QString::fromLatin1(kEditorValue);

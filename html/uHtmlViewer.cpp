@@ -227,6 +227,10 @@ QString THtmlViewer::DocumentFolder() const {
 
 void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePosition,
                            bool inHistory) {
+    // A load still running is superseded: its document will never be shown.
+    if (Loading && courseurl::Key(Pending.Url) != courseurl::Key(url) &&
+        courseurl::Key(Pending.Url) != courseurl::Key(FStoredUrl))
+        CourseDocuments().Remove(Pending.Url);
     Pending = RPending{};
     Pending.Url = url;
     Pending.Anchor = anchor;
@@ -243,14 +247,27 @@ void THtmlViewer::LoadFinished(bool ok) {
         FinishLoad(false, {});
         return;
     }
+    AfterLoadStep(Pending.Url, 0);
+}
+
+// The view's after-load step in the new document. Right after a load that replaced one
+// still in progress, the helper may not be in the new document yet: then ask again shortly.
+void THtmlViewer::AfterLoadStep(const QUrl& expected, int attempt) {
     const QString js = QStringLiteral("window.__course ? __course.afterLoad(%1, %2, %3) : null")
                            .arg(jsString(Pending.Anchor))
                            .arg(Pending.RestorePosition)
                            .arg(FNoSelect ? "true" : "false");
-    const QUrl expected = Pending.Url;
-    RunHelperScript(js, [this, expected](const QVariant& state) {
-        if (Loading && Pending.Url == expected)
-            FinishLoad(true, state);
+    RunHelperScript(js, [this, expected, attempt](const QVariant& state) {
+        if (!Loading || Pending.Url != expected)
+            return;
+        if (state.toMap().isEmpty() && attempt < 50) {
+            QTimer::singleShot(10, this, [this, expected, attempt] {
+                if (Loading && Pending.Url == expected)
+                    AfterLoadStep(expected, attempt + 1);
+            });
+            return;
+        }
+        FinishLoad(true, state);
     });
 }
 

@@ -155,6 +155,7 @@ private:
     void ShowPicture(const QString& path, int restorePosition);
     void VisitCurrent(const QString& name, const QString& source, bool picture);
     void LoadFinished(bool ok);
+    void AfterLoadStep(const QUrl& expected, int attempt);
     void FinishLoad(bool ok, const QVariant& state);
     void ReleaseStored(const QUrl& keep);
     void ApplyState(const QVariant& state);

@@ -204,3 +204,17 @@ TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
         EXPECT_NE(u.scheme(), QStringLiteral("course")) << u.toString().toStdString();
     EXPECT_EQ(connections, 0);
 }
+
+TEST_F(ViewerTest, ALoadStartedDuringAnotherOneWinsAndTheStoreKeepsOnlyWhatIsShown) {
+    course.disk(QStringLiteral("a.htm"), page("A", "<p>первая</p>"));
+    course.disk(QStringLiteral("b.htm"), page("B", "<p>вторая</p>"));
+    const int before = CourseDocuments().Count();
+    view->LoadPage(QStringLiteral("a.htm"));
+    view->LoadPage(QStringLiteral("b.htm"));
+    ASSERT_TRUE(WaitUntil([&] { return !viewer()->IsLoading(); }));
+    EXPECT_EQ(text(), QStringLiteral("вторая"));
+    EXPECT_EQ(viewer()->DocumentTitle(), QStringLiteral("B"));
+    EXPECT_EQ(CourseDocuments().Count(), before + 1);
+    view.reset();
+    EXPECT_EQ(CourseDocuments().Count(), before);
+}
