@@ -14,7 +14,8 @@ struct RFormControl {
     bool Checked = false; // radio buttons and check boxes
     QList<int> Selected;  // selected option indexes of a select
     QStringList Options;  // option texts of a select
-    QString Text;         // what a text field or text area holds
+    QStringList OptionValues;
+    QString Text; // what a text field or text area holds
     // Attributes the test pages use, "" when absent.
     QString Need;
     QString Separ;

@@ -585,6 +585,8 @@ void THtmlViewer::ReadFormControls(std::function<void(const TFormControls&)> don
                         c.Selected << s.toInt();
                     for (const QJsonValue& s : o.value(u"options").toArray())
                         c.Options << s.toString();
+                    for (const QJsonValue& s : o.value(u"optionValues").toArray())
+                        c.OptionValues << s.toString();
                     c.Text = o.value(u"text").toString();
                     c.Need = o.value(u"need").toString();
                     c.Separ = o.value(u"separ").toString();

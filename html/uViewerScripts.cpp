@@ -121,7 +121,7 @@ const char kHelper[] = R"JS(
         var c = {
           kind: tag === 'input' ? (attr(el, 'type') || 'text').toLowerCase() : tag,
           id: el.id || '', name: attr(el, 'name'), value: attr(el, 'value'),
-          checked: !!el.checked, selected: [], options: [], text: '',
+          checked: !!el.checked, selected: [], options: [], optionValues: [], text: '',
           need: attr(el, 'need'), separ: attr(el, 'separ'), testtype: attr(el, 'testtype'),
           attributes: {}
         };
@@ -130,6 +130,7 @@ const char kHelper[] = R"JS(
         if (tag === 'select') {
           for (var j = 0; j < el.options.length; ++j) {
             c.options.push(el.options[j].text);
+            c.optionValues.push(el.options[j].value);
             if (el.options[j].selected) c.selected.push(j);
           }
         } else {
@@ -151,6 +152,25 @@ const char kHelper[] = R"JS(
           el.value = s.text;
         }
       }
+      return els.length;
+    },
+    // Fills addressed by position in the page's controls; a fill whose id differs from the
+    // control's is skipped.
+    fillAt: function (fills) {
+      var els = this.controls();
+      fills.forEach(function (f) {
+        var el = els[f.index];
+        if (!el || (f.id && el.id !== f.id)) return;
+        var tag = el.tagName.toLowerCase();
+        if (tag === 'select') {
+          for (var j = 0; j < el.options.length; ++j)
+            if (el.options[j].text.trim() === String(f.text).trim()) { el.selectedIndex = j; break; }
+        } else if (el.type === 'radio' || el.type === 'checkbox') {
+          el.checked = !!f.checked;
+        } else {
+          el.value = f.text;
+        }
+      });
       return els.length;
     }
   };

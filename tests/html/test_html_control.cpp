@@ -2,6 +2,7 @@
 // shortcut, linked trees, centred content, the clipboard.
 #include "ViewerTest.h"
 
+#include "html/uTestForms.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"
 #include "util/uSettings.h"
@@ -175,4 +176,47 @@ TEST_F(ViewerTest, CentredContentCopyAndSelectAll) {
     viewer()->CopyToClipboard();
     EXPECT_TRUE(WaitUntil(
         [&] { return QGuiApplication::clipboard()->text().contains(QStringLiteral("Слева")); }));
+}
+
+TEST_F(ViewerTest, TheTutorReadsAndFillsTestControlsByPosition) {
+    course.disk(QStringLiteral("t.htm"),
+                cp("<input type=radio name=q1 id=r1 need=0><input type=radio name=q1 id=r2 need=1>"
+                   "<select id=s1 need='Волга'><option value=a>Обь<option value=b selected>Волга"
+                   "</select><input id=t1 type=text value='Урал'><input type=submit id=go>"));
+    ASSERT_TRUE(loadPage(QStringLiteral("t.htm")));
+    std::vector<TFormControl> read;
+    bool done = false;
+    ReadTestControls(*viewer(), [&](const std::vector<TFormControl>& c) {
+        read = c;
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    ASSERT_EQ(read.size(), 5u);
+    EXPECT_EQ(read[0].kind, TFormControl::Kind::Radio);
+    EXPECT_EQ(read[1].Need, QStringLiteral("1"));
+    EXPECT_EQ(read[2].kind, TFormControl::Kind::Select);
+    EXPECT_EQ(read[2].Text, QStringLiteral("Волга"));
+    EXPECT_EQ(read[2].Value, QStringLiteral("b"));
+    EXPECT_EQ(read[3].kind, TFormControl::Kind::Text);
+    EXPECT_EQ(read[3].Text, QStringLiteral("Урал"));
+    EXPECT_EQ(read[4].kind, TFormControl::Kind::Other);
+
+    std::vector<TControlFill> fills(4);
+    fills[0] = {1, QStringLiteral("r2"), TFormControl::Kind::Radio, true, {}};
+    fills[1] = {2, QStringLiteral("s1"), TFormControl::Kind::Select, false, QStringLiteral("Обь")};
+    fills[2] = {3, QStringLiteral("t1"), TFormControl::Kind::Text, false, QStringLiteral("Кавказ")};
+    fills[3] = {0, QStringLiteral("other"), TFormControl::Kind::Radio, true, {}}; // id differs
+    done = false;
+    FillTestControls(*viewer(), fills, [&] { done = true; });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    done = false;
+    ReadTestControls(*viewer(), [&](const std::vector<TFormControl>& c) {
+        read = c;
+        done = true;
+    });
+    ASSERT_TRUE(WaitUntil([&] { return done; }));
+    EXPECT_FALSE(read[0].Checked);
+    EXPECT_TRUE(read[1].Checked);
+    EXPECT_EQ(read[2].Text, QStringLiteral("Обь"));
+    EXPECT_EQ(read[3].Text, QStringLiteral("Кавказ"));
 }
