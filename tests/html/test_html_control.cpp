@@ -220,3 +220,22 @@ TEST_F(ViewerTest, TheTutorReadsAndFillsTestControlsByPosition) {
     EXPECT_EQ(read[2].Text, QStringLiteral("Обь"));
     EXPECT_EQ(read[3].Text, QStringLiteral("Кавказ"));
 }
+
+TEST_F(ViewerTest, DefaultFontAndBackgroundApplyToPagesThatSetNone) {
+    viewer()->SetDefFontName(QStringLiteral("DejaVu Serif"));
+    viewer()->SetDefFontSize(15); // points: 20 pixels
+    viewer()->SetDefBackground(QColor(250, 240, 200));
+    ASSERT_TRUE(loaded([&] { view->LoadHtmlText(QStringLiteral("<p id=p>текст</p>")); }));
+    EXPECT_EQ(script(QStringLiteral("getComputedStyle(document.getElementById('p')).fontSize"))
+                  .toString(),
+              QStringLiteral("20px"));
+    QWidget* target = viewer()->WebView()->focusProxy();
+    ASSERT_NE(target, nullptr);
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+            const QImage shot = target->grab().toImage();
+            return !shot.isNull() &&
+                   shot.pixelColor(shot.width() - 5, shot.height() - 5) == QColor(250, 240, 200);
+        },
+        5000));
+}
