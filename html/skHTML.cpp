@@ -102,7 +102,10 @@ void TSkHtml::SetDragScroll(bool on) {
 }
 
 void TSkHtml::GoBack() {
-    const int i = Viewer()->HistoryIndex() + 1;
+    // Over a generated document (a test page, a picture page) back is the page it covers.
+    const bool covered =
+        Viewer()->CurrentFile().isEmpty() && Viewer()->History().IsValid(Viewer()->HistoryIndex());
+    const int i = Viewer()->HistoryIndex() + (covered ? 0 : 1);
     if (Viewer()->History().IsValid(i))
         Viewer()->SetHistoryIndex(i);
 }

@@ -456,7 +456,8 @@ void THtmlViewer::RememberPosition() {
 // --- history -------------------------------------------------------------------------
 
 void THtmlViewer::SetHistoryIndex(int index) {
-    if (!FHistory.IsValid(index) || index == FHistory.Index())
+    // The current entry again only brings it back over a generated document.
+    if (!FHistory.IsValid(index) || (index == FHistory.Index() && !FCurrentFile.isEmpty()))
         return;
     const RHistoryEntry e = FHistory.Item(index);
     if (!e.Picture && !Files.Exists(e.Source))

@@ -115,6 +115,12 @@ TEST_F(ViewerTest, HistoryBackAndForwardWithTitles) {
     EXPECT_EQ(viewer()->HistoryTitle(1), QStringLiteral("Страница 2"));
     ASSERT_TRUE(loaded([&] { view->GoHistory(1); }));
     EXPECT_EQ(title.text(), QStringLiteral("Страница 2"));
+    // Back over a generated page is the page it covered.
+    ASSERT_TRUE(loaded([&] { view->LoadHtmlText(QStringLiteral("<p>тест</p>")); }));
+    EXPECT_EQ(h.Count(), 3);
+    ASSERT_TRUE(loaded([&] { view->GoBack(); }));
+    EXPECT_EQ(text(), QStringLiteral("два"));
+    EXPECT_EQ(viewer()->HistoryIndex(), 1);
     ASSERT_TRUE(loaded([&] { view->GoHistory(2); }));
     EXPECT_EQ(title.text(), QStringLiteral("Страница 1"));
     EXPECT_EQ(text(), QStringLiteral("один"));
