@@ -1,28 +1,14 @@
 #include "engine/skCommand.h"
 
-namespace {
-
-// The text before the first `sep`; `src` keeps what follows it (or becomes empty).
-QString cut(QString& src, const QString& sep) {
-    const qsizetype at = src.indexOf(sep);
-    QString token;
-    if (at < 0) {
-        token = src;
-        src.clear();
-    } else {
-        token = src.left(at);
-        src = src.mid(at + sep.size());
-    }
-    return token;
-}
-
-} // namespace
+#include "util/uHelpers.h"
 
 TSkCommand::TSkCommand(const QString& text) {
+    const QString commandSep = QStringLiteral("//");
+    const QString argSep = QStringLiteral("*");
     QString rest = text;
     while (!rest.isEmpty()) {
-        QString piece = cut(rest, QStringLiteral("//"));
-        const QString name = cut(piece, QStringLiteral("*"));
+        QString piece = CutToken(rest, commandSep);
+        const QString name = CutToken(piece, argSep);
         if (name.isEmpty())
             continue;
         RCommand cmd;
@@ -31,7 +17,7 @@ TSkCommand::TSkCommand(const QString& text) {
         cmd.Rest = rest;
         QString args = piece;
         while (!args.isEmpty()) {
-            const QString field = cut(args, QStringLiteral("*"));
+            const QString field = CutToken(args, argSep);
             if (!field.isEmpty())
                 cmd.Args << field;
         }

@@ -20,8 +20,9 @@
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
+#include "util/uHostFs.h"
 
-#include <QScreen>
+#include <QDir>
 #include <memory>
 
 namespace {
@@ -35,6 +36,14 @@ struct TCall {
 };
 
 using CommandFn = void (*)(TCall&);
+
+// Screen position of a control's client area and its height, for menus opened under it.
+void placeAt(RHelpAction& a, QWidget* w) {
+    const QPoint p = w->mapToGlobal(w->contentsRect().topLeft());
+    a.X = p.x();
+    a.Y = p.y();
+    a.Height = w->height();
+}
 
 void clickBut(TCall& c) {
     if (QObject* b = c.E.FindButton(c.A0))
@@ -95,25 +104,28 @@ void menuShow(TCall& c) {
     TSkPopMenu* menu = c.E.FindPopMenu(c.A0);
     if (!menu)
         return;
-    int x = c.Action.X, y = c.Action.Y, height = c.Action.Height;
-    if (x == 0 && y == 0 && height == 0 && !c.A1.isEmpty()) {
-        QWidget* at = c.E.FindButton(c.A1);
-        if (!at)
-            at = c.E.FindSpeedButton(c.A1);
-        if (at) {
-            const QPoint p = at->mapToGlobal(at->contentsRect().topLeft());
-            x = p.x();
-            y = p.y();
-            height = at->height();
-        } else {
+    RHelpAction at = c.Action;
+    if (at.X == 0 && at.Y == 0 && at.Height == 0 && !c.A1.isEmpty()) {
+        QWidget* w = c.E.FindButton(c.A1);
+        if (!w)
+            w = c.E.FindSpeedButton(c.A1);
+        if (w)
+            placeAt(at, w);
+        else
             dialogs::ShowMessage(QStringLiteral("menu_show. Не найден контрол ") + c.A1);
-        }
     }
-    menu->Popup(x, y + height);
+    menu->Popup(at.X, at.Y + at.Height);
 }
 
+// The program or document starts with its own folder as the working folder.
 void run(TCall& c) {
-    ShellOpen(ProgramPath(c.A0), c.A1, QStringLiteral("open"));
+    const QString file = ProgramPath(c.A0);
+    const QString folder = hostfs::resolveExisting(file.left(file.lastIndexOf(u'\\') + 1));
+    const QString previous = QDir::currentPath();
+    const bool moved = !folder.isEmpty() && QDir::setCurrent(folder);
+    ShellOpen(file, c.A1, QStringLiteral("open"));
+    if (moved)
+        QDir::setCurrent(previous);
 }
 
 void label(TCall& c) {
@@ -235,14 +247,6 @@ CommandFn builtIn(const QString& name) {
         if (name == QLatin1String(r.Name))
             return r.Run;
     return nullptr;
-}
-
-// Screen position of a control's client area and its height, for menus opened under it.
-void placeAt(RHelpAction& a, QWidget* w) {
-    const QPoint p = w->mapToGlobal(w->contentsRect().topLeft());
-    a.X = p.x();
-    a.Y = p.y();
-    a.Height = w->height();
 }
 
 } // namespace

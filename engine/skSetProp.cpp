@@ -440,20 +440,13 @@ void TSkStract::SetFormProperty(const QString& section) {
         const QString key = keys[i].toLower();
         const QString value = Ini->ReadString(section, keys[i], QString());
         guarded([&] {
-            if (is(key, "top"))
-                f->move(f->x(), StrToInt(value));
-            else if (is(key, "left"))
-                f->move(StrToInt(value), f->y());
-            else if (is(key, "width"))
-                f->resize(StrToInt(value), f->height());
-            else if (is(key, "height"))
-                f->resize(f->width(), StrToInt(value));
-            else if (is(key, "enabled"))
+            if (is(key, "enabled"))
                 f->setEnabled(ParseBool(value, true));
             else if (is(key, "cursor"))
                 f->setCursor(CursorFromNumber(ParseCursor(value)));
-            else if (is(key, "visible"))
-                ApplyFormKey(key, value);
+            else if (is(key, "top") || is(key, "left") || is(key, "width") || is(key, "height") ||
+                     is(key, "visible"))
+                ApplyFormKey(key, value); // the same effect as in the window's own table
         });
     }
     for (const QString& k : keys) {

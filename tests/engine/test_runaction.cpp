@@ -15,6 +15,8 @@
 #include "controls/skSpinEdit.h"
 #include "util/uHelpers.h"
 
+#include <QDir>
+#include <QFileInfo>
 #include <QTimer>
 
 namespace {
@@ -93,6 +95,7 @@ TEST_F(Dispatch, ControlsPutTheirValueIntoTheirAction) {
         dir +
         "\\list.txt\naction=show*insert*x\n"
         "[chk]\ntype=check_box\naction=opt\nenable_control=Edit1;lbl;ghost\n"
+        "[chk2]\ntype=check_box\naction=opt*insert*x\n"
         "[edit1]\ntype=edit_box\naction=typed\n[lbl]\ntype=label\n");
     Handed.clear();
     auto* spin1 = Find<TSkSpinEdit>("spin1");
@@ -128,7 +131,8 @@ TEST_F(Dispatch, ControlsPutTheirValueIntoTheirAction) {
     chk->click();
     EXPECT_FALSE(Find<QWidget>("edit1")->isEnabled());
     EXPECT_FALSE(Find<QWidget>("lbl")->isEnabled());
-    EXPECT_EQ(Handed, QStringList({"opt*1", "opt*0"}));
+    Find<TSkCheckBox>("chk2")->click();
+    EXPECT_EQ(Handed, QStringList({"opt*1", "opt*0", "opt*1*x"}));
     const QString ghost = Report("GetControl. Не найден контрол: ghost");
     const QString hint = Report("Проверте параметр enable_control для чекьокса chk");
     EXPECT_EQ(Dialogs.texts(), QStringList({ghost, hint, ghost, hint}));
@@ -165,17 +169,22 @@ TEST_F(Dispatch, AnOpenFileArgumentAsksForTheFileWhateverTheCommand) {
 }
 
 TEST_F(Dispatch, RunAndHelpGoThroughTheShell) {
-    QStringList shell;
+    QStringList shell, folders;
     const TShellOpenHook previous =
         SetShellOpenHook([&](const QString& f, const QString& p, const QString& v) {
             shell << f + "|" + p + "|" + v;
+            folders << QFileInfo(QDir::currentPath()).canonicalFilePath();
         });
+    const QString before = QDir::currentPath();
+    const QString tool = Write("calc.exe", "");
     TSkStract& e = Build(Window);
-    e.RunCommand(
-        "run*C:\\tools\\calc.exe*-x//help_id*intro//help*C:\\c\\h.htm//help*C:\\c\\h.htm*t2");
+    e.RunCommand("run*" + tool + "*-x//help_id*intro//help*C:\\c\\h.htm//help*C:\\c\\h.htm*t2");
     SetShellOpenHook(previous);
-    EXPECT_EQ(shell, QStringList({"C:\\tools\\calc.exe|-x|open", "C:\\c\\h.htm|intro|open",
-                                  "C:\\c\\h.htm|t2|open"}));
+    EXPECT_EQ(shell,
+              QStringList({tool + "|-x|open", "C:\\c\\h.htm|intro|open", "C:\\c\\h.htm|t2|open"}));
+    // the program starts in its own folder; the player's own stays as it was
+    EXPECT_EQ(folders.value(0), QFileInfo(Dir.path()).canonicalFilePath());
+    EXPECT_EQ(QDir::currentPath(), before);
 }
 
 TEST_F(Dispatch, FormCloseWithAResultEndsTheModalWindowWithIt) {

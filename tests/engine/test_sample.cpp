@@ -68,6 +68,9 @@ TEST_F(SampleCourse, HotKeysRunOnce) {
     QTest::keyClick(Main.get(), Qt::Key_M, Qt::ControlModifier);
     TSkPopMenu* menu = Main->Engine()->FindPopMenu("menu_main");
     EXPECT_TRUE(menu->isVisible());
+    auto* button = Find<QWidget>("but_menu"); // under its button, with no message on the way
+    EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
     menu->hide();
     QTest::keyClick(Main.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(Exits, QList<int>({0}));

@@ -94,7 +94,9 @@ TEST_F(Properties, KindKeysApplyInFileOrder) {
                          "[spin]\ntype=spin_edit\nmin=5\nmax=10\n");
     auto* red = Find<TSkLabel>("red");
     EXPECT_EQ(red->FullCaption, "Text");
-    EXPECT_NE(SkCtl(red)->FontColor(), QColor(Qt::red)); // url '0' wins over the font colour
+    // url '0' after the font: the system's window-text colour wins over the font's red
+    EXPECT_EQ(SkCtl(red)->FontColor(), QApplication::palette(red).color(QPalette::WindowText));
+    EXPECT_NE(SkCtl(red)->FontColor(), QColor(Qt::red));
     EXPECT_EQ(SkCtl(red)->Font().pointSize(), 12);
     EXPECT_TRUE(Find<TSkLabel>("link")->UrlStyle());
     EXPECT_EQ(SkCtl(Find<QWidget>("link"))->FontColor(), QColor(Qt::blue));
