@@ -39,20 +39,34 @@ bool Drawn(const std::vector<QDomElement>& drawn, const QDomElement& e) {
     return false;
 }
 
+// Appends the questions of `group` not yet in `drawn` to `left`.
+void CollectUndrawn(const QDomElement& group, const std::vector<QDomElement>& drawn,
+                    std::vector<QDomElement>& left) {
+    for (QDomElement c = group.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
+        if (!Drawn(drawn, c))
+            left.push_back(c);
+}
+
+// A number in [0, n) from the installed source, kept in range whatever the source says.
+int RandomIndex(int n) {
+    const int r = sources::random().Random(n);
+    return r >= 0 && r < n ? r : 0;
+}
+
+// Appends one of `left`, each equally likely; false when it is empty.
+bool DrawOne(const std::vector<QDomElement>& left, std::vector<QDomElement>& drawn) {
+    if (left.empty())
+        return false;
+    drawn.push_back(left[size_t(RandomIndex(int(left.size())))]);
+    return true;
+}
+
 } // namespace
 
 bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn) {
     std::vector<QDomElement> left;
-    for (QDomElement c = group.firstChildElement(); !c.isNull(); c = c.nextSiblingElement())
-        if (!Drawn(drawn, c))
-            left.push_back(c);
-    if (left.empty())
-        return false;
-    int r = sources::random().Random(int(left.size()));
-    if (r < 0 || r >= int(left.size()))
-        r = 0;
-    drawn.push_back(left[size_t(r)]);
-    return true;
+    CollectUndrawn(group, drawn, left);
+    return DrawOne(left, drawn);
 }
 
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error) {
@@ -146,6 +160,47 @@ void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from) {
     }
 }
 
+// Numbered options: option i of the file goes to place k = place[i] + 1, taking the next
+// control id; `answer` is the option marker's stem ("answer" or "answer2_"). The file's
+// first option is the right one.
+void FillNumbered(QString& t, QString& r, const QStringList& texts, const std::vector<int>& place,
+                  const QString& answer, int& fieldNo) {
+    for (int i = 0; i < int(texts.size()); ++i) {
+        const QString k = Num(place[size_t(i)] + 1);
+        const QString id = Num(++fieldNo);
+        const QString& text = texts.at(i);
+        const QString answerK = QLatin1Char('<') + answer + k + QLatin1Char('>');
+        const QString idK = QStringLiteral("<id") + k + QLatin1Char('>');
+        Replace(t, answerK, text);
+        Replace(t, idK, id);
+        Replace(r, answerK, text);
+        Replace(r, idK, id);
+        Replace(r, QStringLiteral("<td tdparam") + k + QLatin1Char('>'),
+                QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+        Replace(t, QStringLiteral("<need") + k + QLatin1Char('>'),
+                i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+    }
+}
+
+// Draws `count` questions of a test file: each time a random group, then an undrawn
+// question of it. When the chosen group is used up, an undrawn question of any group is
+// taken instead, and the draw stops when the file has none left.
+std::vector<QDomElement> DrawQuestions(const std::vector<QDomElement>& groups, int count) {
+    std::vector<QDomElement> drawn;
+    if (groups.empty())
+        return drawn;
+    for (int c = 0; c < count; ++c) {
+        if (AddRandomQuestion(groups[size_t(RandomIndex(int(groups.size())))], drawn))
+            continue;
+        std::vector<QDomElement> rest;
+        for (const QDomElement& g : groups)
+            CollectUndrawn(g, drawn, rest);
+        if (!DrawOne(rest, drawn))
+            break;
+    }
+    return drawn;
+}
+
 // Takes the block between "<ansver>" and the first "</ansver>" after it out of `s`, with
 // the 8 characters that follow the closing marker. False when `s` has no such block.
 bool TakeOptionBlock(QString& s, QString& block) {
@@ -229,12 +284,10 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
         for (int i = 0; i < n; ++i)
             order[size_t(i)] = i;
         if (n > 0) {
-            IRandomSource& random = sources::random();
-            const int swaps = 51 + random.Random(100);
+            const int swaps = 51 + RandomIndex(100);
             for (int s = 0; s < swaps; ++s) {
-                const int a = random.Random(n), b = random.Random(n);
-                if (a >= 0 && a < n && b >= 0 && b < n)
-                    std::swap(order[size_t(a)], order[size_t(b)]);
+                const int a = RandomIndex(n), b = RandomIndex(n);
+                std::swap(order[size_t(a)], order[size_t(b)]);
             }
         }
         QString testItems, answerItems;
@@ -257,19 +310,7 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
         Replace(r, QStringLiteral("<ansver_place>"), answerItems);
     } else {
         // 10. numbered options
-        for (int i = 0; i < n; ++i) {
-            const QString k = Num(place[size_t(i)] + 1);
-            const QString id = Num(++FieldNo);
-            const QString& text = options.Texts.at(i);
-            Replace(t, QStringLiteral("<answer") + k + QLatin1Char('>'), text);
-            Replace(t, QStringLiteral("<id") + k + QLatin1Char('>'), id);
-            Replace(r, QStringLiteral("<answer") + k + QLatin1Char('>'), text);
-            Replace(r, QStringLiteral("<id") + k + QLatin1Char('>'), id);
-            Replace(r, QStringLiteral("<td tdparam") + k + QLatin1Char('>'),
-                    QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
-            Replace(t, QStringLiteral("<need") + k + QLatin1Char('>'),
-                    i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        }
+        FillNumbered(t, r, options.Texts, place, QStringLiteral("answer"), FieldNo);
     }
 
     // 11. unused option places
@@ -285,19 +326,7 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
             Replace(t, QStringLiteral("<title2>"), second.Title);
             Replace(r, QStringLiteral("<title2>"), second.Title);
         }
-        for (int i = 0; i < n2; ++i) {
-            const QString k = Num(place2[size_t(i)] + 1);
-            const QString id = Num(++FieldNo);
-            const QString& text = second.Texts.at(i);
-            Replace(t, QStringLiteral("<answer2_") + k + QLatin1Char('>'), text);
-            Replace(t, QStringLiteral("<id") + k + QLatin1Char('>'), id);
-            Replace(r, QStringLiteral("<answer2_") + k + QLatin1Char('>'), text);
-            Replace(r, QStringLiteral("<id") + k + QLatin1Char('>'), id);
-            Replace(r, QStringLiteral("<td tdparam") + k + QLatin1Char('>'),
-                    QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
-            Replace(t, QStringLiteral("<need") + k + QLatin1Char('>'),
-                    i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
-        }
+        FillNumbered(t, r, second.Texts, place2, QStringLiteral("answer2_"), FieldNo);
         CutUnusedPlaces(t, r, QStringLiteral("ans2_"), n2 + 1);
     } else {
         CutUnusedPlaces(t, r, QStringLiteral("ans2_"), 1);
@@ -358,8 +387,8 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
             const QDomElement listData = doc.documentElement();
             if (listData.tagName() == QLatin1String("LISTDATA")) {
                 GenQuest = ReadGenQuest(listData);
-                std::vector<QDomElement> drawn;
                 const std::vector<QDomElement> groups = ChildElements(listData);
+                std::vector<QDomElement> drawn;
                 if (VariantMode) {
                     const QString wanted = QStringLiteral("variant") + Num(VariantNo);
                     for (const QDomElement& g : groups)
@@ -367,28 +396,8 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                             AddAllQuestions(g, drawn);
                             break;
                         }
-                } else if (!groups.empty()) {
-                    for (int c = 0; c < entry.Count; ++c) {
-                        int g = sources::random().Random(int(groups.size()));
-                        if (g < 0 || g >= int(groups.size()))
-                            g = 0;
-                        if (AddRandomQuestion(groups[size_t(g)], drawn))
-                            continue;
-                        // The chosen group is used up: take an undrawn question of
-                        // another group, and stop when the file has none left.
-                        std::vector<QDomElement> rest;
-                        for (const QDomElement& other : groups)
-                            for (QDomElement q = other.firstChildElement(); !q.isNull();
-                                 q = q.nextSiblingElement())
-                                if (!Drawn(drawn, q))
-                                    rest.push_back(q);
-                        if (rest.empty())
-                            break;
-                        int r = sources::random().Random(int(rest.size()));
-                        if (r < 0 || r >= int(rest.size()))
-                            r = 0;
-                        drawn.push_back(rest[size_t(r)]);
-                    }
+                } else {
+                    drawn = DrawQuestions(groups, entry.Count);
                 }
 
                 const int count = int(drawn.size());

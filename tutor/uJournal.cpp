@@ -43,6 +43,22 @@ QString WithBackslash(const QString& s) {
     return s.endsWith(QLatin1Char('\\')) ? s : s + QLatin1Char('\\');
 }
 
+// dir_journal names a sub-folder of the application-data folder: a drive, "." or ".." in
+// it must not move the journal (a file the course fills) anywhere else.
+QString SubFolder(const QString& dirJournal) {
+    QString d = dirJournal;
+    d.replace(QLatin1Char('/'), QLatin1Char('\\'));
+    QStringList parts;
+    for (const QString& part : d.split(QLatin1Char('\\'), Qt::SkipEmptyParts)) {
+        QString dots = part;
+        dots.remove(QLatin1Char('.'));
+        if (dots.trimmed().isEmpty() || part.contains(QLatin1Char(':')))
+            continue;
+        parts << part;
+    }
+    return parts.join(QLatin1Char('\\'));
+}
+
 // How long a second player waits for the first to finish its write.
 constexpr int kLockWaitMs = 10000;
 
@@ -55,8 +71,9 @@ void TJournal::SetBeforeRenameHook(std::function<bool()> hook) {
 QString TJournal::JournalFolder() const {
     const QString base = AppDataOverride.isEmpty() ? SpecialFolder(CSIDL_APPDATA) : AppDataOverride;
     QString folder = WithBackslash(base);
-    if (!DirJournal.isEmpty())
-        folder = WithBackslash(folder + DirJournal);
+    const QString sub = SubFolder(DirJournal);
+    if (!sub.isEmpty())
+        folder = WithBackslash(folder + sub);
     return folder;
 }
 
@@ -97,10 +114,9 @@ bool TJournal::WriteText(const QString& text) const {
         // A temporary file is created owner-only; the journal keeps the mode it had, or
         // gets the usual one for a new file.
         const QFileDevice::Permissions mode =
-            QFileInfo::exists(nativeFile)
-                ? QFile::permissions(nativeFile)
-                : (QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadGroup |
-                   QFileDevice::ReadOther);
+            QFileInfo::exists(nativeFile) ? QFile::permissions(nativeFile)
+                                          : (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
         QFile::setPermissions(tmp.fileName(), mode);
         if (RenameHook() && !RenameHook()()) {
             tmp.setAutoRemove(false); // as a killed writer would leave it

@@ -22,7 +22,8 @@ public:
     // shell's folder.
     void SetAppDataOverride(const QString& winFolder) { AppDataOverride = winFolder; }
 
-    // The application-data folder, "\", dir_journal, "\" (no doubled backslashes).
+    // The application-data folder, "\", dir_journal, "\" (no doubled backslashes). A
+    // drive, "." or ".." in dir_journal is left out: the journal stays under the folder.
     QString JournalFolder() const;
     QString JournalFile() const { return JournalFolder() + QStringLiteral("Journal.htm"); }
     // Whether the journal file exists (enables the journal button).

@@ -61,6 +61,33 @@ TEST(BuildQuestion, NumberedOptionsFollowThePermutationAndUnusedPlacesGo) {
     EXPECT_TRUE(rec.texts().isEmpty());
 }
 
+TEST(BuildQuestion, RightAnswerOrTypeFiveKeepFileOrderOtherwiseShuffled) {
+    struct Case {
+        const char* name;
+        const char* extra; // more children of the question
+        int type;
+        const char* want;
+    };
+    const Case cases[] = {
+        {"shuffled", "", 0, "Минск|Москва|Киев"},
+        {"type 5", "", 5, "Москва|Киев|Минск"},
+        {"right answer", "<RIGHTANSWER>Москва</RIGHTANSWER>", 0, "Москва|Киев|Минск"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TScriptedRandom random({2, 0, 1}); // the permutation, when one is drawn
+        TTutor tutor = MakeTutor();
+        tutor.TestPlan.Add(1);
+        tutor.TestPlan.SetType(0, c.type);
+        QDomDocument doc;
+        QString xml = kThreeOptions;
+        xml.insert(xml.size() - 4, QString::fromUtf8(c.extra));
+        QString t = "<answer1>|<answer2>|<answer3>", r = "<quest>";
+        tutor.BuildQuestion(Question(xml, doc), t, r, 0, 'A');
+        EXPECT_EQ(t, QString::fromUtf8(c.want));
+    }
+}
+
 TEST(BuildQuestion, OptionBlockDropsEightCharactersAndKeepsTheRightOptionsNeed) {
     TTutor tutor = MakeTutor();
     tutor.TestPlan.Add(1);

@@ -49,6 +49,11 @@ TEST_F(JournalFixture, FolderUnderTheApplicationDataFolder) {
     EXPECT_EQ(journal.JournalFile(), appData + "\\Journal.htm");
     journal.SetAppDataOverride(appData + "\\");
     EXPECT_EQ(journal.JournalFile(), appData + "\\Journal.htm");
+    // A course cannot send its journal out of the application-data folder.
+    for (const char* dir : {"..\\..\\Курс", "C:\\Курс", "\\.\\Курс\\..", "../ . /Курс"}) {
+        journal.SetDirJournal(dir);
+        EXPECT_EQ(journal.JournalFolder(), appData + "\\Курс\\") << dir;
+    }
     journal.SetAppDataOverride("");
     EXPECT_FALSE(journal.JournalFolder().isEmpty()); // the shell's folder
 }
