@@ -81,16 +81,18 @@ bool TJournal::UpdateJournalButton() const {
     return hostfs::fileExists(JournalFile());
 }
 
-QStringList TJournal::ReadLines(bool* fromTemplate) const {
-    QByteArray bytes;
-    if (hostfs::fileExists(JournalFile()) && hostfs::readWholeFile(JournalFile(), bytes)) {
-        if (fromTemplate)
-            *fromTemplate = false;
-        return TextToLines(cp1251::decodeCourseText(bytes));
+bool TJournal::ReadLines(QStringList& lines) const {
+    if (!hostfs::fileExists(JournalFile())) {
+        lines = LoadPackStrings(TemplatePath);
+        return true;
     }
-    if (fromTemplate)
-        *fromTemplate = true;
-    return LoadPackStrings(TemplatePath);
+    QByteArray bytes;
+    if (!hostfs::readWholeFile(JournalFile(), bytes)) {
+        dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал\r\n") + JournalFile());
+        return false;
+    }
+    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    return true;
 }
 
 bool TJournal::WriteText(const QString& text) const {
@@ -168,7 +170,11 @@ bool TJournal::AppendJournal(const QString& row) {
     TJournalLock lock(JournalFile(), locked);
     if (!locked)
         return false;
-    QString text = LinesToText(ReadLines(nullptr));
+    // A journal that is there but cannot be read must not be replaced by the template.
+    QStringList lines;
+    if (!ReadLines(lines))
+        return false;
+    QString text = LinesToText(lines);
     if (!text.contains(QLatin1String("<insert>")))
         return true; // nowhere to put the row: the journal stays as it is
     text.replace(QStringLiteral("<insert>"), row, Qt::CaseSensitive);
@@ -191,7 +197,9 @@ bool TJournal::ClearJournal() {
 }
 
 QString TJournal::ShowJournal() const {
-    QString text = LinesToText(ReadLines(nullptr));
+    QStringList lines;
+    ReadLines(lines); // an unreadable journal shows its message and nothing
+    QString text = LinesToText(lines);
     static const QString arrow = QStringLiteral("img src=\"img/arrow-read.gif\"");
     const qsizetype at = text.indexOf(arrow);
     if (at >= 0)

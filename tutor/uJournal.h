@@ -30,7 +30,8 @@ public:
     bool UpdateJournalButton() const;
 
     // Adds `row` at every "<insert>" of the journal (the template when there is none yet).
-    // False, after a message, when the journal could not be written; the old one stays.
+    // False, after a message, when the journal could not be read or written; the old one
+    // stays.
     bool AppendJournal(const QString& row);
     // Puts the template back as the journal. A missing template (its not-found message is
     // shown) leaves the journal alone.
@@ -45,7 +46,9 @@ public:
     static void SetBeforeRenameHook(std::function<bool()> hook);
 
 private:
-    QStringList ReadLines(bool* fromTemplate) const;
+    // The journal's lines, or the template's when there is no journal yet; false, after a
+    // message, when the journal is there but cannot be read.
+    bool ReadLines(QStringList& lines) const;
     bool WriteText(const QString& text) const;
     QString DirJournal;
     QString AppDataOverride;

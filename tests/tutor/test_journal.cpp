@@ -122,6 +122,22 @@ TEST_F(JournalFixture, UnwritablePlacesShowAMessageAndKeepTheOldJournal) {
     EXPECT_TRUE(QDir(hostfs::toNative(journal.JournalFile()) + "/inner").exists());
 }
 
+TEST_F(JournalFixture, AJournalThatCannotBeReadIsNotReplaced) {
+    // Reading /proc/self/mem from its start fails even for root: a journal that is there
+    // but gives a read error.
+    if (!QFile::exists("/proc/self/mem"))
+        GTEST_SKIP() << "needs /proc";
+    DialogRecorder rec;
+    QDir().mkpath(hostfs::toNative(journal.JournalFolder()));
+    const QString native = hostfs::toNative(journal.JournalFile());
+    ASSERT_TRUE(QFile::link("/proc/self/mem", native));
+    EXPECT_FALSE(journal.AppendJournal(Row("x")));
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].startsWith("Не удалось прочитать журнал"));
+    EXPECT_EQ(QFileInfo(native).symLinkTarget(), "/proc/self/mem"); // left as it was
+    EXPECT_FALSE(journal.ShowJournal().contains("<insert>"));
+}
+
 TEST_F(JournalFixture, MissingTemplateOrMarker) {
     DialogRecorder rec;
     QFile::remove(course.Native("content/Journal.htm"));
