@@ -162,6 +162,8 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
 }
 
 TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
+    tutor.VariantMode = true; // variant 1 of every file: enough lists for all three cases
+    tutor.VariantNo = 1;
     std::vector<TFormControl> controls = Generate(11);
     const TTutorOptions& o = tutor.Options();
     // Radio groups in page order: the first answered right, the second wrong, the rest not.
@@ -169,7 +171,7 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     for (const TFormControl& c : controls)
         if (c.kind == Kind::Radio && (groups.empty() || groups.back() != c.Name))
             groups.push_back(c.Name);
-    ASSERT_EQ(groups.size(), 8u);
+    ASSERT_EQ(groups.size(), 12u);
     QString rightChosen, wrongChosen, rightOfWrong;
     for (TFormControl& c : controls) {
         if (c.kind != Kind::Radio)
@@ -187,7 +189,7 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
             }
         }
     }
-    // Text fields: right, wrong, empty; lists: right, wrong.
+    // Text fields: right, wrong, empty; lists: right, wrong, none chosen.
     std::vector<TFormControl*> texts, selects;
     for (TFormControl& c : controls) {
         if (c.kind == Kind::Text)
@@ -195,20 +197,21 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
         if (c.kind == Kind::Select)
             selects.push_back(&c);
     }
-    ASSERT_EQ(texts.size(), 3u);
-    ASSERT_EQ(selects.size(), 2u);
+    ASSERT_EQ(texts.size(), 5u);
+    ASSERT_EQ(selects.size(), 4u);
     texts[0]->Text = LearnerAnswer(RightOf(tutor, *texts[0]));
     texts[1]->Text = "Лондон";
     texts[2]->Text = "";
     selects[0]->Text = selects[0]->Need;
     selects[1]->Text = "Гоби";
+    selects[2]->Text = "";
     const QString wrongRight = RightOf(tutor, *texts[1]);
     const QString emptyRight = RightOf(tutor, *texts[2]);
 
     const TTutor::TAnswerScreen screen = tutor.CheckTest(controls);
     const QString& page = screen.Html;
     EXPECT_EQ(tutor.RightCount, 3);
-    EXPECT_EQ(screen.Mark, "2"); // part A 1 of 8 gives 2, part B 2 of 5 gives 3
+    EXPECT_EQ(screen.Mark, "2"); // part A 1 of 12 gives 2, part B 2 of 9 gives 2
 
     // The picture just before a radio option's place.
     auto pictureAt = [&](const QString& id) {
@@ -233,6 +236,8 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, selects[0]->Need) + "</td>"));
     EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Гоби") + "<br>" +
                               Mark(o.TrueAnsv, selects[1]->Need) + "</td>"));
+    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "") + "<br>" + Mark(o.TrueAnsv, selects[2]->Need) +
+                              "</td>"));
     EXPECT_EQ(page.count("<select"), 0);
 }
 
