@@ -340,8 +340,7 @@ namespace {
 struct TEdit {
     qsizetype start, end; // range of the original page replaced
     QString text;
-    qsizetype marker; // where the control's marker was found
-    int owner;        // index of the control
+    int owner; // index of the control
 };
 
 // Positions of markers in the original page, found in one pass each.
@@ -431,8 +430,7 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
     const QString& page = answerPage;
     const TMarkerIndex index(page);
     std::vector<TEdit> edits;
-    std::vector<qsizetype> markers; // every marker found, with its owner
-    std::vector<int> markerOwners;
+    std::vector<std::pair<qsizetype, int>> markers; // every marker found, with its owner
     bool fallback = false;
 
     for (int ci = 0; ci < int(controls.size()) && !fallback; ++ci) {
@@ -449,46 +447,42 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
             const qsizetype m = index.RadioMarker(c.Id, j.marker);
             if (m < 0)
                 continue;
-            markers.push_back(m);
-            markerOwners.push_back(ci);
+            markers.push_back({m, ci});
             const TSpan s = InputTag(page, m, -1);
             if (s.start >= 0)
-                edits.push_back({s.start, s.end, j.first, m, ci});
+                edits.push_back({s.start, s.end, j.first, ci});
         } else if (j.edit == TJudged::Edit::Select) {
             const qsizetype m = index.SelectMarker(c.Id);
             if (m < 0)
                 continue;
-            markers.push_back(m);
-            markerOwners.push_back(ci);
+            markers.push_back({m, ci});
             const TSpan s = SelectSpan(page, m + j.marker.size());
             if (s.start >= 0)
-                edits.push_back({s.start, s.end, j.first, m, ci});
+                edits.push_back({s.start, s.end, j.first, ci});
         } else {
             const std::vector<qsizetype> found = index.TextMarkers(c.Id, j.marker);
             if (found.empty())
                 continue;
             const qsizetype m = found[0];
-            markers.push_back(m);
-            markerOwners.push_back(ci);
+            markers.push_back({m, ci});
             const qsizetype after = m + j.marker.size();
             const TSpan s = InputTag(page, after, after);
             if (s.start < 0)
                 continue;
             if (found.size() > 1) {
                 const qsizetype m2 = found[1];
-                markers.push_back(m2);
-                markerOwners.push_back(ci);
-                edits.push_back({s.start + 1, s.end, j.first, m, ci});
+                markers.push_back({m2, ci});
+                edits.push_back({s.start + 1, s.end, j.first, ci});
                 const qsizetype after2 = m2 + j.marker.size();
                 const TSpan s2 = InputTag(page, after2, after2);
                 if (s2.start >= 0) {
                     if (j.right)
-                        edits.push_back({s2.start, s2.end, QString(), m2, ci});
+                        edits.push_back({s2.start, s2.end, QString(), ci});
                     else
-                        edits.push_back({s2.start + 1, s2.end, j.second, m2, ci});
+                        edits.push_back({s2.start + 1, s2.end, j.second, ci});
                 }
             } else {
-                edits.push_back({s.start + 1, s.end, j.right ? j.first : j.first + j.after, m, ci});
+                edits.push_back({s.start + 1, s.end, j.right ? j.first : j.first + j.after, ci});
             }
         }
     }
@@ -503,17 +497,14 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
             if (edits[order[k]].start < edits[order[k - 1]].end)
                 fallback = true;
         // A marker inside another control's edit would have been hidden (or moved) by it.
-        std::vector<std::pair<qsizetype, int>> sortedMarkers;
-        for (size_t i = 0; i < markers.size(); ++i)
-            sortedMarkers.push_back({markers[i], markerOwners[i]});
-        std::sort(sortedMarkers.begin(), sortedMarkers.end());
+        std::sort(markers.begin(), markers.end());
         size_t mi = 0;
         for (size_t k = 0; k < order.size() && !fallback; ++k) {
             const TEdit& e = edits[order[k]];
-            while (mi < sortedMarkers.size() && sortedMarkers[mi].first < e.start)
+            while (mi < markers.size() && markers[mi].first < e.start)
                 ++mi;
-            for (size_t q = mi; q < sortedMarkers.size() && sortedMarkers[q].first < e.end; ++q)
-                if (sortedMarkers[q].second != e.owner)
+            for (size_t q = mi; q < markers.size() && markers[q].first < e.end; ++q)
+                if (markers[q].second != e.owner)
                     fallback = true;
         }
         if (!fallback) {
