@@ -116,6 +116,11 @@ QSlider::sub-page:horizontal { background: #2f6fde; border-radius: 2px; }
 QSlider::handle:horizontal { background: #ffffff; border: 2px solid #2f6fde; width: 12px;
   margin: -6px 0; border-radius: 8px; }
 
+TTeScrollBox { background: #ffffff; border: 1px solid #d8dde6; border-radius: 4px; }
+TTeScrollBox[skin="flat"] { background: transparent; border: none; }
+TTeScrollBox > QWidget#qt_scrollarea_viewport, TTeScrollBox QWidget#contents {
+  background: transparent; }
+
 TSkSplitter { background: #dfe4ec; }
 TSkSplitter:hover { background: #bcd0f5; }
 

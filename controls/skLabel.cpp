@@ -10,6 +10,8 @@
 TSkLabel::TSkLabel(QWidget* parent) : QLabel(parent) {
     TSkControl::Of(this)->SetShowHint(true);
     setTextFormat(Qt::PlainText);
+    // A caption starts at the label's top-left corner, also when it wraps in a tall label.
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
 }
 
 void TSkLabel::SetFullCaption(const QString& c) {

@@ -18,13 +18,15 @@ TTextAlign ParseTextAlign(const QString& text) {
 }
 
 Qt::Alignment TextAlignToQt(TTextAlign a) {
+    // Text starts at the top, as labels of description files expect (buttons take the
+    // horizontal part only and centre vertically themselves).
     switch (a) {
     case TTextAlign::taLeftJustify:
-        return Qt::AlignLeft | Qt::AlignVCenter;
+        return Qt::AlignLeft | Qt::AlignTop;
     case TTextAlign::taRightJustify:
-        return Qt::AlignRight | Qt::AlignVCenter;
+        return Qt::AlignRight | Qt::AlignTop;
     default:
-        return Qt::AlignHCenter | Qt::AlignVCenter;
+        return Qt::AlignHCenter | Qt::AlignTop;
     }
 }
 

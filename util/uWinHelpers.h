@@ -14,7 +14,7 @@ enum class TTextAlign { taLeftJustify, taRightJustify, taCenter };
 
 // "center", "left", "right" (case ignored); anything else is centre.
 TTextAlign ParseTextAlign(const QString& text);
-Qt::Alignment TextAlignToQt(TTextAlign a); // horizontal part, vertically centred
+Qt::Alignment TextAlignToQt(TTextAlign a); // horizontal part, text at the top
 // "none", "top", "bottom", "left", "right", "client", "custom" (case ignored); else none.
 TAlign ParseAlign(const QString& text);
 

@@ -1,5 +1,6 @@
 // Building a window of 300 sections from its description, against making the same
-// controls in code in the same run. Prints the median times and their ratio.
+// controls in code in the same run. Prints the median times and their ratio; the exit status
+// is 0 when the ratio is at most 1.5, 3 otherwise.
 //
 //   build/bench/bench_engine [rounds]      (offscreen when there is no display)
 #include "controls/skButton.h"
@@ -25,7 +26,7 @@
 
 namespace {
 
-constexpr int Panels = 30; // each with 9 children: 300 sections with the form
+constexpr int Panels = 30; // each with 9 children: 300 control sections, and the form
 constexpr const char* Kinds[] = {"button",    "sp_button", "label", "edit_box", "check_box",
                                  "combo_box", "button",    "label", "sp_button"};
 
@@ -150,5 +151,5 @@ int main(int argc, char** argv) {
     std::printf("  from its description: %8.2f ms\n", e);
     std::printf("  made in code:         %8.2f ms\n", c);
     std::printf("  ratio description/code: %.2f (target <= 1.5)\n", e / c);
-    return 0;
+    return e / c <= 1.5 ? 0 : 3;
 }

@@ -9,6 +9,7 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "util/uHostFs.h"
+#include "util/uWinHelpers.h"
 
 #include <QApplication>
 #include <QFile>
@@ -91,6 +92,17 @@ TEST(Label, SingleWordAndTooNarrow) {
     // Without CutLength the whole caption shows whatever the width.
     label.SetCutLength(false);
     EXPECT_EQ(label.text(), QStringLiteral("Extraordinarily long"));
+}
+
+TEST(Label, CaptionStartsAtTheTop) {
+    // A tall or wrapping label shows its text from the top, whatever its text alignment.
+    TSkLabel label;
+    EXPECT_EQ(label.alignment(), Qt::AlignLeft | Qt::AlignTop);
+    for (const char* a : {"left", "right", "center"}) {
+        label.setAlignment(TextAlignToQt(ParseTextAlign(QString::fromLatin1(a))));
+        EXPECT_EQ(label.alignment() & Qt::AlignVertical_Mask, Qt::AlignTop) << a;
+    }
+    EXPECT_EQ(label.alignment() & Qt::AlignHorizontal_Mask, Qt::AlignHCenter);
 }
 
 TEST(Label, UrlStyle) {
