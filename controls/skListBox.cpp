@@ -8,6 +8,9 @@
 TSkListBox::TSkListBox(QWidget* parent) : QListWidget(parent) {
     TSkControl::Of(this)->SetShowHint(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Long items are cut at the box's edge, not scrolled to: the window's hint shows them
+    // whole (see TSkStract::ListBoxHint).
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
 }
 
 void TSkListBox::LoadItems(const QString& path) {

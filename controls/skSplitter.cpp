@@ -15,6 +15,13 @@ TSkSplitter::TSkSplitter(QWidget* parent) : QWidget(parent) {
     setCursor(Qt::SplitHCursor);
 }
 
+void TSkSplitter::enterEvent(QEnterEvent* e) {
+    // The split cursor follows the alignment, unless the description gave a cursor.
+    if (TSkControl::Of(this)->CursorNumber() == 0)
+        setCursor(Vertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
+    QWidget::enterEvent(e);
+}
+
 void TSkSplitter::ToggleVisible() {
     ToggleVisibleKeepingPosition(this, SavedLeft, SavedTop);
 }
@@ -63,7 +70,6 @@ QWidget* TSkSplitter::Neighbour() const {
 void TSkSplitter::mousePressEvent(QMouseEvent* e) {
     if (e->button() != Qt::LeftButton)
         return;
-    setCursor(Vertical() ? Qt::SplitHCursor : Qt::SplitVCursor);
     Target = Neighbour();
     const QPointF g = e->globalPosition();
     StartPos = Vertical() ? int(g.x()) : int(g.y());

@@ -14,6 +14,7 @@ public:
     int MinSize = 30;     // smallest size the neighbour keeps
 
 protected:
+    void enterEvent(QEnterEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseMoveEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;

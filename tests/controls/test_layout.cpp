@@ -7,7 +7,9 @@
 #include "util/uErrors.h"
 #include "util/uWinHelpers.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEnterEvent>
 #include <QTest>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -351,4 +353,19 @@ TEST(Splitter, DraggingResizesTheControlItFollows) {
     EXPECT_EQ(left->width(), 150);
     EXPECT_EQ(split->x(), 150);
     EXPECT_EQ(rest->geometry(), QRect(155, 0, 245, 300));
+}
+
+TEST(Splitter, CursorFollowsTheAlignment) {
+    Parent p(400, 300, true);
+    auto* split = new TSkSplitter(p.get());
+    auto enter = [split] {
+        QEnterEvent ev(QPointF(1, 1), QPointF(1, 1), QPointF(1, 1));
+        QCoreApplication::sendEvent(split, &ev);
+        return split->cursor().shape();
+    };
+    EXPECT_EQ(enter(), Qt::SplitHCursor);
+    TSkControl::Of(split)->SetAlign(TAlign::alTop);
+    EXPECT_EQ(enter(), Qt::SplitVCursor);
+    SetControlCursor(split, -21); // a cursor key wins
+    EXPECT_EQ(enter(), Qt::PointingHandCursor);
 }
