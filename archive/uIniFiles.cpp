@@ -1,5 +1,7 @@
 #include "archive/uIniFiles.h"
 
+#include "util/uErrors.h"
+
 // Lines are read the way the platform's in-memory INI file reads them: each line is
 // trimmed; blank lines and lines starting with ";" are skipped; "[name]" opens a section
 // (name trimmed); "key=value" splits at the first "=" with both sides trimmed. Lines before
@@ -16,50 +18,6 @@ QString trimCtl(QStringView s) {
     while (e > b && s[e - 1].unicode() <= 0x20)
         --e;
     return s.mid(b, e - b).toString();
-}
-
-// Integer as the platform's StrToIntDef reads it: optional sign, then decimal digits or
-// "$"/"0x" followed by hexadecimal digits.
-bool parseIniInt(const QString& text, int& out) {
-    QStringView s(text);
-    bool negative = false;
-    if (!s.isEmpty() && (s[0] == u'-' || s[0] == u'+')) {
-        negative = s[0] == u'-';
-        s = s.mid(1);
-    }
-    int base = 10;
-    if (s.startsWith(u'$')) {
-        base = 16;
-        s = s.mid(1);
-    } else if (s.size() > 2 && s[0] == u'0' && (s[1] == u'x' || s[1] == u'X')) {
-        base = 16;
-        s = s.mid(2);
-    }
-    if (s.isEmpty())
-        return false;
-    quint64 value = 0;
-    for (QChar ch : s) {
-        const int d =
-            ch.isDigit() && ch.unicode() < 0x80                          ? ch.unicode() - u'0'
-            : base == 16 && ch.unicode() >= u'a' && ch.unicode() <= u'f' ? ch.unicode() - u'a' + 10
-            : base == 16 && ch.unicode() >= u'A' && ch.unicode() <= u'F' ? ch.unicode() - u'A' + 10
-                                                                         : -1;
-        if (d < 0)
-            return false;
-        value = value * base + d;
-        if (value > 0xFFFFFFFFull)
-            return false;
-    }
-    if (base == 10) {
-        if (value > (negative ? 0x80000000ull : 0x7FFFFFFFull))
-            return false;
-        out = negative ? int(-qint64(value)) : int(value);
-    } else {
-        // Hexadecimal fills all 32 bits, as the platform's conversion does.
-        const int v = int(quint32(value));
-        out = negative ? -v : v;
-    }
-    return true;
 }
 
 const TMemIniFile::Keys& noKeys() {
@@ -139,7 +97,7 @@ QString TMemIniFile::ReadString(const QString& section, const QString& key,
 
 int TMemIniFile::ReadInteger(const QString& section, const QString& key, int def) const {
     int v = 0;
-    return parseIniInt(ReadString(section, key, QString()), v) ? v : def;
+    return TryStrToInt(ReadString(section, key, QString()), v) ? v : def;
 }
 
 bool TMemIniFile::ReadBool(const QString& section, const QString& key, bool def) const {

@@ -2,28 +2,57 @@
 
 #include <limits>
 
-int StrToInt(const QString& text) {
+bool TryStrToInt(const QString& text, int& value) {
+    const qsizetype n = text.size();
     qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
     bool negative = false;
-    if (i < text.size() && (text[i] == u'-' || text[i] == u'+')) {
+    if (i < n && (text[i] == u'-' || text[i] == u'+')) {
         negative = text[i] == u'-';
         ++i;
     }
-    if (i == text.size())
-        throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    // Accumulate towards the negative side so that the most negative value fits.
-    qint64 value = 0;
-    for (; i < text.size(); ++i) {
-        const char16_t c = text[i].unicode();
-        if (c < u'0' || c > u'9')
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-        value = value * 10 + (c - u'0');
-        if (value > qint64(std::numeric_limits<int>::max()) + 1)
-            throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
+    bool hex = false;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
     }
-    if (negative)
-        value = -value;
-    if (value > std::numeric_limits<int>::max())
+    if (i == n)
+        return false;
+    // Accumulated in 64 bits so that the most negative value and eight hex digits fit.
+    quint64 v = 0;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        int d;
+        if (c >= u'0' && c <= u'9')
+            d = c - u'0';
+        else if (hex && c >= u'a' && c <= u'f')
+            d = c - u'a' + 10;
+        else if (hex && c >= u'A' && c <= u'F')
+            d = c - u'A' + 10;
+        else
+            return false;
+        v = v * (hex ? 16 : 10) + quint64(d);
+        if (v > (hex ? 0xFFFFFFFFull : quint64(std::numeric_limits<int>::max()) + 1))
+            return false;
+    }
+    if (hex) {
+        const int bits = int(quint32(v));
+        value = negative ? int(0u - quint32(bits)) : bits;
+        return true;
+    }
+    if (!negative && v > quint64(std::numeric_limits<int>::max()))
+        return false;
+    value = negative ? int(-qint64(v)) : int(v);
+    return true;
+}
+
+int StrToInt(const QString& text) {
+    int value = 0;
+    if (!TryStrToInt(text, value))
         throw EConvertError(QStringLiteral("'%1' is not a valid integer value").arg(text));
-    return int(value);
+    return value;
 }

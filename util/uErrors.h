@@ -12,8 +12,11 @@ public:
     QString text() const { return QString::fromStdString(what()); }
 };
 
-// Strict decimal integer in the platform's manner: optional sign, digits, no blanks;
-// raises EConvertError "'<text>' is not a valid integer value" otherwise.
+// An integer as the platform reads one: leading blanks skipped, an optional sign, then
+// decimal digits, or hexadecimal ones after "$", "x", "X" or "0x" (up to eight, filling all
+// 32 bits); nothing may follow. StrToInt raises EConvertError
+// "'<text>' is not a valid integer value" where TryStrToInt returns false.
+bool TryStrToInt(const QString& text, int& value);
 int StrToInt(const QString& text);
 
 // The platform's input/output error: a file the HTML view cannot find ends the action that
