@@ -11,6 +11,7 @@
 #include <QUrl>
 
 #ifdef Q_OS_WIN
+#include <QSettings>
 #include <qt_windows.h>
 #endif
 
@@ -181,11 +182,20 @@ Runner SetRunner(Runner r) {
 
 void SetWallpaper(const QString& picturePath, bool tile) {
     {
+#ifdef Q_OS_WIN
+        // The system's own key, which the wallpaper setting re-reads (the program's settings
+        // live under a key of their own).
+        QSettings settings(QStringLiteral("HKEY_CURRENT_USER\\Control Panel\\Desktop"),
+                           QSettings::NativeFormat);
+        settings.setValue(QStringLiteral("Wallpaper"), picturePath);
+        settings.setValue(QStringLiteral("TileWallpaper"), BoolText(tile));
+#else
         TSettings settings;
         settings.WriteString(QStringLiteral("Control Panel\\Desktop"), QStringLiteral("Wallpaper"),
                              picturePath);
         settings.WriteString(QStringLiteral("Control Panel\\Desktop"),
                              QStringLiteral("TileWallpaper"), BoolText(tile));
+#endif
     }
     QString native = hostfs::resolveExisting(picturePath);
     if (native.isEmpty())
