@@ -24,8 +24,11 @@ cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
 
 build=build-fuzz
-mkdir -p "$build/corpus/fuzz_archive" "$build/corpus/fuzz_ini" "$build/corpus/fuzz_tutor" \
-    "$build/artifacts"
+targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine"
+for target in $targets; do
+    mkdir -p "$build/corpus/$target"
+done
+mkdir -p "$build/artifacts"
 
 # Seeds: the sample description files, and archives of them packed by the archive tool
 # (plain and with text files scrambled).
@@ -37,11 +40,12 @@ unset ASAN_OPTIONS
 
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
 status=0
-for target in fuzz_archive fuzz_ini fuzz_tutor; do
+for target in $targets; do
     case $target in
     fuzz_archive) seeds="" max_len=16384 ;;
     fuzz_ini) seeds="fuzz/seeds/ini" max_len=8192 ;;
     fuzz_tutor) seeds="fuzz/seeds/tutor" max_len=8192 ;;
+    fuzz_engine) seeds="fuzz/seeds/ini" max_len=8192 ;;
     esac
     echo "== $target: $seconds s"
     # shellcheck disable=SC2086
