@@ -3,13 +3,19 @@
 #include "EngineFixture.h"
 
 #include "controls/skButton.h"
+#include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
+#include "controls/skControl.h"
+#include "controls/skEditBox.h"
 #include "controls/skLabel.h"
 #include "controls/skPanel.h"
 #include "controls/skParPanel.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
+#include "controls/skRButton.h"
 #include "controls/skSpeedButton.h"
+#include "controls/skSplitter.h"
+#include "controls/skTrackBar.h"
 
 #include <QImage>
 #include <QPointer>
@@ -109,6 +115,67 @@ TEST_F(Builder, LookupsReportMissesUnlessErrorsAreSwitchedOff) {
     EXPECT_EQ(e.FindComboBoxByCommand("go")->objectName(), "c1");
     EXPECT_EQ(e.FindComboBoxByCommand("gone"), nullptr);
     EXPECT_TRUE(Dialogs.messages.empty()); // the by-command lookups never report
+}
+
+TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
+    TSkStract& e =
+        Build("[main]\ntype=form\n"
+              "[bt]\ntype=button\ncaption=bt\n[sb]\ntype=sp_button\ncaption=sb\n[pn]\ntype=panel\n"
+              "[pp]\ntype=parent_panel\n[sp]\ntype=split\n[lb]\ntype=label\n"
+              "[tb]\ntype=track_bar\n[ls]\ntype=list_box\n[sc]\ntype=scroll_box\n"
+              "[ed]\ntype=edit_box\n[cb]\ntype=check_box\n[rb]\ntype=r_button\n"
+              "[pg]\ntype=progress_bar\n[co]\ntype=combo_box\n[pc]\ntype=pic\n"
+              "[se]\ntype=spin_edit\n[mn]\ntype=pop_menu\nglob_action=go\n");
+    const struct {
+        const char* name;
+        TKind kind;
+        std::function<QObject*(const QString&)> find; // the kind's lookup, when it has one
+    } rows[] = {
+        {"bt", TKind::Button, [&](const QString& n) { return e.FindButton(n); }},
+        {"sb", TKind::SpButton, [&](const QString& n) { return e.FindSpeedButton(n); }},
+        {"pn", TKind::Panel, [&](const QString& n) { return e.FindPanel(n); }},
+        {"pp", TKind::ParentPanel, [&](const QString& n) { return e.FindParentPanel(n); }},
+        {"sp", TKind::Split, [&](const QString& n) { return e.FindSplitter(n); }},
+        {"lb", TKind::Label, [&](const QString& n) { return e.FindLabel(n); }},
+        {"tb", TKind::TrackBar, [&](const QString& n) { return e.FindTrackBar(n); }},
+        {"ls", TKind::ListBox, nullptr},
+        {"sc", TKind::ScrollBox, [&](const QString& n) { return e.FindScrollBox(n); }},
+        {"ed", TKind::EditBox, [&](const QString& n) { return e.FindEditBox(n); }},
+        {"cb", TKind::CheckBox, nullptr},
+        {"rb", TKind::RButton, nullptr},
+        {"pg", TKind::ProgressBar, [&](const QString& n) { return e.FindProgressBar(n); }},
+        {"co", TKind::ComboBox, [&](const QString& n) { return e.FindComboBox(n); }},
+        {"pc", TKind::Pic, nullptr},
+        {"se", TKind::SpinEdit, nullptr},
+        {"mn", TKind::PopMenu, [&](const QString& n) { return e.FindPopMenu(n); }},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        QObject* made = e.FindControl(r.name);
+        ASSERT_NE(made, nullptr);
+        EXPECT_EQ(e.KindOf(made), r.kind);
+        EXPECT_EQ(e.KindList(r.kind), std::vector<QObject*>{made});
+        if (r.find) {
+            EXPECT_EQ(r.find(QString::fromLatin1(r.name).toUpper()), made);
+            // every other kind's lookup misses it
+            e.ShowErrors = false;
+            for (const auto& other : rows)
+                if (other.find && other.kind != r.kind)
+                    EXPECT_EQ(other.find(r.name), nullptr) << other.name;
+            e.ShowErrors = true;
+        }
+    }
+    EXPECT_EQ(e.Controls().size(), std::size(rows));
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+    // The preparation: "default" skin objects, captions of their own.
+    for (const char* n : {"bt", "sb", "pn", "sp", "lb", "tb", "ls", "sc"})
+        EXPECT_EQ(SkCtl(Find<QWidget>(n))->SkinObject(), "default") << n;
+    for (const char* n : {"pp", "ed", "cb", "rb", "pg", "co", "pc", "se"})
+        EXPECT_EQ(SkCtl(Find<QWidget>(n))->SkinObject(), "") << n;
+    EXPECT_EQ(Find<TSkCheckBox>("cb")->text(), "cb");
+    EXPECT_EQ(Find<TSkRadioButton>("rb")->text(), "");
+    EXPECT_EQ(Find<TSkButton>("bt")->text(), ""); // a caption equal to the name goes
+    EXPECT_EQ(Find<TSkSpeedButton>("sb")->text(), "");
 }
 
 TEST_F(Builder, SplashShowsItsPictureAndProgressBar) {
