@@ -64,6 +64,13 @@ void TSkLabel::SetUrlStyle(bool v) {
         unsetCursor();
 }
 
+void TSkLabel::changeEvent(QEvent* e) {
+    QLabel::changeEvent(e);
+    // A skin object's font may arrive after the caption was fitted.
+    if (e->type() == QEvent::FontChange)
+        FitCaption();
+}
+
 void TSkLabel::resizeEvent(QResizeEvent* e) {
     QLabel::resizeEvent(e);
     FitCaption();

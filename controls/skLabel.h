@@ -26,6 +26,7 @@ signals:
     void Clicked();
 
 protected:
+    void changeEvent(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
 

@@ -73,6 +73,20 @@ TEST(Label, FitCaptionWithRealMetrics) {
     EXPECT_EQ(label.text(), caption);
 }
 
+TEST(Label, FitsAgainWhenTheSkinChangesItsFont) {
+    QWidget window;
+    window.setStyleSheet(
+        QStringLiteral("TSkLabel[skin=\"big\"] { font-family: 'DejaVu Sans'; font-size: 30px; }"));
+    auto* label = new TSkLabel(&window);
+    TSkControl::Of(label)->SetWidth(200);
+    label->SetCutLength(true);
+    const QString caption = QStringLiteral("one two three four");
+    label->SetFullCaption(caption); // the caption key stands before the skin key
+    TSkControl::Of(label)->SetSkinObject(QStringLiteral("big"));
+    ASSERT_EQ(label->font().pixelSize(), 30);
+    EXPECT_EQ(label->text(), ExpectedFit(label->font(), caption, 200));
+}
+
 TEST(Label, SingleWordAndTooNarrow) {
     TSkLabel label;
     QFont f(QStringLiteral("DejaVu Sans"));
