@@ -512,8 +512,9 @@ void TSkForm::SyncGeometry() {
 }
 
 void TSkForm::showEvent(QShowEvent* e) {
-    // Centred on the screen when shown, at the size it has then, unless it was placed.
-    if (!e->spontaneous() && !testAttribute(Qt::WA_Moved) && !parentWidget()) {
+    // Centred on the screen when shown, at the size it has then, unless it was placed;
+    // windows opened by another window too (Qt would leave them at the screen's corner).
+    if (!e->spontaneous() && !testAttribute(Qt::WA_Moved) && isWindow()) {
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }

@@ -12,6 +12,7 @@
 #include <QCursor>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QScreen>
 #include <QTest>
 #include <QTimer>
 #include <gtest/gtest.h>
@@ -277,6 +278,21 @@ TEST(Form, FrameShowsWhatTheWindowAllows) {
     f.SkinFrame->SetCaptionVisible(false);
     EXPECT_FALSE(button("frameClose"));
     EXPECT_EQ(f.ClientArea()->geometry(), f.rect());
+}
+
+TEST(Form, ShownAtTheScreenCentreUnlessPlaced) {
+    TSkForm owner;
+    TSkForm dialog(&owner); // a window opened by another one, like form_show's
+    dialog.resize(300, 200);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    const QRect screen = dialog.screen()->availableGeometry();
+    EXPECT_EQ(dialog.pos(), screen.center() - QPoint(150, 100));
+    TSkForm placed(&owner);
+    placed.move(30, 40);
+    placed.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
+    EXPECT_EQ(placed.pos(), QPoint(30, 40));
 }
 
 TEST(Form, SlideEffectEndsWherePlaced) {
