@@ -1,5 +1,7 @@
 #include "engine/skHotKey.h"
 
+#include "util/uHelpers.h"
+
 #include <QKeySequence>
 #include <QStringList>
 
@@ -50,12 +52,9 @@ QString TSkHotKey::EntryCommand(int i) const {
 }
 
 void TSkHotKey::Add(const QString& text, int page) {
-    const qsizetype star = text.indexOf(QLatin1Char('*'));
-    Entry e;
-    e.Page = page;
-    e.ShortCut = TextToShortCut(star < 0 ? text : text.left(star));
-    e.Command = star < 0 ? QString() : text.mid(star + 1);
-    Entries.push_back(e);
+    QString command = text; // what follows the first "*" (it may hold more)
+    const QString shortcut = CutToken(command, QStringLiteral("*"));
+    Entries.push_back({page, command, TextToShortCut(shortcut)});
 }
 
 int TSkHotKey::TextToShortCut(const QString& text) {

@@ -4,6 +4,7 @@
 #include "controls/skPanel.h"
 #include "controls/skParPanel.h"
 #include "controls/skUtil.h"
+#include "util/uHelpers.h"
 
 #include <QHash>
 #include <QWidget>
@@ -70,11 +71,8 @@ void ApplyAnchorText(QWidget* control, const QString& text) {
     // Cut at single spaces: four fields, missing ones empty (which do not convert).
     QString rest = text;
     QString f[4];
-    for (QString& field : f) {
-        const qsizetype i = rest.indexOf(QLatin1Char(' '));
-        field = i < 0 ? rest : rest.left(i);
-        rest = i < 0 ? QString() : rest.mid(i + 1);
-    }
+    for (QString& field : f)
+        field = CutToken(rest, QStringLiteral(" "));
     int L = 0, T = 0, R = 0, B = 0;
     const bool hasL = Field(f[0], L), hasT = Field(f[1], T), hasR = Field(f[2], R),
                hasB = Field(f[3], B);
