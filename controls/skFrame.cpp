@@ -32,6 +32,7 @@ TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
     Title = new QLabel(this);
     Title->setObjectName(QStringLiteral("frameTitle"));
     Title->setAttribute(Qt::WA_TransparentForMouseEvents, true);
+    Title->installEventFilter(this); // a skin's title font cuts the title anew
     Help = MakeButton(this, "frameHelp", QStringLiteral("?"), QString());
     Min = MakeButton(this, "frameMin", QString(QChar(0x2013)), QString());
     Max = MakeButton(this, "frameMax", QString(QChar(0x25A1)), QString());
@@ -83,7 +84,12 @@ void TTeFrameBar::SetIcons(int icons, bool maximized) {
 }
 
 void TTeFrameBar::SetTitle(const QString& t) {
-    Title->setText(t);
+    FullTitle = t;
+    Place();
+}
+
+QString TTeFrameBar::ShownTitle() const {
+    return Title->text();
 }
 
 void TTeFrameBar::Place() {
@@ -102,6 +108,16 @@ void TTeFrameBar::Place() {
         b->setGeometry(right, 0, bw, h);
     }
     Title->setGeometry(x + 6, 0, std::max(0, right - x - 12), h);
+    // A title longer than the bar ends in "…" rather than being cut off mid-letter.
+    Title->ensurePolished();
+    Title->setText(
+        Title->fontMetrics().elidedText(FullTitle, Qt::ElideRight, std::max(0, Title->width())));
+}
+
+bool TTeFrameBar::eventFilter(QObject* o, QEvent* e) {
+    if (o == Title && e->type() == QEvent::FontChange)
+        Place();
+    return QWidget::eventFilter(o, e);
 }
 
 void TTeFrameBar::resizeEvent(QResizeEvent*) {

@@ -14,6 +14,7 @@ public:
     explicit TTeFrameBar(TSkForm* window);
     void SetIcons(int icons, bool maximized);
     void SetTitle(const QString& t);
+    QString ShownTitle() const; // the title as drawn: cut with "…" when it does not fit
     QToolButton* Button(const char* name) const;
     static constexpr int BarHeight = 32;
 
@@ -22,12 +23,14 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void paintEvent(QPaintEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     void Place();
     TSkForm* Window;
     QToolButton* Menu;
     QLabel* Title;
+    QString FullTitle;
     QToolButton* Help;
     QToolButton* Min;
     QToolButton* Max;

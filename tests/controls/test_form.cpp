@@ -2,6 +2,7 @@
 #include "controls/skControl.h"
 #include "controls/skEditBox.h"
 #include "controls/skForm.h"
+#include "controls/skFrame.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"
 #include "util/uHostFs.h"
@@ -293,6 +294,24 @@ TEST(Form, ShownAtTheScreenCentreUnlessPlaced) {
     placed.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&placed));
     EXPECT_EQ(placed.pos(), QPoint(30, 40));
+}
+
+TEST(Form, ALongTitleEndsInAnEllipsis) {
+    TSkForm f;
+    f.resize(300, 200);
+    f.setWindowTitle(QStringLiteral("Short"));
+    TTeFrameBar* bar = f.SkinFrame->CaptionBar();
+    EXPECT_EQ(bar->ShownTitle(), QStringLiteral("Short"));
+    const QString longTitle = QStringLiteral("A very long course title ").repeated(3);
+    f.setWindowTitle(longTitle);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    const QString shown = bar->ShownTitle();
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_TRUE(longTitle.startsWith(shown.chopped(1)));
+    f.resize(1200, 200);
+    QApplication::processEvents();
+    EXPECT_EQ(bar->ShownTitle(), longTitle);
 }
 
 TEST(Form, SlideEffectEndsWherePlaced) {
