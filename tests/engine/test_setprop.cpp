@@ -14,6 +14,8 @@
 #include "controls/skSpinEdit.h"
 #include "util/uWinHelpers.h"
 
+#include <QtTest/QTest>
+
 namespace {
 
 using Properties = EngineFixture;
@@ -165,6 +167,66 @@ TEST_F(Properties, TheWindowTakesItsFormKeys) {
     EXPECT_EQ(e.FormName, "main");
     EXPECT_TRUE(Form->styleSheet().endsWith("QToolTip { background: #ffffe1; color: #102030; }"));
     TSkForm::SetHintColors(QColor(), QColor());
+}
+
+TEST_F(Properties, TheWindowsSkinTitleFontAndFrameKeys) {
+    Write("w.skn", "QWidget[skin=\"Panel1\"] { background: #102030; }");
+    const QString skin = hostfs::fromNative(Dir.path() + "/w.skn");
+    Build("[main]\ntype=form\nskin=" + skin +
+          "*Panel1\ntitle=Course title\nmessage_font=Arial*14**b\nsize=0\n"
+          "[b]\ntype=button\nskin=x*" +
+          skin + "\n");
+    ASSERT_NE(Form->SkinFrame->ThemeLink(), nullptr);
+    EXPECT_EQ(SkinFileName(Form->SkinFrame->ThemeLink()->ThemeFile()), "w.skn");
+    EXPECT_EQ(Form->SkinFrame->SkinObject(), "Panel1");
+    // the button names the file the window brought in: it keeps the default link
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->ThemeLink(), nullptr);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), "Course title");
+    EXPECT_EQ(Form->MessageFont.pointSize(), 14);
+    EXPECT_TRUE(Form->MessageFont.bold());
+    EXPECT_FALSE(Form->SkinFrame->Sizeable());
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+    QGuiApplication::setApplicationDisplayName(QString());
+}
+
+// A window that records the drags its controls start.
+class DragForm : public TSkForm {
+public:
+    QList<QObject*> Started;
+    bool StartDrag(QObject* sender, Qt::MouseButton, Qt::KeyboardModifiers, int, int) override {
+        if (sender == this) // a press nobody took reaches the window itself
+            return false;
+        Started << sender;
+        return true;
+    }
+};
+
+TEST_F(Properties, WhenTheWindowMovesItsPanelsLabelsAndPicturesDragIt) {
+    for (const char* moving : {"1", "0"}) {
+        SCOPED_TRACE(moving);
+        Path = Write("struct_drag.txt",
+                     QString("[main]\ntype=form\nmoving=") + moving +
+                         "\n[p]\ntype=panel\nwidth=50\nheight=50\n"
+                         "[pp]\ntype=parent_panel\nleft=60\nwidth=50\nheight=50\n"
+                         "[l]\ntype=label\ntop=60\ncaption=L\n[pic]\ntype=pic\ntop=90\n"
+                         "[b]\ntype=button\ntop=120\n");
+        DragForm form;
+        form.resize(400, 300);
+        form.show();
+        auto engine = std::make_unique<TSkStract>(&form, Path);
+        engine->Build();
+        QApplication::processEvents();
+        QList<QObject*> expected;
+        for (const char* name : {"p", "pp", "l", "pic", "b"}) {
+            auto* w = qobject_cast<QWidget*>(engine->FindControl(name));
+            QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
+            QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
+            if (QByteArray(moving) == "1" && QByteArray(name) != "b")
+                expected << w;
+        }
+        EXPECT_EQ(form.Started, expected);
+        engine.reset();
+    }
 }
 
 TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
