@@ -96,6 +96,10 @@ void formShow(TCall& c) {
     engine->Build();
     window->setObjectName(engine->FormName); // the name the dialog seam knows it by
     engine->ActivatePage();
+    if (!window->testAttribute(Qt::WA_Moved)) { // no left or top: over the middle of this one
+        const QPoint centre = c.E.Window()->frameGeometry().center();
+        window->move(centre - QPoint(window->width() / 2, window->height() / 2));
+    }
     window->ShowModal();
     engine.reset();
 }

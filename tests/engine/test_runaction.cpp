@@ -215,11 +215,13 @@ TEST_F(Dispatch, FormShowBuildsAModalWindowFromItsOwnFile) {
                                              "[ok]\ntype=button\naction=form_close*1\n");
     TSkStract& e = Build(Window);
     QString caption, label;
+    QPoint centre;
     QTimer::singleShot(0, [&] {
         auto* w = qobject_cast<TSkForm*>(QApplication::activeModalWidget());
         if (!w)
             return;
         caption = w->windowTitle();
+        centre = w->frameGeometry().center();
         if (auto* l = w->findChild<TSkLabel*>("txt"))
             label = l->FullCaption;
         if (auto* ok = w->findChild<TSkButton*>("ok"))
@@ -228,6 +230,7 @@ TEST_F(Dispatch, FormShowBuildsAModalWindowFromItsOwnFile) {
     e.RunCommand("form_show*" + about + "//label*lbl*after");
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(label, "Hi");
+    EXPECT_LE((centre - Form->frameGeometry().center()).manhattanLength(), 2); // over its owner
     EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, "after"); // the rest runs once it closed
     EXPECT_EQ(Dialogs.windows, QStringList({"about"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);

@@ -10,6 +10,7 @@
 #include "engine/skUseStract.h"
 #include "shell/main_window.h"
 #include "support/DialogRecorder.h"
+#include "util/uHelpers.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
@@ -72,6 +73,13 @@ TEST_F(SampleCourse, HotKeysRunOnce) {
     EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
     menu->hide();
+    QStringList shell;
+    const TShellOpenHook previous =
+        SetShellOpenHook([&](const QString& f, const QString&, const QString&) { shell << f; });
+    QTest::keyClick(Main.get(), Qt::Key_F1);
+    SetShellOpenHook(previous);
+    ASSERT_EQ(shell.size(), 1);
+    EXPECT_FALSE(hostfs::resolveExisting(shell[0]).isEmpty()); // the help file beside the program
     QTest::keyClick(Main.get(), Qt::Key_Q, Qt::ControlModifier);
     EXPECT_EQ(Exits, QList<int>({0}));
 }
