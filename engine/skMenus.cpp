@@ -15,6 +15,7 @@
 #include <QHelpEvent>
 #include <QPointer>
 #include <QToolTip>
+#include <vector>
 
 void TSkStract::BuildPopMenu(TSkPopMenu* menu, const QString& section) {
     const QStringList keys = Ini->ReadSection(section);
@@ -126,11 +127,20 @@ namespace {
 class THintFilter : public QObject {
 public:
     using QObject::QObject;
-    QPointer<TSkStract> Engine;
+    // The engines that built, oldest first: a dialog's engine going away leaves the hints
+    // to the one that built before it.
+    std::vector<QPointer<TSkStract>> Engines;
+    void Forget(TSkStract* engine) {
+        std::erase_if(Engines,
+                      [engine](const QPointer<TSkStract>& p) { return !p || p == engine; });
+    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        if (e->type() != QEvent::ToolTip || !Engine)
+        if (e->type() != QEvent::ToolTip)
+            return false;
+        Forget(nullptr);
+        if (Engines.empty())
             return false;
         auto* viewport = qobject_cast<QWidget*>(o);
         auto* box = viewport ? qobject_cast<TSkListBox*>(viewport->parentWidget()) : nullptr;
@@ -157,15 +167,13 @@ THintFilter* filter() {
 
 namespace ListBoxHints {
 void Bind(TSkStract* engine) {
-    if (THintFilter* f = filter())
-        f->Engine = engine;
+    if (THintFilter* f = filter()) {
+        f->Forget(engine);
+        f->Engines.emplace_back(engine);
+    }
 }
 void Release(TSkStract* engine) {
-    if (THintFilter* f = filter(); f && f->Engine == engine)
-        f->Engine = nullptr;
-}
-TSkStract* Current() {
-    THintFilter* f = filter();
-    return f ? f->Engine.data() : nullptr;
+    if (THintFilter* f = filter())
+        f->Forget(engine);
 }
 } // namespace ListBoxHints

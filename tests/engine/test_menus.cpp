@@ -101,16 +101,22 @@ TEST_F(Menus, WideListItemsShowTheirWholeTextOverTheItem) {
     EXPECT_EQ(hint.Rect.top(), row1.height());
     EXPECT_EQ(hint.Rect.height(), row1.height());
     EXPECT_EQ(hint.ScreenPos, lb->viewport()->mapToGlobal(QPoint(-2, row1.height() - 1)));
-    // the application's hint handler shows it
+    // the application's hint handler shows it, also once a dialog built after this window
+    // has gone
+    {
+        TSkForm dialog;
+        TSkStract dialogEngine(&dialog, Write("struct_dlg.txt", "[dlg]\ntype=form\n"));
+        dialogEngine.Build();
+    }
     const QPoint at = row1.center();
     QHelpEvent request(QEvent::ToolTip, at, lb->viewport()->mapToGlobal(at));
     QApplication::sendEvent(lb->viewport(), &request);
-    QWidget* tip = nullptr;
+    QLabel* tip = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
         if (w->inherits("QTipLabel") && w->isVisible())
-            tip = w;
-    ASSERT_NE(qobject_cast<QLabel*>(tip), nullptr);
-    EXPECT_EQ(qobject_cast<QLabel*>(tip)->text(), wide);
+            tip = qobject_cast<QLabel*>(w);
+    ASSERT_NE(tip, nullptr);
+    EXPECT_EQ(tip->text(), wide);
     QToolTip::hideText();
     EXPECT_FALSE(TSkStract::ListBoxHint(lb, lb->visualItemRect(lb->item(0)).center(), hint));
     EXPECT_FALSE(TSkStract::ListBoxHint(lb, QPoint(5, 110), hint)); // below the items
