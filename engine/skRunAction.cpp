@@ -63,6 +63,8 @@ void spbuttonDown(TCall& c) {
 }
 
 void formClose(TCall& c) {
+    // A malformed result fails before anything changed: the window stays as it was.
+    const int result = c.A0.isEmpty() ? 0 : StrToInt(c.A0);
     c.E.SuspendImageScaling();
     TSkForm* f = c.E.Window();
     if (c.A0.isEmpty()) {
@@ -70,7 +72,6 @@ void formClose(TCall& c) {
         TSkStract::ExitProgram(0);
         return;
     }
-    const int result = StrToInt(c.A0);
     f->setProperty("tag", result);
     f->SetModalResult(result);
     f->close();
@@ -96,10 +97,6 @@ void formShow(TCall& c) {
     engine->Build();
     window->setObjectName(engine->FormName); // the name the dialog seam knows it by
     engine->ActivatePage();
-    if (!window->testAttribute(Qt::WA_Moved)) { // no left or top: over the middle of this one
-        const QPoint centre = c.E.Window()->frameGeometry().center();
-        window->move(centre - QPoint(window->width() / 2, window->height() / 2));
-    }
     window->ShowModal();
     engine.reset();
 }

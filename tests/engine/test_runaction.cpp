@@ -17,6 +17,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QScreen>
 #include <QTimer>
 
 namespace {
@@ -230,7 +231,8 @@ TEST_F(Dispatch, FormShowBuildsAModalWindowFromItsOwnFile) {
     e.RunCommand("form_show*" + about + "//label*lbl*after");
     EXPECT_EQ(caption, "About");
     EXPECT_EQ(label, "Hi");
-    EXPECT_LE((centre - Form->frameGeometry().center()).manhattanLength(), 2); // over its owner
+    // not placed by its description: centred on the screen, as its owner is
+    EXPECT_LE((centre - Form->screen()->availableGeometry().center()).manhattanLength(), 2);
     EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, "after"); // the rest runs once it closed
     EXPECT_EQ(Dialogs.windows, QStringList({"about"}));
     EXPECT_EQ(QApplication::activeModalWidget(), nullptr);
