@@ -266,6 +266,16 @@ TEST_F(Dispatch, MenuShowOpensUnderTheRaisingButtonOrTheNamedOne) {
     Dialogs.messages.clear();
     e.RunCommand("menu_show*m*ghost");
     EXPECT_EQ(Dialogs.texts().last(), "menu_show. Не найден контрол ghost");
+    EXPECT_EQ(m->pos(), QPoint(0, 0));
+    m->hide();
+
+    // no place and no control: the top-left corner of the screen
+    Dialogs.messages.clear();
+    m->move(50, 50);
+    e.RunCommand("menu_show*m");
+    EXPECT_TRUE(m->isVisible());
+    EXPECT_EQ(m->pos(), QPoint(0, 0));
+    EXPECT_TRUE(Dialogs.messages.empty());
     m->hide();
 }
 
