@@ -79,6 +79,8 @@ int TSkHotKey::KeyToShortCut(int qtKey, int qtModifiers) {
         qtKey -= 'a' - 'A';
     if (qtKey >= 0x400 && qtKey < 0x460)
         qtKey = LatinKeyOf(qtKey);
+    if (qtKey == Qt::Key_Backtab) // what Qt reports for Shift+Tab
+        qtKey = Qt::Key_Tab;
     const int mods = qtModifiers & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier);
     return qtKey | mods;
 }

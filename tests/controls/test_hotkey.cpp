@@ -73,6 +73,8 @@ TEST(HotKey, KeyPressCodesMatchTexts) {
     EXPECT_EQ(TSkHotKey::KeyToShortCut(Qt::Key_F2, Qt::KeypadModifier | Qt::MetaModifier),
               TSkHotKey::TextToShortCut(QStringLiteral("F2")));
     EXPECT_EQ(TSkHotKey::KeyToShortCut(0, 0), 0);
+    EXPECT_EQ(TSkHotKey::KeyToShortCut(Qt::Key_Backtab, Qt::ShiftModifier),
+              TSkHotKey::TextToShortCut(QStringLiteral("Shift+Tab")));
     // The Russian layout: the keys of P and Q report Cyrillic letters.
     EXPECT_EQ(TSkHotKey::KeyToShortCut(0x417 /* З */, Qt::ControlModifier),
               TSkHotKey::TextToShortCut(QStringLiteral("Ctrl+P")));
