@@ -258,7 +258,7 @@ TSkStract::~TSkStract() {
     All.clear();
     for (auto& l : Lists)
         l.clear();
-    delete Theme;
+    delete Theme.data(); // gone already when the window went first
     Skin.reset();
     if (FWindow) {
         if (ResizePaintHeld)

@@ -160,7 +160,7 @@ private:
     QPointer<TSkForm> FWindow;
     std::unique_ptr<TPakIniFile> Ini;
     std::unique_ptr<TSkSkin> Skin;
-    TTeThemeEngine* Theme = nullptr; // parented to the window, deleted by the destructor
+    QPointer<TTeThemeEngine> Theme; // parented to the window, deleted by the destructor
     std::vector<TMade> All;
     std::vector<QPointer<QObject>> Lists[KindListCount];
     QHash<QString, QPointer<QWidget>> Containers; // by lower-cased name, during Build

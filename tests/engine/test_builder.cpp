@@ -218,6 +218,14 @@ TEST_F(Builder, DestroyingTheEngineDestroysWhatItMadeButNotTheWindow) {
     EXPECT_FALSE(Form->OnAction); // nothing points back at the destroyed engine
 }
 
+TEST_F(Builder, AWindowDestroyedBeforeItsEngineLeavesTheEngineNothingToFree) {
+    Build("[main]\ntype=form\nskin=" + Write("a.skn", "QWidget {}") +
+          "*\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n");
+    Form.reset();
+    Engine.reset(); // nothing of the window is freed twice
+    SUCCEED();
+}
+
 TEST_F(Builder, MaximiseButtonsFollowTheWindowState) {
     TSkStract& e = Build("[main]\ntype=form\nbut_max=b_restore*b_max\n"
                          "[b_max]\ntype=sp_button\n[b_restore]\ntype=sp_button\n");
