@@ -120,6 +120,7 @@ TTeScrollBox { background: #ffffff; border: 1px solid #d8dde6; border-radius: 4p
 TTeScrollBox[skin="flat"] { background: transparent; border: none; }
 TTeScrollBox > QWidget#qt_scrollarea_viewport, TTeScrollBox QWidget#contents {
   background: transparent; }
+QAbstractScrollArea::corner { background: transparent; border: none; }
 
 TSkSplitter { background: #dfe4ec; }
 TSkSplitter:hover { background: #bcd0f5; }
