@@ -78,6 +78,8 @@ TSkLabel[skin="muted"] { color: #6b7586; }
 QLineEdit, QSpinBox, QComboBox { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6;
   border-radius: 4px; padding: 3px 6px; selection-background-color: #2f6fde; }
 QLineEdit:focus, QSpinBox:focus, QComboBox:focus { border-color: #2f6fde; }
+QLineEdit:disabled, QSpinBox:disabled, QComboBox:disabled { background: #f1f3f6; color: #9aa3b2;
+  border-color: #dde1e8; }
 QComboBox::drop-down { border: none; width: 22px; }
 QComboBox::down-arrow { image: url("@down"); width: 10px; height: 10px; }
 QSpinBox { padding-right: 20px; }
@@ -95,6 +97,7 @@ QListWidget { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6; bo
 QListWidget::item { padding: 4px 6px; background: transparent; color: #1f2a3d; }
 QListWidget::item:selected { background: #2f6fde; color: #ffffff; }
 QListWidget::item:hover:!selected { background: #eef3fd; }
+QListWidget:disabled, QListWidget::item:disabled { background: #f1f3f6; color: #9aa3b2; }
 
 QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 8px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px;
@@ -115,6 +118,8 @@ QSlider::groove:horizontal { height: 4px; background: #d5dbe5; border-radius: 2p
 QSlider::sub-page:horizontal { background: #2f6fde; border-radius: 2px; }
 QSlider::handle:horizontal { background: #ffffff; border: 2px solid #2f6fde; width: 12px;
   margin: -6px 0; border-radius: 8px; }
+QSlider::sub-page:horizontal:disabled { background: #c5ccd8; }
+QSlider::handle:horizontal:disabled { border-color: #c5ccd8; }
 
 TTeScrollBox { background: #ffffff; border: 1px solid #d8dde6; border-radius: 4px; }
 TTeScrollBox[skin="flat"] { background: transparent; border: none; }
