@@ -1,10 +1,16 @@
 #!/bin/sh
-# Installs what is missing, builds, runs every test (windowed ones under xvfb-run) and the
-# fuzz targets for a short bounded time. Ends with ctest's summary.
+# Installs what is missing, builds, runs the window-free tests under ASan and UBSan, the
+# fuzz targets for a short bounded time and every test (windowed ones under xvfb-run).
+# Ends with ctest's summary.
 set -eu
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 ./scripts/build.sh
+# Window-free tests built with clang, ASan, UBSan and leak checks (preset "asan"); the
+# preset's test environment sets ASAN_OPTIONS.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+ctest --preset asan -j "$(nproc)"
 if [ -x scripts/fuzz.sh ]; then
     ./scripts/fuzz.sh --short
 fi

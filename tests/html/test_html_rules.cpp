@@ -4,7 +4,6 @@
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
 #include "util/uCodePage.h"
-#include "util/uPageHelpers.h"
 
 #include <gtest/gtest.h>
 
@@ -137,16 +136,4 @@ TEST(HtmlHistory, NewestFirstDropsForwardEntriesAndTrims) {
     EXPECT_EQ(h.Count(), 3); // trimmed at the old end
     EXPECT_EQ(h.Item(2).Name, QStringLiteral("d"));
     EXPECT_FALSE(h.SetIndex(3));
-}
-
-TEST(PageHelpers, BeginAndEndHtmlPage) {
-    QStringList lines;
-    BeginHtmlPage(lines, QStringLiteral("leftMargin=0"));
-    EXPECT_EQ(lines, (QStringList{"<html>", "<head></head>", "<body leftMargin=0>"}));
-    EndHtmlPage(lines);
-    EXPECT_EQ(lines.mid(3), (QStringList{"</body>", "</html>"}));
-    QStringList bare{QStringLiteral("<p>")};
-    BeginHtmlPage(bare, {});
-    EXPECT_EQ(bare.at(2), QStringLiteral("<body >"));
-    EXPECT_EQ(bare.at(3), QStringLiteral("<p>"));
 }

@@ -1,0 +1,16 @@
+// Page text helpers; they live with the windowed part of util.
+#include "util/uPageHelpers.h"
+
+#include <gtest/gtest.h>
+
+TEST(PageHelpers, BeginAndEndHtmlPage) {
+    QStringList lines;
+    BeginHtmlPage(lines, QStringLiteral("leftMargin=0"));
+    EXPECT_EQ(lines, (QStringList{"<html>", "<head></head>", "<body leftMargin=0>"}));
+    EndHtmlPage(lines);
+    EXPECT_EQ(lines.mid(3), (QStringList{"</body>", "</html>"}));
+    QStringList bare{QStringLiteral("<p>")};
+    BeginHtmlPage(bare, {});
+    EXPECT_EQ(bare.at(2), QStringLiteral("<body >"));
+    EXPECT_EQ(bare.at(3), QStringLiteral("<p>"));
+}
