@@ -448,7 +448,12 @@ void TSkControl::SetColor(const QColor& c) {
 }
 
 void TSkControl::SetTransparent(bool v) {
+    // Skins tell the two looks apart with [transparent="false"] (see docs/skins.md).
+    const bool changed = FTransparent != v || !W->property("transparent").isValid();
     FTransparent = v;
+    W->setProperty("transparent", v);
+    if (changed && W->testAttribute(Qt::WA_WState_Polished))
+        RefreshSkin();
 }
 
 void TSkControl::SetSkinObject(const QString& name) {

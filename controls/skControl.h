@@ -113,6 +113,8 @@ public:
     void SetFontColor(const QColor& c); // invalid colour: the skin's
     QColor Color() const { return FColor; }
     void SetColor(const QColor& c); // background; invalid colour: the skin's
+    // Whether the parent shows around the control's face (the widget property
+    // "transparent", which skin selectors match).
     bool Transparent() const { return FTransparent; }
     void SetTransparent(bool v);
 

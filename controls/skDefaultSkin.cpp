@@ -70,6 +70,10 @@ QToolButton { color: #1f2a3d; background: transparent; border: 1px solid transpa
   border-radius: 5px; padding: 4px 8px; }
 QToolButton:hover { background: #e3ebfb; border-color: #bcd0f5; }
 QToolButton:checked, QToolButton:pressed { background: #cfdcf7; border-color: #9db8ec; }
+TSkSpeedButton[transparent="false"] { background: #e9edf3; border-color: #d2d8e2; }
+TSkSpeedButton[transparent="false"]:hover { background: #e3ebfb; border-color: #bcd0f5; }
+TSkSpeedButton[transparent="false"]:checked, TSkSpeedButton[transparent="false"]:pressed {
+  background: #cfdcf7; border-color: #9db8ec; }
 
 QLabel { color: #1f2a3d; background: transparent; }
 TSkLabel[skin="title"] { font-size: 18px; font-weight: bold; color: #1d2b45; }

@@ -158,6 +158,23 @@ TEST(SkinFiles, SkinObjectsAndLinksPaint) {
     EXPECT_EQ(PixelAt(a, QPoint(25, 25)), QColor(0, 0x80, 0));
 }
 
+TEST(SkinFiles, SpeedButtonsShowTheirFaceWhenNotTransparent) {
+    TSkForm f;
+    f.CreatePages();
+    f.Pages->SetPageColor(QColor(0xff, 0, 0));
+    auto* flat = new TSkSpeedButton(f.Pages->Page(0));
+    auto* solid = new TSkSpeedButton(f.Pages->Page(0));
+    TSkControl::Of(flat)->SetBounds(10, 10, 60, 30);
+    TSkControl::Of(solid)->SetBounds(100, 10, 60, 30);
+    f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
+    TSkControl::Of(solid)->SetTransparent(false); // the key transparent=0, after polish
+    EXPECT_EQ(flat->property("transparent"), QVariant(true));
+    QWidget* page = f.Pages->Page(0);
+    EXPECT_EQ(PixelAt(page, QPoint(40, 25)), QColor(0xff, 0, 0)); // the page shows through
+    EXPECT_NE(PixelAt(page, QPoint(130, 25)), QColor(0xff, 0, 0));
+}
+
 // A window of every basic control in the default skin; the picture goes to the build
 // folder so that it can be looked at (docs/controls_window.png is one of these).
 namespace {
