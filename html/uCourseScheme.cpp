@@ -11,6 +11,7 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
+#include <algorithm>
 
 namespace {
 
@@ -74,7 +75,10 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
             job->fail(QWebEngineUrlRequestJob::UrlInvalid);
             return;
         }
-        if (!Files.Exists(path)) {
+        const bool mayServe = MayServe(path);
+        if (!mayServe)
+            ++RefusedCount;
+        if (!mayServe || !Files.Exists(path)) {
             // A style sheet missing beside the page comes from the program folder.
             const QString bare = AppDir() + linkrules::ExtractFileName(path);
             if (linkrules::ExtractFileExt(path).toLower() == u".css" && Files.Exists(bare)) {
@@ -95,6 +99,45 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     buffer->open(QIODevice::ReadOnly);
     ++ServedCount;
     job->reply(mime, buffer);
+}
+
+namespace {
+
+// Lower case with "\" between folders and a trailing "\"; "" when a "." or ".." step could
+// climb out of it (the engine normalises those in URLs, but a decoded "%5C" could still
+// bring one in).
+QString folderKey(QString path) {
+    path.replace(u'/', u'\\');
+    if (!path.endsWith(u'\\'))
+        path += u'\\';
+    const QStringList steps = path.split(u'\\');
+    for (const QString& s : steps)
+        if (s == u"." || s == u"..")
+            return {};
+    return path.toLower();
+}
+
+// Longer than a drive's root "c:\".
+bool isFolderKey(const QString& key) {
+    return key.size() > 3;
+}
+
+} // namespace
+
+void TCourseSchemeHandler::AllowFolder(const QString& folder) {
+    const QString key = folderKey(courseurl::AbsoluteVirtualPath(folder));
+    if (isFolderKey(key) && !Folders.contains(key))
+        Folders << key;
+}
+
+bool TCourseSchemeHandler::MayServe(const QString& path) const {
+    const QString file = folderKey(path);
+    if (file.isEmpty())
+        return false;
+    auto inside = [&](const QString& key) { return isFolderKey(key) && file.startsWith(key); };
+    if (inside(folderKey(AppDir())) || inside(folderKey(DatPack().ArchiveFolder)))
+        return true;
+    return std::any_of(Folders.begin(), Folders.end(), inside);
 }
 
 // --- interceptor ---------------------------------------------------------------------

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QString>
+#include <QStringList>
 #include <QUrl>
 #include <QWebEngineUrlRequestInterceptor>
 #include <QWebEngineUrlSchemeHandler>
@@ -52,17 +53,28 @@ private:
 // Serves course URLs: the store first, then the file access. A style sheet that is not
 // found is taken from the program folder by its bare name. Each reply's buffer belongs to
 // its request.
+//
+// What a page names itself (pictures, style sheets, frames) is served only from inside the
+// program folder, the archive folder and the folders the program has shown documents
+// from, so a page cannot read the rest of the disk ("/etc/passwd", "..\..\x").
 class TCourseSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
     TCourseSchemeHandler(ICourseFiles& files, TDocumentStore& store, QObject* parent = nullptr);
     void requestStarted(QWebEngineUrlRequestJob* job) override;
     int Served() const { return ServedCount; }
+    int Refused() const { return RefusedCount; }
+    // Files inside `folder` (a virtual path) may be served from now on. A drive's root is
+    // never added: it would open the whole disk.
+    void AllowFolder(const QString& folder);
+    bool MayServe(const QString& path) const;
 
 private:
     ICourseFiles& Files;
     TDocumentStore& Store;
+    QStringList Folders; // lower case, trailing backslash
     int ServedCount = 0;
+    int RefusedCount = 0;
 };
 
 // Lets course URLs through and refuses every other request, counting both.

@@ -187,6 +187,7 @@ void THtmlViewer::ShowFile(const QString& source, const QString& name, const QSt
             courseurl::RewriteAbsoluteSources(bytes, courseurl::DetectCharset(bytes, true, false));
     const QUrl url = courseurl::FromPath(name);
     CourseDocuments().Put(url, bytes, mime);
+    CourseSchemeHandler().AllowFolder(folderOf(name));
     FCurrentFile = name;
     FBaseFolder.clear();
     Navigate(url, anchor, restorePosition, true);
@@ -202,6 +203,7 @@ void THtmlViewer::ShowPicture(const QString& path, int restorePosition) {
 
 void THtmlViewer::LoadFromString(const QString& html, const QString& baseFolder) {
     const QString base = courseurl::AbsoluteVirtualPath(baseFolder);
+    CourseSchemeHandler().AllowFolder(base);
     const QUrl url = CourseDocuments().PutGenerated(base, html);
     FCurrentFile.clear();
     FBaseFolder = base;
@@ -213,12 +215,7 @@ void THtmlViewer::LoadStrings(const QStringList& lines) {
 }
 
 void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
-    const QString base = courseurl::AbsoluteVirtualPath(baseFolder);
-    const QString html = cp1251::decodeCourseText(bytes);
-    const QUrl url = CourseDocuments().PutGenerated(base, html);
-    FCurrentFile.clear();
-    FBaseFolder = base;
-    Navigate(url, {}, -1, false);
+    LoadFromString(cp1251::decodeCourseText(bytes), baseFolder);
 }
 
 QString THtmlViewer::DocumentFolder() const {

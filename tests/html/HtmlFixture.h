@@ -62,6 +62,9 @@ public:
         EXPECT_TRUE(dir.isValid());
         SetAppDirOverride(win());
         CloseArchive();
+        // Closing keeps the archive folder of an earlier test; a mount that finds nothing
+        // points it at this program folder.
+        MountArchive(win() + QStringLiteral("none.dat"));
     }
     ~CourseFolder() {
         CloseArchive();

@@ -30,15 +30,10 @@ protected:
         SetPictureWindowHook(oldPicture);
         ViewerTest::TearDown();
     }
-    // Clicks the link with id `id` and waits until something reacted. A page that has just
-    // loaded may not take input before its first frame, so an unanswered click is repeated.
+    // Clicks the link with id `id` and waits until something reacted.
     void clickAndWait(const char* id, const std::function<bool()>& reacted) {
-        for (int attempt = 0; attempt < 3; ++attempt) {
-            click(QStringLiteral("#") + QLatin1String(id));
-            if (WaitUntil(reacted, 3000))
-                return;
-        }
-        ADD_FAILURE() << "no reaction to " << id;
+        click(QStringLiteral("#") + QLatin1String(id));
+        EXPECT_TRUE(WaitUntil(reacted)) << "no reaction to " << id;
     }
     Recorded rec;
     TShellOpenHook oldShell;

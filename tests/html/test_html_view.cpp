@@ -211,6 +211,55 @@ TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
     EXPECT_EQ(connections, 0);
 }
 
+// Pictures and frames a page names outside the course, by absolute path, file URL, "..",
+// a root-relative name or an encoded backslash, are not served; the course's own are.
+TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
+    QTemporaryDir outside;
+    ASSERT_TRUE(outside.isValid());
+    const QString out = outside.path(); // beside the program folder, not inside it
+    QFile png(out + QStringLiteral("/secret.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(PictureBytes(8, 8, "PNG"));
+    png.close();
+    QFile htm(out + QStringLiteral("/secret.htm"));
+    ASSERT_TRUE(htm.open(QIODevice::WriteOnly));
+    htm.write("<html><body>secret</body></html>");
+    htm.close();
+    course.disk(QStringLiteral("img\\in.png"), PictureBytes(8, 8, "PNG"));
+    course.disk(QStringLiteral("inner.htm"), "<html><body>inner</body></html>");
+    const QString win = hostfs::fromNative(out);
+    const QString up = QStringLiteral("../") + QFileInfo(out).fileName();
+    course.disk(QStringLiteral("sec.htm"),
+                QStringLiteral("<html><body><img id=in src='img/in.png'>"
+                               "<img id=abs src='%1\\secret.png'>"
+                               "<img id=file src='file://%2/secret.png'>"
+                               "<img id=up src='%3/secret.png'>"
+                               "<img id=root src='%2/secret.png'>"
+                               "<img id=enc src='img%5C..%5C..%5C%4/secret.png'>"
+                               "<iframe id=fin src='inner.htm'></iframe>"
+                               "<iframe id=fout src='file://%2/secret.htm'></iframe>"
+                               "</body></html>")
+                    .arg(win, out, up, QFileInfo(out).fileName())
+                    .toUtf8());
+    const int refusedBefore = CourseSchemeHandler().Refused();
+    ASSERT_TRUE(loadPage(QStringLiteral("sec.htm")));
+    const QString settled = QStringLiteral(
+        "Array.from(document.images).every(function(i){return i.complete;}) &&"
+        "Array.from(document.querySelectorAll('iframe')).every(function(f){"
+        "return f.contentDocument && f.contentDocument.readyState === 'complete';})");
+    for (int i = 0; i < 500 && !script(settled).toBool(); ++i) {
+    }
+    const QVariant widths = script(QStringLiteral(
+        "Array.from(document.images).map(function(i){return i.id+'='+i.naturalWidth;}).join()"));
+    EXPECT_EQ(widths.toString(), QStringLiteral("in=8,abs=0,file=0,up=0,root=0,enc=0"));
+    const QVariant frames = script(QStringLiteral(
+        "Array.from(document.querySelectorAll('iframe')).map(function(f){"
+        "var b=f.contentDocument&&f.contentDocument.body;return f.id+'='+(b?b.innerText:'');"
+        "}).join()"));
+    EXPECT_EQ(frames.toString(), QStringLiteral("fin=inner,fout="));
+    EXPECT_GE(CourseSchemeHandler().Refused() - refusedBefore, 3); // one per distinct URL
+}
+
 TEST_F(ViewerTest, ALoadStartedDuringAnotherOneWinsAndTheStoreKeepsOnlyWhatIsShown) {
     course.disk(QStringLiteral("a.htm"), page("A", "<p>первая</p>"));
     course.disk(QStringLiteral("b.htm"), page("B", "<p>вторая</p>"));
