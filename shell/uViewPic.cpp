@@ -106,7 +106,16 @@ void TfrmViewPic::FitToPicture(int docWidth, int docHeight) {
             SkinFrame->Restore();
         SkinFrame->SetMinHeight(needH);
         SkinFrame->SetMinWidth(needW);
-        resize(std::max(width(), needW), std::max(height(), needH));
+        // The system placed the window for its first size; growing keeps its centre and
+        // stays inside the work area.
+        const QPoint centre = geometry().center();
+        QRect r(pos(), QSize(std::max(width(), needW), std::max(height(), needH)));
+        if (isVisible()) {
+            r.moveCenter(centre);
+            r.moveLeft(std::clamp(r.left(), work.left(), work.right() + 1 - r.width()));
+            r.moveTop(std::clamp(r.top(), work.top(), work.bottom() + 1 - r.height()));
+        }
+        setGeometry(r);
         return;
     }
     const bool wasShown = isVisible();

@@ -16,6 +16,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QStandardPaths>
+#include <optional>
 
 namespace {
 
@@ -28,10 +29,13 @@ protected:
         page = course.disk(QStringLiteral("html\\a.htm"), "<p>page</p>");
     }
     // Shows `link` of the page in a shown window and waits until it has taken its size.
-    std::unique_ptr<TfrmViewPic> open(const QString& link) {
+    // `at`, when given, is where the window stands before it grows.
+    std::unique_ptr<TfrmViewPic> open(const QString& link, std::optional<QPoint> at = {}) {
         auto w = std::make_unique<TfrmViewPic>();
         w->show();
         EXPECT_TRUE(QTest::qWaitForWindowExposed(w.get()));
+        if (at)
+            w->move(*at);
         QSignalSpy shown(w.get(), &TfrmViewPic::PictureShown);
         w->ShowPicture(page, link);
         EXPECT_TRUE(shown.count() > 0 || shown.wait(15000));
@@ -65,6 +69,14 @@ TEST_F(ViewPicTest, SmallPictureOpensJustLargeEnoughWithItsCaption) {
     EXPECT_LE(w->Html()->height(), 350);
     EXPECT_TRUE(WaitUntil(
         [&] { return !w->Html()->VBar()->isVisible() && !w->Html()->HBar()->isVisible(); }, 5000));
+
+    // Growing keeps the window's centre, inside the work area.
+    const QRect work = w->screen()->availableGeometry();
+    auto corner = open(QStringLiteral("img\\pic.png"),
+                       work.bottomRight() - QPoint(w->width() / 2, w->height() / 2));
+    EXPECT_EQ(corner->size(), w->size());
+    EXPECT_TRUE(work.contains(corner->geometry()));
+    corner.reset();
 
     // save_as writes the picture's bytes unchanged where the user says.
     const QString target = course.win() + QStringLiteral("saved.png");
