@@ -45,24 +45,11 @@ protected:
     }
     // Clicks the link whose target is written `href`, where it is on the screen.
     void clickLink(const QString& href) {
-        QVariant r;
-        bool done = false;
         const QByteArray literal = QJsonDocument(QJsonArray{href}).toJson(QJsonDocument::Compact);
-        Html->Viewer()->RunHelperScript(
-            QStringLiteral("(function(){var h=%1[0];var a=Array.prototype.find.call("
-                           "document.links,function(l){return l.getAttribute('href')===h;});"
-                           "a.scrollIntoView();var r=a.getBoundingClientRect();"
-                           "return JSON.stringify({x:r.left+r.width/2,y:r.top+r.height/2});})()")
-                .arg(QString::fromUtf8(literal)),
-            [&](const QVariant& v) {
-                r = v;
-                done = true;
-            });
-        ASSERT_TRUE(WaitUntil([&] { return done; }));
-        WaitUntil([] { return false; }, 100); // let the scroll reach the screen
-        const QJsonObject o = QJsonDocument::fromJson(r.toString().toUtf8()).object();
-        QTest::mouseClick(Html->Viewer()->WebView()->focusProxy(), Qt::LeftButton, {},
-                          QPoint(int(o.value(u"x").toDouble()), int(o.value(u"y").toDouble())));
+        ClickInPage(Html->Viewer(),
+                    QStringLiteral("Array.prototype.find.call(document.links,function(l){"
+                                   "return l.getAttribute('href')===%1[0];})")
+                        .arg(QString::fromUtf8(literal)));
     }
 
     DialogRecorder Dialogs;
