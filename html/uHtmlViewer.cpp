@@ -125,6 +125,8 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
             LoadFinished(false);
     });
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
+        if (ScrollAnswered != ScrollAsked)
+            return; // a step on the way to a scroll still asked for; its answer comes
         Scroll = p;
         emit ScrollChanged();
     });
@@ -283,6 +285,8 @@ void THtmlViewer::ApplyState(const QVariant& state) {
 void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     const RPending done = Pending;
     Loading = false;
+    ScrollAnswered = ScrollAsked; // what was asked of the old document is answered by the new
+
     FTitle.clear();
     ApplyState(state);
     ReleaseStored(done.Url);
@@ -338,24 +342,15 @@ void THtmlViewer::FollowLink(const QString& target) {
     case linkrules::TFollowKind::None:
         return;
     case linkrules::TFollowKind::Anchor:
-        if (!FCurrentFile.isEmpty()) {
-            RememberPosition();
-            const RHistoryEntry* cur = FHistory.Current();
-            VisitCurrent(FCurrentFile, cur ? cur->Source : FCurrentFile, false);
-            FHistory.SetTitle(FHistory.Index(), FTitle);
-            emit HistoryChanged();
-        }
+        if (!FCurrentFile.isEmpty())
+            VisitAnchor();
         ScrollToAnchor(t.Anchor);
         return;
     case linkrules::TFollowKind::Page: {
         const QString abs = ExpandRelativePath(t.File, DocumentFolder());
         if (!FCurrentFile.isEmpty() && AnsiSameText(abs, FCurrentFile)) {
             if (!t.Anchor.isEmpty()) {
-                RememberPosition();
-                const RHistoryEntry* cur = FHistory.Current();
-                VisitCurrent(FCurrentFile, cur ? cur->Source : FCurrentFile, false);
-                FHistory.SetTitle(FHistory.Index(), FTitle);
-                emit HistoryChanged();
+                VisitAnchor();
                 ScrollToAnchor(t.Anchor);
             }
             return;
@@ -375,6 +370,16 @@ void THtmlViewer::FollowLink(const QString& target) {
         return;
     }
     }
+}
+
+// A move to an anchor of the shown file: the position left behind goes into the history
+// and the file enters it again as the newest entry.
+void THtmlViewer::VisitAnchor() {
+    RememberPosition();
+    const RHistoryEntry* cur = FHistory.Current();
+    VisitCurrent(FCurrentFile, cur ? cur->Source : FCurrentFile, false);
+    FHistory.SetTitle(FHistory.Index(), FTitle);
+    emit HistoryChanged();
 }
 
 // --- positions -----------------------------------------------------------------------
@@ -413,14 +418,7 @@ void THtmlViewer::SetScroll(int x, int y) {
     Scroll = QPointF(x, y);
     RunHelperScript(
         QStringLiteral("window.__course ? __course.scrollTo(%1, %2) : null").arg(x).arg(y),
-        [this](const QVariant& state) {
-            if (!Loading) {
-                const QString title = FTitle;
-                ApplyState(state);
-                FTitle = title;
-                emit ScrollChanged();
-            }
-        });
+        [this, asked = ++ScrollAsked](const QVariant& state) { ApplyScrollState(asked, state); });
     emit ScrollChanged();
 }
 
@@ -431,17 +429,24 @@ bool THtmlViewer::ScrollToAnchor(const QString& anchor) {
     }
     if (!FUrl.isValid())
         return false;
-    RunHelperScript(QStringLiteral("window.__course ? __course.scrollToAnchor(%1) : null")
-                        .arg(jsString(anchor)),
-                    [this](const QVariant& state) {
-                        if (!Loading) {
-                            const QString title = FTitle;
-                            ApplyState(state);
-                            FTitle = title;
-                            emit ScrollChanged();
-                        }
-                    });
+    RunHelperScript(
+        QStringLiteral("window.__course ? __course.scrollToAnchor(%1) : null")
+            .arg(jsString(anchor)),
+        [this, asked = ++ScrollAsked](const QVariant& state) { ApplyScrollState(asked, state); });
     return true;
+}
+
+// The page's answer to scroll number `asked`: its position and size; the title stays the
+// loaded one. Answers to scrolls asked for since are on their way, and an older position
+// would take a drag step back.
+void THtmlViewer::ApplyScrollState(int asked, const QVariant& state) {
+    ScrollAnswered = std::max(ScrollAnswered, asked);
+    if (Loading || asked != ScrollAsked)
+        return;
+    const QString title = FTitle;
+    ApplyState(state);
+    FTitle = title;
+    emit ScrollChanged();
 }
 
 void THtmlViewer::RememberPosition() {

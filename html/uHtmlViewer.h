@@ -159,6 +159,8 @@ private:
     void FinishLoad(bool ok, const QVariant& state);
     void ReleaseStored(const QUrl& keep);
     void ApplyState(const QVariant& state);
+    void ApplyScrollState(int asked, const QVariant& state);
+    void VisitAnchor();
     void RememberPosition();
     void WatchChild(QObject* child);
     void ApplyFont();
@@ -179,6 +181,8 @@ private:
     bool Loading = false;
     RPending Pending;
     QPointF Scroll;
+    int ScrollAsked = 0;    // scrolls asked of the page
+    int ScrollAnswered = 0; // the last one it has answered
     QSizeF Contents;
     std::vector<std::function<void()>> AfterLoad;
 

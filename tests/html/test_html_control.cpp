@@ -110,6 +110,27 @@ TEST_F(ViewerTest, DragScrollMovesByATenthOfTheDistanceAtEveryMove) {
     EXPECT_EQ(view->HBar()->value(), 27);
 }
 
+// Scrolls asked for one after another end where the last one asked, and the position never
+// steps back to an earlier one on the way (a drag would lose its steps).
+TEST_F(ViewerTest, ScrollsAskedInARowNeverStepBack) {
+    course.disk(QStringLiteral("wide.htm"),
+                "<body style='margin:0'><div style='width:3000px;height:3000px'></div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("wide.htm")));
+    QList<int> seen;
+    QObject::connect(viewer(), &THtmlViewer::ScrollChanged,
+                     [&] { seen << viewer()->HScrollPos(); });
+    viewer()->SetHScrollPos(100);
+    viewer()->SetHScrollPos(200);
+    viewer()->SetHScrollPos(300);
+    seen.clear();
+    EXPECT_TRUE(WaitUntil([&] { return script(QStringLiteral("window.scrollX")).toInt() == 300; }));
+    script(QStringLiteral("0")); // answers come in order: every earlier one is in
+    EXPECT_FALSE(seen.isEmpty());
+    for (int x : seen)
+        EXPECT_EQ(x, 300);
+    EXPECT_EQ(view->HBar()->value(), 300);
+}
+
 TEST_F(ViewerTest, AltEOpensThePageInTheEditorOnce) {
     TSettings::SetStoreOverride(course.dir.filePath(QStringLiteral("settings.ini")));
     QStringList shell;
