@@ -53,6 +53,15 @@ TEST_F(Builder, ParentsComeBeforeChildrenWhateverTheSectionOrder) {
     EXPECT_EQ(e.FormName, "main");
 }
 
+TEST_F(Builder, MenusAreMadeBeforeTheControlsThatNameThem) {
+    TSkStract& e = Build("[b]\ntype=sp_button\nmenu=m\n[main]\ntype=form\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n");
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+    ASSERT_NE(e.FindPopMenu("m"), nullptr);
+    EXPECT_EQ(Find<TSkSpeedButton>("b")->menu(), static_cast<QMenu*>(e.FindPopMenu("m")));
+    EXPECT_EQ(names(e.Controls()), QStringList({"m", "b"}));
+}
+
 TEST_F(Builder, UnknownTypesAndUnplaceableSectionsAreReportedAndTheBuildGoesOn) {
     TSkStract& e = Build("[main]\ntype=form\n"
                          "[x]\ntype=blah\n"
