@@ -89,5 +89,15 @@ void ClickInPage(THtmlViewer* viewer, const QString& elementJs) {
         if (keepAsking([&] { return clickWatch(viewer).value(u"presses").toInt() > before; }, 3000))
             return;
     }
-    ADD_FAILURE() << "the page took no press on " << elementJs.toStdString();
+    const QString seen =
+        RunPageScript(viewer, QStringLiteral("(function(){var e=document.elementFromPoint(%1,%2);"
+                                             "return scrollX+','+scrollY+' '+innerWidth+'x'+"
+                                             "innerHeight+' '+(e?e.outerHTML.slice(0,80):'');})()")
+                                  .arg(p.x())
+                                  .arg(p.y()))
+            .toString();
+    ADD_FAILURE() << "the page took no press on " << elementJs.toStdString() << " at " << p.x()
+                  << "," << p.y() << " (" << target->metaObject()->className() << " "
+                  << target->width() << "x" << target->height() << " visible "
+                  << target->isVisible() << "; page " << seen.toStdString() << ")";
 }
