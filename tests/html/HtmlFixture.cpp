@@ -84,9 +84,15 @@ void ClickInPage(THtmlViewer* viewer, const QString& elementJs) {
     ASSERT_NE(target, nullptr);
     const QPoint p(int(o.value(u"x").toDouble()), int(o.value(u"y").toDouble()));
     const int before = o.value(u"presses").toInt();
+    // The press was taken when the page counted it, or when the click has already replaced
+    // the document (a followed link) and the count went with it.
+    auto taken = [&] {
+        const QJsonObject w = clickWatch(viewer);
+        return !w.contains(u"presses") || w.value(u"presses").toInt() > before;
+    };
     for (int attempt = 0; attempt < 5; ++attempt) {
         QTest::mouseClick(target, Qt::LeftButton, {}, p);
-        if (keepAsking([&] { return clickWatch(viewer).value(u"presses").toInt() > before; }, 3000))
+        if (keepAsking(taken, 3000))
             return;
     }
     const QString seen =

@@ -126,8 +126,9 @@ class THtmlViewer;
 QVariant RunPageScript(THtmlViewer* viewer, const QString& js);
 // Clicks, as a user would, the middle of the element `elementJs` (a script expression)
 // names, scrolled into view when it is not, and returns once the page has received the
-// press. A page drops input until it has shown frames (and draws a scroll at its next
-// frame), so the click waits for two frames first; a press the page never received was
-// dropped and is sent again, one it received never is, so a slow reaction is never taken
-// for a lost click. Fails the test when there is no such element.
+// press (or the click has already replaced the document). A page drops input until it
+// has shown frames (and draws a scroll at its next frame), so the click waits for two
+// frames first; a press the page never received was dropped and is sent again, one it
+// received never is, so a slow reaction is never taken for a lost click. Fails the test
+// when there is no such element.
 void ClickInPage(THtmlViewer* viewer, const QString& elementJs);
