@@ -9,8 +9,16 @@
 #include "util/uHelpers.h"
 #include "util/uWinHelpers.h"
 
+#include <QEventLoop>
 #include <QScreen>
 #include <QScrollBar>
+#include <QTimer>
+#include <algorithm>
+
+namespace {
+// A page that never finishes loading must not keep the reading window from opening.
+constexpr int kReadLoadWaitMs = 10000;
+} // namespace
 
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : TSkForm(parent) {
     FormCreate(args);
@@ -63,13 +71,29 @@ void TfrmMain::ReadPage(const QString& page) {
     engine->ShowErrors = true;
     if (view) {
         view->LoadPage(page);
+        // Loading is asynchronous: measure the new page, not the empty one before it.
+        if (view->Viewer()->IsLoading()) {
+            QEventLoop wait;
+            connect(view->Viewer(), &THtmlViewer::DocumentLoaded, &wait, &QEventLoop::quit);
+            QTimer::singleShot(kReadLoadWaitMs, &wait, &QEventLoop::quit);
+            wait.exec();
+        }
+        window->SyncGeometry();
         view->SyncScrollBars();
-        QScrollBar* bar = view->HBar();
-        const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
-        while (bar && bar->pageStep() < bar->maximum() - 20 &&
-               (screen.isEmpty() || window->width() + 5 <= screen.width())) {
-            window->resize(window->width() + 5, window->height());
-            view->SyncScrollBars();
+        // Grow in 5-pixel steps while the page is wider than the view beside a vertical bar
+        // (the viewer's large step, its width less 25, short of the document less 20). The
+        // steps are counted at once: a hidden window lays out its page view only when shown.
+        if (view->HBar()->isVisibleTo(view)) {
+            const int vbar = view->VBar()->isVisibleTo(view) ? view->VBar()->width() : 0;
+            const int deficit = view->Viewer()->DocumentSize().width() + 5 - (view->width() - vbar);
+            int grow = (deficit + 4) / 5 * 5;
+            const QRect screen = window->screen() ? window->screen()->availableGeometry() : QRect();
+            if (!screen.isEmpty())
+                grow = std::min(grow, (screen.width() - window->width()) / 5 * 5);
+            if (grow > 0) {
+                window->resize(window->width() + grow, window->height());
+                window->SyncGeometry();
+            }
         }
     }
     window->ShowModal();
