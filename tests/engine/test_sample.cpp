@@ -133,15 +133,19 @@ TEST_F(SampleCourse, AboutDialogClosesWithItsResult) {
 TEST_F(SampleCourse, ReadOpensThePageInAReadingWindow) {
     QString caption;
     bool hasView = false;
-    QTimer::singleShot(0, [&] {
+    // The window opens once its page has loaded; close it as soon as it is up.
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
         auto* w = qobject_cast<TSkForm*>(QApplication::activeModalWidget());
         if (!w)
             return;
+        poll.stop();
         caption = w->windowTitle();
         hasView = w->findChild<QWidget*>("html") != nullptr;
         if (auto* close = w->findChild<TSkButton*>("but_close_read"))
             close->click();
     });
+    poll.start(10);
     Find<TSkSpeedButton>("but_read")->click();
     EXPECT_EQ(caption, "Чтение");
     EXPECT_TRUE(hasView);
