@@ -124,6 +124,10 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         else if (i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
             LoadFinished(false);
     });
+    connect(Page, &QWebEnginePage::loadProgress, this, [this](int percent) {
+        if (Loading)
+            emit LoadProgress(percent);
+    });
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
         if (ScrollAnswered != ScrollAsked)
             return; // a step on the way to a scroll still asked for; its answer comes

@@ -132,6 +132,8 @@ public:
 
 signals:
     void DocumentLoaded(bool ok);
+    // How far the running load has come, 0..100.
+    void LoadProgress(int percent);
     void HistoryChanged();
     void ScrollChanged();
 
