@@ -1,23 +1,57 @@
 #include "shell/main_window.h"
 
 #include "archive/gPack.h"
+#include "controls/skControl.h"
+#include "controls/skLabel.h"
+#include "controls/skPopMenu.h"
+#include "controls/skSpeedButton.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/skHtmlEngine.h"
+#include "html/uTestForms.h"
+#include "shell/uCourseMessage.h"
+#include "shell/uProgress.h"
+#include "shell/uSound.h"
+#include "tutor/uTutorText.h"
 #include "util/uDialogs.h"
+#include "util/uErrors.h"
 #include "util/uHelpers.h"
 #include "util/uWinHelpers.h"
 
+#include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <utility>
 
 namespace {
 // A page that never finishes loading must not keep the reading window from opening.
 constexpr int kReadLoadWaitMs = 10000;
+// The countdown's tick; tests of a running program may make it shorter.
+constexpr int kTickMs = 1000;
+
+// Lets the progress window paint while generation runs, without taking the learner's
+// clicks: a click here would start a second generation or check inside the first.
+void LetProgressPaint() {
+    QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
+}
+
+// Runs a piece of tutor work the way the engine runs a command: a page the view cannot
+// find or a malformed value ends it with the error box, never across the event loop.
+template <class Fn> void Guarded(Fn&& fn) {
+    try {
+        fn();
+    } catch (const EConvertError& e) {
+        dialogs::ShowError(e.text());
+    } catch (const EInOutError& e) {
+        dialogs::ShowError(e.text());
+    }
+}
 } // namespace
 
 TfrmMain::TfrmMain(const QStringList& args, QWidget* parent) : TSkForm(parent) {
@@ -29,13 +63,71 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(const QStringList& args) {
-    ReturnProgram = args.size() > 1 ? args.at(1) : QString();
-    MountArchive(ProgramPath("interface.dat")); // a missing archive means files from disk
+    // 1. State: the tutor starts out of a test with empty lists.
+    FTutor.InTest = false;
+    FTutor.VariantMode = false;
+    FTutor.VariantNo = 0;
+    Activated = false;
+    // 2. The program to return to: the first argument after the program's own name that
+    // is not an option.
+    for (int i = 1; i < args.size(); ++i) {
+        if (!args.at(i).startsWith(QLatin1String("--"))) {
+            ReturnProgram = args.at(i);
+            break;
+        }
+    }
+    // 3. A missing archive means files from disk.
+    MountArchive(ProgramPath("interface.dat"));
+    // 4. Qt's hint font is Unicode: no character set to choose. 5. The movie player comes
+    // with the media controls.
+    // 6. Options and test plan.
+    FTutor.ReadOptions();
+    // 7, 8. The interface and the command handler.
     resize(800, 600);
     FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
     FEngine->Build();
     FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    // 9, 10. Controls the tutor screens use; a course may leave any of them out.
+    FEngine->ShowErrors = false;
+    FHtml = FindHtml(*FEngine, QStringLiteral("html"));
+    FHtmlMenu = FEngine->FindPopMenu(QStringLiteral("menu_html"));
+    FTimerLabel = FEngine->FindLabel(QStringLiteral("label_timer"));
+    FEngine->ShowErrors = true;
+    if (FHtml) {
+        FHtml->Viewer()->SetNoSelect(true);
+        connect(FHtml->Viewer(), &THtmlViewer::LoadProgress, this, &TfrmMain::ShowLoadProgress);
+    }
+    FTimer.setInterval(kTickMs);
+    connect(&FTimer, &QTimer::timeout, this, &TfrmMain::TimerTimer);
+    CreateActions();
+    // 11, 12.
+    UpdateJournalButton();
+    SetPrintMode(0);
     FEngine->CloseSplash();
+    // 14. The sound window; 15. the first screen; 16. the progress window.
+    FSoundWindow = std::make_unique<TfrmSound>(this);
+    ShowInstruction();
+    if (!FProgressWindow)
+        FProgressWindow = new TfrmProgress(this);
+}
+
+// Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the
+// page included.
+void TfrmMain::CreateActions() {
+    for (int tag = 1; tag <= 9; ++tag) {
+        auto* a = new QAction(this);
+        a->setShortcut(QKeySequence(Qt::CTRL | Qt::Key(Qt::Key_0 + tag)));
+        a->setShortcutContext(Qt::WindowShortcut);
+        connect(a, &QAction::triggered, this, [this, tag] { ActionVariantExecute(tag); });
+        addAction(a);
+    }
+    auto* fill = new QAction(this);
+    // The key of O is Щ on the Russian layout (Qt codes letters by their capital).
+    fill->setShortcuts(QList<QKeySequence>{QKeySequence(Qt::CTRL | Qt::Key_O),
+                                           QKeySequence(Qt::CTRL | Qt::Key(0x0429))});
+    fill->setShortcutContext(Qt::WindowShortcut);
+    connect(fill, &QAction::triggered, this, &TfrmMain::ActionSetAnversExecute);
+    addAction(fill);
 }
 
 void TfrmMain::HandleAction(const RHelpAction& action) {
@@ -43,15 +135,32 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     if (commands.Count() == 0)
         return;
     const QString name = commands[0].Name;
-    if (name == QLatin1String("resize_form")) {
-        FEngine->ShowErrors = false;
-        TSkHtml* view = FindHtml(*FEngine, QStringLiteral("html"));
-        FEngine->ShowErrors = true;
-        if (view)
-            view->update(); // repaint what the resize left invalid, now
-    } else if (name == QLatin1String("read")) {
-        ReadPage(commands[0].Args.value(0));
-    } else if (name == QLatin1String("show_main")) {
+    const QString arg = CommandArg(commands[0].Args, 0);
+    auto is = [&name](const char* n) { return name == QLatin1String(n); };
+    if (is("resize_form")) {
+        if (FHtml)
+            FHtml->update(); // repaint what the resize left invalid, now
+    } else if (is("go_examen") || is("test_rep")) {
+        GenerateTest();
+    } else if (is("act_instruction") || is("test_go")) {
+        ShowInstruction();
+    } else if ((is("goto") && arg == QLatin1String("2")) || is("show_test")) {
+        FEngine->ActivatePage();
+        SetButton("but_examen", -1, -1, 1);
+        ShowInstruction();
+    } else if (is("play")) {
+        PlaySound(arg);
+    } else if (is("clear_diary")) {
+        ClearJournal();
+    } else if (is("read")) {
+        ReadPage(arg);
+    } else if (is("go_diary")) {
+        ShowJournal();
+    } else if (is("print")) {
+        // Pages print once the page printer is in; until then the button stays as it is.
+    } else if (is("test_examen")) {
+        CheckTest();
+    } else if (is("show_main")) {
         ShellOpen(ReturnProgram, WindowPlacementText(this), QStringLiteral("open"));
         close();
     } else {
@@ -59,9 +168,334 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     }
 }
 
+// --- buttons and labels ----------------------------------------------------------------
+
+// -1 leaves a state alone. The buttons are optional: a course may leave any out.
+void TfrmMain::SetButton(const char* name, int visible, int enabled, int down) {
+    FEngine->ShowErrors = false;
+    TSkSpeedButton* b = FEngine->FindSpeedButton(QLatin1String(name));
+    FEngine->ShowErrors = true;
+    if (!b)
+        return;
+    if (visible >= 0)
+        TSkControl::Of(b)->SetVisible(visible != 0);
+    if (enabled >= 0)
+        TSkControl::Of(b)->SetEnabled(enabled != 0);
+    if (down >= 0)
+        b->SetDown(down != 0);
+}
+
+void TfrmMain::HideTitle() {
+    FEngine->ShowErrors = false;
+    TSkLabel* title = FEngine->FindLabel(QStringLiteral("label_title"));
+    FEngine->ShowErrors = true;
+    if (!title)
+        return;
+    TSkControl::Of(title)->SetVisible(false);
+    title->SetFullCaption(QString());
+}
+
+static void ShowLabel(TSkLabel* label, bool visible) {
+    if (label)
+        TSkControl::Of(label)->SetVisible(visible);
+}
+
+void TfrmMain::SetPrintMode(int mode) {
+    FPrintMode = mode;
+    SetButton("but_print", -1, mode != 0, -1);
+}
+
+bool TfrmMain::UpdateJournalButton() {
+    const bool exists = FTutor.Journal.UpdateJournalButton();
+    SetButton("but_diary", -1, exists, -1);
+    return exists;
+}
+
+// Emits ScreenShown once the page asked for last has loaded; a newer screen asked for
+// meanwhile supersedes it.
+void TfrmMain::ShowPageThen(TScreen screen) {
+    FScreen = screen;
+    FBusy = false; // whatever was on its way is superseded
+    FFilling = false;
+    FCheckAfterFill = false;
+    const quint64 serial = ++FLoadSerial;
+    if (!FHtml) {
+        FBusy = false;
+        emit ScreenShown(screen);
+        return;
+    }
+    FHtml->Viewer()->WhenLoaded([this, serial, screen] {
+        if (serial != FLoadSerial)
+            return;
+        FHtml->SyncScrollBars();
+        FBusy = false;
+        emit ScreenShown(screen);
+    });
+}
+
+// --- the tutor screens -----------------------------------------------------------------
+
+void TfrmMain::ShowInstruction() {
+    const QString page = FTutor.ShowInstruction();
+    if (FHtml)
+        FHtml->Viewer()->SetPopupMenu(nullptr);
+    FTimer.stop();
+    ShowLabel(FTimerLabel, false);
+    HideTitle();
+    SetButton("but_test_go", 1, -1, -1);
+    SetButton("but_no_test", 0, -1, -1);
+    SetButton("but_test_examen", 0, -1, -1);
+    SetButton("but_rep_test", 0, -1, -1);
+    SetButton("but_examen", -1, -1, 0);
+    SetButton("but_diary", -1, -1, 0);
+    SetButton("but_instruction", -1, 0, -1);
+    UpdateJournalButton();
+    SetPrintMode(2);
+    if (FHtml)
+        Guarded([&] { FHtml->LoadPage(page); });
+    ShowPageThen(TScreen::Instruction);
+}
+
+void TfrmMain::GenerateTest() {
+    if (FBusy)
+        return; // a generation or check runs: its page comes first
+    FBusy = true;
+    FFilling = false; // a fill still on its way belongs to the old page
+    FCheckAfterFill = false;
+    SetButton("but_examen", -1, -1, 1);
+    if (FProgressWindow) {
+        FProgressWindow->SetProgress(0);
+        FProgressWindow->show();
+        LetProgressPaint();
+        FProgressWindow->RepaintLabel();
+    }
+    FTimer.stop();
+    HideTitle();
+    SetButton("but_examen", -1, 1, -1);
+    SetButton("but_instruction", -1, 1, -1);
+    SetButton("but_rep_test", 0, -1, -1);
+    SetButton("but_test_go", 0, -1, -1);
+    SetButton("but_no_test", 0, -1, -1);
+    SetButton("but_test_examen", 0, -1, -1);
+    ShowLabel(FTimerLabel, true);
+    if (FHtml)
+        FHtml->Viewer()->SetNoSelect(true);
+
+    TTutor::TTestScreen screen;
+    SetBusyCursor(true);
+    Guarded([&] {
+        screen = FTutor.GenerateTest([this](int percent) {
+            if (FProgressWindow) {
+                FProgressWindow->SetProgress(percent);
+                FProgressWindow->RepaintLabel();
+                LetProgressPaint();
+            }
+        });
+    });
+    SetBusyCursor(false);
+    if (FTimerLabel)
+        FTimerLabel->SetFullCaption(FTutor.TimerText());
+    if (FHtml)
+        FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
+    FTimer.start();
+    if (FProgressWindow)
+        FProgressWindow->hide();
+
+    FScreen = TScreen::Test;
+    const quint64 serial = ++FLoadSerial;
+    if (!FHtml) {
+        FBusy = false;
+        emit ScreenShown(TScreen::Test);
+        return;
+    }
+    // A template may check an option itself: the learner starts from none chosen.
+    THtmlViewer* viewer = FHtml->Viewer();
+    ReadTestControls(*viewer, [this, serial, viewer](const std::vector<TFormControl>& controls) {
+        if (serial != FLoadSerial)
+            return;
+        std::vector<TControlFill> fills;
+        for (size_t i = 0; i < controls.size(); ++i) {
+            if (controls[i].kind != TFormControl::Kind::Radio || !controls[i].Checked)
+                continue;
+            TControlFill f;
+            f.Index = int(i);
+            f.Id = controls[i].Id;
+            f.kind = TFormControl::Kind::Radio;
+            f.Checked = false;
+            fills.push_back(f);
+        }
+        auto shown = [this, serial, viewer] {
+            if (serial != FLoadSerial)
+                return;
+            SetButton("but_test_examen", 1, -1, -1);
+            SetButton("but_no_test", 1, -1, -1);
+            viewer->SetScroll(0, 0);
+            FHtml->SyncScrollBars();
+            FBusy = false;
+            emit ScreenShown(TScreen::Test);
+        };
+        if (fills.empty())
+            shown();
+        else
+            FillTestControls(*viewer, fills, shown);
+    });
+}
+
+void TfrmMain::TimerTimer() {
+    if (!FTutor.InTest) {
+        FTimer.stop();
+        return;
+    }
+    if (FTutor.Tick()) {
+        CheckTest();
+        return;
+    }
+    if (FTimerLabel)
+        FTimerLabel->SetFullCaption(FTutor.TimerText());
+}
+
+void TfrmMain::CheckTest() {
+    // Only a test on screen is checked, and only once: the check button's click during
+    // the last tick and the tick itself must not write two rows.
+    if (!FTutor.InTest || FScreen != TScreen::Test || FBusy)
+        return;
+    if (FFilling) {
+        FCheckAfterFill = true; // the page answers in order: check what the fill put there
+        return;
+    }
+    FTimer.stop();
+    FTutor.InTest = false;
+    FBusy = true;
+    if (FProgressWindow) {
+        FProgressWindow->SetProgress(0);
+        FProgressWindow->RepaintLabel();
+        FProgressWindow->show();
+        LetProgressPaint();
+    }
+    ShowLabel(FTimerLabel, false);
+    SetButton("but_test_examen", 0, -1, -1);
+    SetButton("but_no_test", 0, -1, -1);
+    SetButton("but_examen", -1, -1, 0);
+    const quint64 serial = ++FLoadSerial;
+    if (!FHtml) {
+        FinishCheck({});
+        return;
+    }
+    // The answers come back from the page; the rest runs from the event loop.
+    ReadTestControls(*FHtml->Viewer(), [this, serial](const std::vector<TFormControl>& controls) {
+        if (serial != FLoadSerial)
+            return; // the learner left the test meanwhile: it is abandoned
+        QTimer::singleShot(0, this, [this, serial, controls] {
+            if (serial == FLoadSerial)
+                FinishCheck(controls);
+        });
+    });
+}
+
+void TfrmMain::FinishCheck(const std::vector<TFormControl>& controls) {
+    TTutor::TAnswerScreen screen;
+    Guarded([&] { screen = FTutor.CheckTest(controls); });
+    FTutor.InTest = false;
+    if (FHtml) {
+        FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
+        FHtml->Viewer()->SetScroll(0, 0);
+    }
+    SetPrintMode(0);
+    if (FProgressWindow)
+        FProgressWindow->hide();
+    SetButton("but_examen", -1, 1, -1);
+    SetButton("but_rep_test", 1, -1, -1);
+    UpdateJournalButton();
+    ShowPageThen(TScreen::Answer);
+}
+
+void TfrmMain::ActionVariantExecute(int tag) {
+    FTutor.VariantMode = true;
+    FTutor.VariantNo = tag;
+    GenerateTest();
+}
+
+void TfrmMain::ActionSetAnversExecute() {
+    if (!FTutor.InTest || FScreen != TScreen::Test || !FHtml)
+        return;
+    if (FFilling || FBusy)
+        return;
+    THtmlViewer* viewer = FHtml->Viewer();
+    const quint64 serial = FLoadSerial;
+    FFilling = true;
+    auto done = [this, serial] {
+        if (serial != FLoadSerial)
+            return;
+        FFilling = false;
+        if (std::exchange(FCheckAfterFill, false))
+            CheckTest();
+    };
+    ReadTestControls(*viewer,
+                     [this, viewer, serial, done](const std::vector<TFormControl>& controls) {
+                         if (serial != FLoadSerial)
+                             return;
+                         if (!FTutor.InTest) {
+                             done();
+                             return;
+                         }
+                         FillTestControls(*viewer, FTutor.FillRightAnswers(controls), done);
+                     });
+}
+
+void TfrmMain::ShowJournal() {
+    FTutor.InTest = false;
+    SetButton("but_instruction", -1, 1, -1);
+    if (FHtml && FHtmlMenu)
+        FHtml->Viewer()->SetPopupMenu(FHtmlMenu);
+    FTimer.stop();
+    HideTitle();
+    SetButton("but_no_test", 0, -1, -1);
+    SetButton("but_test_examen", 0, -1, -1);
+    SetButton("but_rep_test", 0, -1, -1);
+    SetButton("but_test_go", 0, -1, -1);
+    if (FHtml)
+        FHtml->Viewer()->SetNoSelect(true);
+    ShowLabel(FTimerLabel, false);
+    SetPrintMode(2);
+    if (FHtml)
+        FHtml->LoadHtmlLines(FTutor.Journal.ShowJournal().split(QStringLiteral("\r\n")));
+    ShowPageThen(TScreen::Journal);
+}
+
+void TfrmMain::ClearJournal() {
+    FTutor.Journal.ClearJournal();
+    UpdateJournalButton();
+    ShowJournal();
+}
+
+// --- the shell's commands --------------------------------------------------------------
+
+void TfrmMain::PlaySound(const QString& name) {
+    const QString key = name.trimmed().toLower();
+    auto it = FPlayCounts.find(key);
+    if (it == FPlayCounts.end())
+        it = FPlayCounts.insert(key, 2);
+    if (it.value() <= 0) {
+        dialogs::ShowWarning(QStringLiteral("Количество прослушиваний закончилось"));
+        return;
+    }
+    FSoundWindow->SetFileName(AppDir() + name);
+    FSoundWindow->ListensLeft = it.value();
+    FSoundWindow->RefreshListens();
+    FSoundWindow->ShowModal();
+    FPlayCounts[key] = FSoundWindow->ListensLeft;
+}
+
+void TfrmMain::ShowLoadProgress(int percent) {
+    if (!FProgressWindow)
+        return;
+    FProgressWindow->SetProgress(percent);
+    FProgressWindow->RepaintLabel();
+}
+
 // A page alone in a window of its own, widened until the page fits its width.
 void TfrmMain::ReadPage(const QString& page) {
-    auto window = std::make_unique<TSkForm>(this);
+    auto window = std::make_unique<TfrmFORM>(this);
     auto engine = std::make_unique<TSkStract>(window.get(), QStringLiteral("struct_read.txt"));
     engine->ResizeCommand = true;
     engine->Build();
@@ -99,7 +533,36 @@ void TfrmMain::ReadPage(const QString& page) {
     window->ShowModal();
 }
 
+// --- window events ---------------------------------------------------------------------
+
+void TfrmMain::changeEvent(QEvent* e) {
+    TSkForm::changeEvent(e);
+    if (e->type() == QEvent::ActivationChange && isActiveWindow())
+        FormActivate();
+}
+
+void TfrmMain::FormActivate() {
+    if (!Moved) {
+        move(x(), y() - 11);
+        Moved = true;
+    }
+    Activated = true;
+}
+
+void TfrmMain::resizeEvent(QResizeEvent* e) {
+    TSkForm::resizeEvent(e);
+    FormResize();
+}
+
+void TfrmMain::FormResize() {
+    if (Activated && FHtml)
+        FHtml->Viewer()->update();
+}
+
 void TfrmMain::FormDestroy() {
+    FTimer.stop();
+    ++FLoadSerial; // page answers still on their way find nothing to do
+    FSoundWindow.reset();
     FEngine.reset();
     CloseArchive();
 }

@@ -66,8 +66,9 @@ public:
     TfrmSound* SoundWindow() const { return FSoundWindow.get(); }
     TfrmProgress* ProgressWindow() const { return FProgressWindow; }
     TScreen Screen() const { return FScreen; }
-    // A generation or a check is between its start and its page being shown.
-    bool Busy() const { return FBusy; }
+    // A generation or a check is between its start and its page being shown, or the right
+    // answers are on their way into the page.
+    bool Busy() const { return FBusy || FFilling; }
     // The listens left per sound name (lower-cased, trimmed).
     const QMap<QString, int>& PlayCounts() const { return FPlayCounts; }
 
@@ -106,5 +107,7 @@ private:
     int FPrintMode = 0;
     TScreen FScreen = TScreen::None;
     bool FBusy = false;
-    quint64 FLoadSerial = 0; // the newest screen asked for; older loads show nothing
+    bool FFilling = false;        // Ctrl+O's answers are on their way into the page
+    bool FCheckAfterFill = false; // a check asked for meanwhile reads the filled page
+    quint64 FLoadSerial = 0;      // the newest screen asked for; older loads show nothing
 };

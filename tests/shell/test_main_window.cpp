@@ -1,0 +1,248 @@
+// The main window's command table, sound limit, return to the calling program and the
+// tutor screens, on the sample course read from the source folder.
+#include "archive/gPack.h"
+#include "controls/skControl.h"
+#include "controls/skSpeedButton.h"
+#include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "shell/main_window.h"
+#include "shell/uSound.h"
+#include "support/DialogRecorder.h"
+#include "util/uHelpers.h"
+#include "util/uHostFs.h"
+
+#include <QApplication>
+#include <QEventLoop>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <functional>
+#include <gtest/gtest.h>
+
+namespace {
+
+bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
+    if (done())
+        return true;
+    QEventLoop loop;
+    QTimer poll, limit;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (done())
+            loop.quit();
+    });
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.start(ms);
+    loop.exec();
+    return done();
+}
+
+// Plays the sound whenever the sound window comes up (as a click on its play button
+// would), closes every other modal window at once, and keeps every message.
+class PlayingSeam final : public dialogs::IDialogs {
+public:
+    PlayingSeam() { previous = dialogs::install(this); }
+    ~PlayingSeam() override { dialogs::install(previous); }
+    void message(dialogs::MsgKind, const QString& text, const QString&) override { texts << text; }
+    int question(const QString&, const QString&) override { return dialogs::mrNo; }
+    QString openFile(const QString&, const QString&) override { return {}; }
+    QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    int modalWindow(const QString& name) override {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* sound = qobject_cast<TfrmSound*>(w); sound && play) {
+                ++soundShown;
+                RHelpAction a;
+                a.Command = QStringLiteral("play");
+                sound->HandleAction(a);
+            }
+        return dialogs::mrOk;
+    }
+    QStringList texts;
+    int soundShown = 0;
+    bool play = true;
+
+private:
+    dialogs::IDialogs* previous = nullptr;
+};
+
+class MainWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(data.isValid());
+        oldData = qgetenv("XDG_DATA_HOME");
+        qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
+        SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
+        main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+        ASSERT_TRUE(WaitFor(
+            [&] { return main->Screen() == TfrmMain::TScreen::Instruction && !main->Busy(); }));
+    }
+    void TearDown() override {
+        main.reset();
+        SetAppDirOverride(QString());
+        qputenv("XDG_DATA_HOME", oldData);
+    }
+    void Run(const QString& text) {
+        RHelpAction a;
+        a.Command = text;
+        main->Engine()->RunAction(a);
+    }
+    bool WaitScreen(TfrmMain::TScreen s) {
+        return WaitFor([&] { return main->Screen() == s && !main->Busy(); });
+    }
+    TSkSpeedButton* Button(const char* name) {
+        return main->Engine()->FindSpeedButton(QLatin1String(name));
+    }
+    bool Visible(const char* name) { return TSkControl::Of(Button(name))->Visible(); }
+    bool Enabled(const char* name) { return TSkControl::Of(Button(name))->Enabled(); }
+    QString JournalText() {
+        QFile f(hostfs::toNative(main->Tutor().Journal.JournalFile()));
+        return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
+    }
+
+    QTemporaryDir data;
+    QByteArray oldData;
+    PlayingSeam seam;
+    std::unique_ptr<TfrmMain> main;
+};
+
+} // namespace
+
+TEST_F(MainWindow, StartsOnTheInstructionScreenWithItsButtons) {
+    EXPECT_FALSE(main->Tutor().InTest);
+    EXPECT_TRUE(Visible("but_test_go"));
+    EXPECT_FALSE(Visible("but_test_examen"));
+    EXPECT_FALSE(Visible("but_no_test"));
+    EXPECT_FALSE(Visible("but_rep_test"));
+    EXPECT_FALSE(Enabled("but_instruction"));
+    EXPECT_FALSE(Enabled("but_diary")); // no journal yet
+    EXPECT_EQ(main->PrintMode(), 2);
+    EXPECT_TRUE(
+        main->Html()->Viewer()->CurrentFile().endsWith("instruction.htm", Qt::CaseInsensitive));
+    EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join('\n').toStdString();
+}
+
+TEST_F(MainWindow, OnlyTheFirstCommandOfTheTextRunsAndGotoTakesOnlyTwo) {
+    struct Case {
+        const char* text;
+        bool generates;
+        const char* message; // "" for none
+    } cases[] = {
+        {"test_go//go_examen", false, ""},
+        {"goto*2", false, ""},
+        {"show_test", false, ""},
+        {"goto*3", false, "goto"},
+        {"no_such_command*x", false, "no_such_command"},
+        {"go_examen", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.text);
+        Run("act_instruction");
+        ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
+        seam.texts.clear();
+        Run(QString::fromLatin1(c.text));
+        ASSERT_TRUE(WaitFor([&] { return !main->Busy(); }));
+        EXPECT_EQ(main->Tutor().InTest, c.generates);
+        if (*c.message)
+            EXPECT_EQ(seam.texts, QStringList{QString::fromLatin1(c.message)});
+        else
+            EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join('\n').toStdString();
+    }
+    // goto*2 and show_test press the test section's button and show the instruction.
+    Run("goto*2");
+    EXPECT_EQ(main->Screen(), TfrmMain::TScreen::Instruction);
+}
+
+TEST_F(MainWindow, ASoundPlaysTwiceThenTheLimitIsShown) {
+    for (int i = 0; i < 3; ++i)
+        Run("play*sound\\greeting.wav");
+    EXPECT_EQ(seam.soundShown, 2);
+    EXPECT_TRUE(seam.texts.contains(QStringLiteral("Количество прослушиваний закончилось")));
+    EXPECT_EQ(main->PlayCounts().value("sound\\greeting.wav", -1), 0);
+    // The count is per name, trimmed and without regard to case.
+    seam.texts.clear();
+    Run("play* SOUND\\Greeting.WAV ");
+    EXPECT_EQ(seam.soundShown, 2);
+    EXPECT_EQ(seam.texts.count(QStringLiteral("Количество прослушиваний закончилось")), 1);
+}
+
+TEST_F(MainWindow, ShowMainPassesThePlacementAndCloses) {
+    struct Case {
+        bool maximised;
+        QChar first;
+    } cases[] = {{false, '0'}, {true, '1'}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.maximised);
+        QString file, params;
+        const auto old = SetShellOpenHook([&](const QString& f, const QString& p, const QString&) {
+            file = f;
+            params = p;
+        });
+        main->ReturnProgram = QStringLiteral("C:\\caller\\menu.exe");
+        main->show();
+        if (c.maximised)
+            main->Maximize();
+        ASSERT_TRUE(WaitFor([&] { return main->isMaximized() == c.maximised; }, 5000));
+        Run("show_main");
+        SetShellOpenHook(old);
+        EXPECT_EQ(file, main->ReturnProgram);
+        const QStringList fields = params.split('#');
+        ASSERT_EQ(fields.size(), 5) << params.toStdString();
+        EXPECT_EQ(fields[0], QString(c.first));
+        EXPECT_FALSE(main->isVisible());
+        if (c.maximised)
+            main->Restore();
+    }
+}
+
+TEST_F(MainWindow, TheCountdownChecksTheTestByItselfAtZero) {
+    main->Tutor().TimerMinutes = 1;
+    main->ActionVariantExecute(1);
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Test));
+    EXPECT_EQ(main->Tutor().TimerText(), QStringLiteral("00:01:00"));
+    EXPECT_TRUE(main->Timer().isActive());
+    EXPECT_TRUE(Visible("but_test_examen"));
+    for (int i = 0; i < 59; ++i)
+        main->TimerTimer();
+    EXPECT_EQ(main->Screen(), TfrmMain::TScreen::Test);
+    EXPECT_TRUE(main->Tutor().InTest);
+    main->TimerTimer();
+    // A click on the check button in the same moment must not check a second time.
+    Run("test_examen");
+    main->TimerTimer();
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Answer));
+    EXPECT_FALSE(main->Timer().isActive());
+    EXPECT_EQ(JournalText().count(QStringLiteral("<tr align=\"center\">")), 1);
+    EXPECT_TRUE(Visible("but_rep_test"));
+    EXPECT_FALSE(Visible("but_test_examen"));
+    EXPECT_EQ(main->PrintMode(), 0);
+    EXPECT_TRUE(Enabled("but_diary"));
+}
+
+TEST_F(MainWindow, RightAnswersFillOnlyInATestAndScoreInFull) {
+    main->ActionSetAnversExecute(); // outside a test: nothing
+    EXPECT_EQ(main->Screen(), TfrmMain::TScreen::Instruction);
+    main->ActionVariantExecute(1);
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Test));
+    main->ActionSetAnversExecute();
+    // The fill is asynchronous; the check reads the page after it, in order.
+    main->CheckTest();
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Answer));
+    const int total = main->Tutor().QuestionCount;
+    ASSERT_GT(total, 0);
+    EXPECT_EQ(main->Tutor().RightCount, total);
+    EXPECT_TRUE(JournalText().contains(QStringLiteral("<td>%1/%1</td> <td>5</td>").arg(total)))
+        << JournalText().toStdString();
+
+    Run("go_diary");
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Journal));
+    EXPECT_TRUE(Enabled("but_instruction"));
+    EXPECT_EQ(main->PrintMode(), 2);
+    EXPECT_NE(main->Html()->Viewer()->PopupMenu(), nullptr);
+    Run("clear_diary");
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Journal));
+    EXPECT_FALSE(JournalText().contains(QStringLiteral("<tr align=\"center\">")));
+    Run("act_instruction");
+    ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
+    EXPECT_EQ(main->Html()->Viewer()->PopupMenu(), nullptr);
+}
