@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QLabel>
 #include <QMessageBox>
 
 namespace {
@@ -13,9 +14,17 @@ QString caption(const QString& title) {
 } // namespace
 
 void QtDialogs::message(dialogs::MsgKind kind, const QString& text, const QString& title) {
+    messageWithFont(kind, text, title, nullptr);
+}
+
+void QtDialogs::messageWithFont(dialogs::MsgKind kind, const QString& text, const QString& title,
+                                const QFont* font) {
     QMessageBox box(QApplication::activeWindow());
     box.setWindowTitle(caption(title));
     box.setText(text);
+    if (font)
+        if (auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label")))
+            label->setFont(*font);
     switch (kind) {
     case dialogs::MsgKind::Warning:
         box.setIcon(QMessageBox::Warning);

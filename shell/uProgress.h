@@ -9,6 +9,8 @@
 #include <QTimer>
 #include <memory>
 
+class TSkLabel;
+class TSkProgressBar;
 class TSkStract;
 
 class TfrmProgress : public TSkForm {
@@ -33,6 +35,8 @@ protected:
 
 private:
     void FormCreate();
+    TSkProgressBar* Bar() const;
+    TSkLabel* Label() const;
 
     std::unique_ptr<TSkStract> FEngine;
     QTimer FRefreshTimer;

@@ -36,7 +36,7 @@ public:
 private:
     void FormCreate();
     void FormDestroy();
-    void Play();
+    void Play(const QString& nativePath);
 
     std::unique_ptr<TSkStract> FEngine;
     QMediaPlayer* FPlayer = nullptr;
@@ -44,4 +44,5 @@ private:
     QString FFileName;
     QString FTemplate;
     bool FTemplateTaken = false;
+    bool FReported = false; // this play's failure has been shown
 };

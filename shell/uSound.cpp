@@ -1,0 +1,146 @@
+#include "shell/uSound.h"
+
+#include "controls/skControl.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "engine/skCommand.h"
+#include "engine/skUseStract.h"
+#include "shell/uCourseMessage.h"
+#include "util/uHostFs.h"
+
+#include <QAudioOutput>
+#include <QMediaPlayer>
+#include <QPointer>
+#include <QTimer>
+#include <QUrl>
+
+namespace {
+
+const char kDescription[] = "struct_sound.txt";
+
+// The label template's %d takes the count and %s the word, in that order; "%%" is "%".
+QString FormatListens(const QString& pattern, int count, const QString& word) {
+    QString out;
+    out.reserve(pattern.size() + 8);
+    for (qsizetype i = 0; i < pattern.size(); ++i) {
+        const QChar c = pattern.at(i);
+        if (c == u'%' && i + 1 < pattern.size()) {
+            const QChar k = pattern.at(i + 1);
+            if (k == u'd') {
+                out += QString::number(count);
+                ++i;
+                continue;
+            }
+            if (k == u's') {
+                out += word;
+                ++i;
+                continue;
+            }
+            if (k == u'%') {
+                out += u'%';
+                ++i;
+                continue;
+            }
+        }
+        out += c;
+    }
+    return out;
+}
+
+QString CannotPlay(const QString& path) {
+    return QStringLiteral("Не удаётся воспроизвести звук: ") + path;
+}
+
+} // namespace
+
+TfrmSound::TfrmSound(QWidget* owner) : TSkForm(owner) {
+    setWindowTitle(QStringLiteral("Sound"));
+    setObjectName(QStringLiteral("sound"));
+    FormCreate();
+}
+
+TfrmSound::~TfrmSound() {
+    FormDestroy();
+}
+
+void TfrmSound::FormCreate() {
+    FEngine = std::make_unique<TSkStract>(this, QString::fromLatin1(kDescription));
+    FEngine->Build();
+    FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    if (!FEngine->FormName.isEmpty())
+        setObjectName(FEngine->FormName); // the name the dialog seam knows it by
+    FEngine->ActivatePage();
+
+    // The player belongs to the window, not to one showing of it: the sound plays on after
+    // the window has closed.
+    FPlayer = new QMediaPlayer(this);
+    FOutput = new QAudioOutput(this);
+    FPlayer->setAudioOutput(FOutput);
+    connect(FPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString&) {
+                if (error == QMediaPlayer::NoError || FReported)
+                    return;
+                FReported = true; // one message per play, whatever the backend repeats
+                // The player may report from inside its own calls; the message box waits
+                // for the event loop.
+                const QString text = CannotPlay(FFileName);
+                QTimer::singleShot(0, this, [text] { ShowCourseMessage(text); });
+            });
+}
+
+void TfrmSound::FormDestroy() {
+    if (FPlayer)
+        FPlayer->stop();
+    FEngine.reset();
+}
+
+void TfrmSound::SetFileName(const QString& path) {
+    FFileName = path;
+}
+
+void TfrmSound::RefreshListens() {
+    if (!FEngine)
+        return;
+    const bool report = FEngine->ShowErrors;
+    FEngine->ShowErrors = false; // a description may leave it out
+    TSkSpeedButton* play = FEngine->FindSpeedButton(QStringLiteral("but_play"));
+    TSkLabel* label = FEngine->FindLabel(QStringLiteral("label_sound"));
+    FEngine->ShowErrors = report;
+    if (play)
+        SkCtl(play)->SetEnabled(ListensLeft > 0);
+    if (!label)
+        return;
+    if (!FTemplateTaken) {
+        FTemplate = label->FullCaption;
+        FTemplateTaken = true;
+    }
+    const QString word = ListensLeft == 1  ? QStringLiteral("раз")
+                         : ListensLeft > 1 ? QStringLiteral("раза")
+                                           : QString();
+    label->SetFullCaption(FormatListens(FTemplate, ListensLeft, word));
+}
+
+void TfrmSound::HandleAction(const RHelpAction& action) {
+    const TSkCommand commands(action.Command);
+    if (commands.Count() == 0 || commands[0].Name != u"play")
+        return;
+    if (ListensLeft <= 0)
+        return; // a hot key may ask when the button is disabled: no listen below zero
+    // A file that is not there costs no listen; the window stays for the learner to close.
+    if (!hostfs::fileExists(FFileName)) {
+        ShowCourseMessage(QStringLiteral("Не найден файл \r\n") + FFileName);
+        return;
+    }
+    --ListensLeft;
+    RefreshListens();
+    Play(hostfs::resolveExisting(FFileName));
+    close();
+}
+
+void TfrmSound::Play(const QString& nativePath) {
+    FReported = false;
+    FPlayer->stop();
+    FPlayer->setSource(QUrl::fromLocalFile(nativePath));
+    FPlayer->setPosition(0);
+    FPlayer->play();
+}
