@@ -2,6 +2,9 @@
 #include "shell/main_window.h"
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
+#ifdef COURSE_PROBE
+#include "shell/uProbe.h"
+#endif
 
 #include <QApplication>
 #include <unistd.h>
@@ -16,9 +19,16 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("courseplayer");
     QtDialogs dialogsImpl;
     dialogs::install(&dialogsImpl);
+#ifdef COURSE_PROBE
+    TProbeSession probe; // courseplayer-probe only: the tests' control channel
+#endif
     int rc;
     {
         TfrmMain frmMain(QCoreApplication::arguments());
+#ifdef COURSE_PROBE
+        if (!probe.Attach(frmMain))
+            return 1;
+#endif
         frmMain.show();
         rc = app.exec();
     }

@@ -1,0 +1,563 @@
+// The test-only control channel; see uProbe.h for the protocol.
+#include "shell/uProbe.h"
+
+#include "archive/gPack.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "shell/main_window.h"
+#include "util/uCodePage.h"
+#include "util/uHostFs.h"
+
+#include <QApplication>
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QKeySequence>
+#include <QLocalServer>
+#include <QLocalSocket>
+#include <QMetaEnum>
+#include <QScreen>
+#include <QStyleHints>
+#include <QTimer>
+#include <QWindow>
+#include <cstdio>
+
+// The window system's entry points for input events, as the platform plugin calls them
+// (exported by Qt Gui; the test library declares them the same way). Delivery is
+// synchronous: shortcuts, modality, focus and hit-testing are Qt's own.
+QT_BEGIN_NAMESPACE
+Q_GUI_EXPORT void qt_handleMouseEvent(QWindow* window, const QPointF& local, const QPointF& global,
+                                      Qt::MouseButtons state, Qt::MouseButton button,
+                                      QEvent::Type type, Qt::KeyboardModifiers mods, int timestamp);
+Q_GUI_EXPORT void qt_handleKeyEvent(QWindow* w, QEvent::Type t, int k, Qt::KeyboardModifiers mods,
+                                    const QString& text = QString(), bool autorep = false,
+                                    ushort count = 1);
+QT_END_NAMESPACE
+
+namespace {
+
+const char* const kButtons[] = {"but_test_go", "but_no_test", "but_test_examen", "but_rep_test",
+                                "but_examen",  "but_diary",   "but_instruction", "but_print"};
+
+QString ScreenName(TfrmMain::TScreen s) {
+    return QString::fromLatin1(QMetaEnum::fromType<TfrmMain::TScreen>().valueToKey(int(s)));
+}
+
+bool ParseScreen(const QString& name, TfrmMain::TScreen& out) {
+    bool ok = false;
+    const int v = QMetaEnum::fromType<TfrmMain::TScreen>().keyToValue(name.toLatin1(), &ok);
+    if (ok)
+        out = TfrmMain::TScreen(v);
+    return ok;
+}
+
+QString KindName(dialogs::MsgKind k) {
+    switch (k) {
+    case dialogs::MsgKind::Warning:
+        return QStringLiteral("warning");
+    case dialogs::MsgKind::Error:
+        return QStringLiteral("error");
+    case dialogs::MsgKind::Information:
+        return QStringLiteral("information");
+    case dialogs::MsgKind::Plain:
+        break;
+    }
+    return QStringLiteral("plain");
+}
+
+QJsonObject Record(const QString& kind, const QString& text, const QString& title) {
+    return QJsonObject{{"kind", kind}, {"text", text}, {"title", title}};
+}
+
+} // namespace
+
+// --- dialogs ------------------------------------------------------------------------
+
+void TProbeDialogs::message(dialogs::MsgKind kind, const QString& text, const QString& title) {
+    Messages.append(Record(KindName(kind), text, title));
+}
+
+int TProbeDialogs::question(const QString& text, const QString& title) {
+    Messages.append(Record(QStringLiteral("question"), text, title));
+    return dialogs::mrYes;
+}
+
+QString TProbeDialogs::openFile(const QString& filter, const QString& title) {
+    Messages.append(Record(QStringLiteral("open"), filter, title));
+    return {};
+}
+
+QString TProbeDialogs::saveFile(const QString& filter, const QString& defaultName,
+                                const QString& title) {
+    Messages.append(Record(QStringLiteral("save"), defaultName, title));
+    return {};
+}
+
+// --- the probe ----------------------------------------------------------------------
+
+// A request answered later: a wait, or mouse events due at a countdown tick.
+struct TProbe::TArmed {
+    QPointer<QLocalSocket> Socket;
+    QJsonObject Request;
+    QDeadlineTimer Deadline;
+    // wait
+    bool HasScreen = false;
+    TfrmMain::TScreen Screen = TfrmMain::TScreen::None;
+    QString Window;
+    // mouse at a tick
+    int SecondsLeft = -1;
+    QString Mouse;
+    QString Target, TargetWindow;
+    bool Done = false;
+};
+
+TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dialogs) {
+    // Connected after the window's own handler, so this runs once the tick has been counted.
+    connect(&main->Timer(), &QTimer::timeout, this, &TProbe::Tick);
+    connect(main, &TfrmMain::ScreenShown, this, [this](TfrmMain::TScreen shown) {
+        for (auto& a : Armed)
+            if (!a->Done && a->HasScreen && a->Screen == shown) {
+                a->Done = true;
+                Reply(a->Socket, a->Request, State());
+            }
+        CheckWaits();
+    });
+    auto* poll = new QTimer(this);
+    poll->setInterval(20);
+    connect(poll, &QTimer::timeout, this, &TProbe::CheckWaits);
+    poll->start();
+    main->installEventFilter(this);
+}
+
+// Without a window manager nothing activates a shown window, and the window's shortcuts
+// take keys only while it is active: do what the window manager would.
+bool TProbe::eventFilter(QObject* watched, QEvent* e) {
+    if (watched == Main && e->type() == QEvent::Show)
+        QTimer::singleShot(0, Main, [m = Main] {
+            if (m && !QApplication::activeWindow())
+                m->activateWindow();
+        });
+    return false;
+}
+
+TProbe::~TProbe() = default;
+
+bool TProbe::Listen(const QString& name, QString* error) {
+    Server = std::make_unique<QLocalServer>();
+    QLocalServer::removeServer(name);
+    connect(Server.get(), &QLocalServer::newConnection, this, &TProbe::Accept);
+    if (!Server->listen(name)) {
+        *error = Server->errorString();
+        return false;
+    }
+    return true;
+}
+
+void TProbe::Accept() {
+    while (QLocalSocket* s = Server->nextPendingConnection()) {
+        connect(s, &QLocalSocket::readyRead, this, [this, s] { ReadRequests(s); });
+        connect(s, &QLocalSocket::disconnected, s, &QObject::deleteLater);
+    }
+}
+
+void TProbe::ReadRequests(QLocalSocket* socket) {
+    while (socket->canReadLine()) {
+        const QByteArray line = socket->readLine().trimmed();
+        if (line.isEmpty())
+            continue;
+        QJsonParseError err;
+        const QJsonDocument doc = QJsonDocument::fromJson(line, &err);
+        if (!doc.isObject()) {
+            Fail(socket, {}, QStringLiteral("not a JSON object: ") + err.errorString());
+            continue;
+        }
+        Handle(socket, doc.object());
+    }
+}
+
+void TProbe::Reply(QLocalSocket* socket, const QJsonObject& request, QJsonObject answer) {
+    if (!socket)
+        return;
+    if (!answer.contains("ok"))
+        answer["ok"] = true;
+    if (request.contains("id"))
+        answer["id"] = request["id"];
+    socket->write(QJsonDocument(answer).toJson(QJsonDocument::Compact) + '\n');
+    socket->flush();
+}
+
+void TProbe::Fail(QLocalSocket* socket, const QJsonObject& request, const QString& error) {
+    Reply(socket, request, QJsonObject{{"ok", false}, {"error", error}});
+}
+
+void TProbe::ReplyThenRun(QLocalSocket* socket, const QJsonObject& request, QJsonObject answer,
+                          std::function<void()> fn) {
+    QPointer<QLocalSocket> s(socket);
+    QTimer::singleShot(0, this, [this, s, request, answer, fn] {
+        Reply(s, request, answer);
+        if (Main)
+            fn();
+    });
+}
+
+QWidget* TProbe::FindWindow(const QString& name) const {
+    if (name.isEmpty() || name == QLatin1String("main"))
+        return Main;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0 && !w->isHidden())
+            return w;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
+    QWidget* top = FindWindow(window);
+    if (!top)
+        return nullptr;
+    const auto all = top->findChildren<QWidget*>();
+    for (QWidget* w : all)
+        if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
+            return w;
+    return nullptr;
+}
+
+QJsonObject TProbe::State() const {
+    QJsonObject s;
+    if (!Main)
+        return s;
+    TfrmMain& m = *Main;
+    s["screen"] = ScreenName(m.Screen());
+    s["busy"] = m.Busy();
+    s["in_test"] = m.Tutor().InTest;
+    s["seconds_left"] = m.Tutor().SecondsLeft;
+    s["right_count"] = m.Tutor().RightCount;
+    s["timer_active"] = m.Timer().isActive();
+    s["timer_interval"] = m.Timer().interval();
+    if (auto* label = qobject_cast<QLabel*>(FindWidget(QStringLiteral("label_timer"), {})))
+        s["timer_label"] = QJsonObject{{"text", label->text()}, {"visible", label->isVisible()}};
+    QJsonObject buttons;
+    for (const char* name : kButtons) {
+        QWidget* w = FindWidget(QString::fromLatin1(name), {});
+        if (!w)
+            continue;
+        QJsonObject b{{"visible", w->isVisible()}, {"enabled", w->isEnabled()}};
+        if (auto* sb = qobject_cast<TSkSpeedButton*>(w))
+            b["down"] = sb->Down();
+        buttons[QString::fromLatin1(name)] = b;
+    }
+    s["buttons"] = buttons;
+    QWidget* modal = QApplication::activeModalWidget();
+    s["modal"] = modal ? modal->objectName() : QString();
+    QJsonArray windows;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible())
+            windows.append(w == Main ? QStringLiteral("main") : w->objectName());
+    s["windows"] = windows;
+    QWidget* active = QApplication::activeWindow();
+    s["active"] = !active          ? QString()
+                  : active == Main ? QStringLiteral("main")
+                                   : active->objectName();
+    s["messages"] = Dialogs ? Dialogs->Messages : QJsonArray();
+    return s;
+}
+
+void TProbe::Mouse(QWidget* target, const QString& what) {
+    QWidget* top = target->window();
+    QWindow* handle = top->windowHandle();
+    if (!handle)
+        return;
+    const QPoint local = target->mapTo(top, target->rect().center());
+    const QPointF global = handle->mapToGlobal(local);
+    auto send = [&](QEvent::Type type, Qt::MouseButton button) {
+        qt_handleMouseEvent(handle, local, global, Buttons, button, type, Qt::NoModifier,
+                            int(++Timestamp));
+    };
+    if (what != QLatin1String("release")) {
+        send(QEvent::MouseMove, Qt::NoButton);
+        Buttons |= Qt::LeftButton;
+        send(QEvent::MouseButtonPress, Qt::LeftButton);
+    }
+    if (what != QLatin1String("press")) {
+        Buttons &= ~Qt::LeftButton;
+        send(QEvent::MouseButtonRelease, Qt::LeftButton);
+        // The next click is never taken for the second half of a double click.
+        Timestamp += ulong(QGuiApplication::styleHints()->mouseDoubleClickInterval()) + 1;
+    }
+}
+
+void TProbe::Key(const QString& seq, QString* error) {
+    const QKeySequence keys = QKeySequence::fromString(seq, QKeySequence::PortableText);
+    if (keys.isEmpty()) {
+        *error = QStringLiteral("not a key sequence: ") + seq;
+        return;
+    }
+    QWindow* target = QGuiApplication::focusWindow();
+    if (!target) {
+        QWidget* modal = QApplication::activeModalWidget();
+        QWidget* w = modal ? modal : QApplication::activeWindow();
+        if (!w)
+            w = Main;
+        target = w->windowHandle();
+    }
+    if (!target) {
+        *error = QStringLiteral("no window takes keys");
+        return;
+    }
+    for (int i = 0; i < keys.count(); ++i) {
+        const QKeyCombination combo = keys[i];
+        const Qt::KeyboardModifiers mods = combo.keyboardModifiers();
+        const int key = int(combo.key());
+        QString text;
+        if (!(mods & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier)) && key >= 0x20 &&
+            key < 0x7f)
+            text = (mods & Qt::ShiftModifier) ? QString(QChar(key)) : QString(QChar(key)).toLower();
+        QPointer<QWindow> w(target);
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text);
+        if (w)
+            qt_handleKeyEvent(w, QEvent::KeyRelease, key, mods, text);
+    }
+}
+
+void TProbe::Tick() {
+    if (!Main)
+        return;
+    const int left = Main->Tutor().SecondsLeft;
+    // Copies: the events may start a modal loop that arms more.
+    std::vector<TArmed*> due;
+    for (auto& a : Armed)
+        if (!a->Done && a->SecondsLeft >= 0 && a->SecondsLeft == left)
+            due.push_back(a.get());
+    for (TArmed* a : due) {
+        a->Done = true;
+        QWidget* target = FindWidget(a->Target, a->TargetWindow);
+        if (!target) {
+            Fail(a->Socket, a->Request, QStringLiteral("no control ") + a->Target);
+            continue;
+        }
+        QJsonObject answer{{"visible", target->isVisible()},
+                           {"enabled", target->isEnabled()},
+                           {"busy", Main->Busy()},
+                           {"seconds_left", left}};
+        Reply(a->Socket, a->Request, answer);
+        Mouse(target, a->Mouse);
+    }
+}
+
+void TProbe::CheckWaits() {
+    for (auto& a : Armed) {
+        if (a->Done)
+            continue;
+        if (!a->Window.isEmpty()) {
+            QWidget* w = FindWindow(a->Window);
+            if (w && w->isVisible() && w->windowHandle() && w->windowHandle()->isExposed()) {
+                a->Done = true;
+                Reply(a->Socket, a->Request, State());
+                continue;
+            }
+        }
+        if (a->Deadline.hasExpired()) {
+            a->Done = true;
+            QJsonObject answer = State();
+            answer["ok"] = false;
+            answer["error"] = QStringLiteral("timed out");
+            Reply(a->Socket, a->Request, answer);
+        }
+    }
+    std::erase_if(Armed, [](const std::unique_ptr<TArmed>& a) { return a->Done; });
+}
+
+void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
+    const QString cmd = request["cmd"].toString();
+    if (!Main) {
+        Fail(socket, request, QStringLiteral("the main window is gone"));
+        return;
+    }
+    TfrmMain& m = *Main;
+    const int timeoutMs = request["timeout_ms"].toInt(30000);
+
+    if (cmd == QLatin1String("state")) {
+        Reply(socket, request, State());
+    } else if (cmd == QLatin1String("key")) {
+        const QString seq = request["seq"].toString();
+        if (QKeySequence::fromString(seq, QKeySequence::PortableText).isEmpty()) {
+            Fail(socket, request, QStringLiteral("not a key sequence: ") + seq);
+            return;
+        }
+        ReplyThenRun(socket, request, {}, [this, seq] {
+            QString error;
+            Key(seq, &error);
+            if (!error.isEmpty())
+                std::fprintf(stderr, "probe: %s\n", qPrintable(error));
+        });
+    } else if (cmd == QLatin1String("click") || cmd == QLatin1String("press") ||
+               cmd == QLatin1String("release")) {
+        const QString name = request["name"].toString();
+        const QString window = request["window"].toString();
+        QWidget* target = FindWidget(name, window);
+        if (!target) {
+            Fail(socket, request, QStringLiteral("no control ") + name);
+            return;
+        }
+        if (request.contains("at_seconds_left")) {
+            auto a = std::make_unique<TArmed>();
+            a->Socket = socket;
+            a->Request = request;
+            a->Deadline = QDeadlineTimer(timeoutMs);
+            a->SecondsLeft = request["at_seconds_left"].toInt();
+            a->Mouse = cmd;
+            a->Target = name;
+            a->TargetWindow = window;
+            Armed.push_back(std::move(a));
+            return;
+        }
+        QPointer<QWidget> t(target);
+        QJsonObject answer{{"visible", target->isVisible()}, {"enabled", target->isEnabled()}};
+        ReplyThenRun(socket, request, answer, [this, t, cmd] {
+            if (t)
+                Mouse(t, cmd);
+        });
+    } else if (cmd == QLatin1String("text")) {
+        QPointer<QLocalSocket> s(socket);
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        QPointer<THtmlViewer> v(viewer);
+        viewer->WhenLoaded([this, s, v, request] {
+            if (!v)
+                return;
+            v->ReadText([this, s, request](const QString& text) {
+                Reply(s, request, QJsonObject{{"text", text}});
+            });
+        });
+    } else if (cmd == QLatin1String("wait")) {
+        auto a = std::make_unique<TArmed>();
+        a->Socket = socket;
+        a->Request = request;
+        a->Deadline = QDeadlineTimer(timeoutMs);
+        if (request.contains("screen")) {
+            if (!ParseScreen(request["screen"].toString(), a->Screen)) {
+                Fail(socket, request, QStringLiteral("no such screen"));
+                return;
+            }
+            a->HasScreen = true;
+            if (m.Screen() == a->Screen && !m.Busy()) {
+                Reply(socket, request, State());
+                return;
+            }
+        } else {
+            a->Window = request["window"].toString();
+            if (a->Window.isEmpty()) {
+                Fail(socket, request, QStringLiteral("wait for a screen or a window"));
+                return;
+            }
+        }
+        Armed.push_back(std::move(a));
+    } else if (cmd == QLatin1String("journal")) {
+        const QString win = m.Tutor().Journal.JournalFile();
+        const QString native = hostfs::toNative(win);
+        QJsonObject answer{{"path", native}, {"exists", false}};
+        QFile f(native);
+        if (f.open(QIODevice::ReadOnly)) {
+            answer["exists"] = true;
+            answer["text"] = cp1251::decodeCourseText(f.readAll());
+        }
+        Reply(socket, request, answer);
+    } else if (cmd == QLatin1String("grab")) {
+        QWidget* w = FindWindow(request["window"].toString());
+        const QString path = request["path"].toString();
+        if (!w || path.isEmpty()) {
+            Fail(socket, request, w ? QStringLiteral("no path") : QStringLiteral("no window"));
+            return;
+        }
+        QPixmap shot;
+        if (request["screen"].toBool()) {
+            QScreen* screen = w->screen();
+            const QRect r = w->frameGeometry();
+            shot = screen->grabWindow(0, r.x(), r.y(), r.width(), r.height());
+        } else {
+            shot = w->grab();
+        }
+        if (shot.isNull() || !shot.save(path, "PNG")) {
+            Fail(socket, request, QStringLiteral("cannot write ") + path);
+            return;
+        }
+        Reply(socket, request, QJsonObject{{"width", shot.width()}, {"height", shot.height()}});
+    } else if (cmd == QLatin1String("action")) {
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] {
+            RHelpAction a;
+            a.Command = text;
+            Main->Engine()->RunAction(a);
+        });
+    } else if (cmd == QLatin1String("geometry")) {
+        m.setGeometry(request["x"].toInt(m.x()), request["y"].toInt(m.y()),
+                      request["w"].toInt(m.width()), request["h"].toInt(m.height()));
+        Reply(socket, request, {});
+    } else if (cmd == QLatin1String("close_modal")) {
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal) {
+            Fail(socket, request, QStringLiteral("no modal window"));
+            return;
+        }
+        const QString name = modal->objectName();
+        QPointer<QWidget> w(modal);
+        ReplyThenRun(socket, request, QJsonObject{{"closed", name}}, [w] {
+            if (w)
+                w->close();
+        });
+    } else if (cmd == QLatin1String("quit")) {
+        ReplyThenRun(socket, request, {}, [] {
+            while (QWidget* modal = QApplication::activeModalWidget()) {
+                modal->hide();
+                modal->close();
+                if (QApplication::activeModalWidget() == modal)
+                    break;
+            }
+            QCoreApplication::exit(0);
+        });
+    } else {
+        Fail(socket, request, QStringLiteral("unknown command ") + cmd);
+    }
+}
+
+// --- the session --------------------------------------------------------------------
+
+TProbeSession::TProbeSession() {
+    FPrevious = dialogs::install(&FDialogs);
+    const QString appDir = qEnvironmentVariable("COURSE_PROBE_APPDIR");
+    if (!appDir.isEmpty())
+        SetAppDirOverride(hostfs::fromNative(QDir(appDir).absolutePath()));
+}
+
+TProbeSession::~TProbeSession() {
+    FProbe.reset();
+    if (&dialogs::current() == &FDialogs)
+        dialogs::install(FPrevious);
+}
+
+bool TProbeSession::Attach(TfrmMain& main) {
+    bool ok = false;
+    const int tick = qEnvironmentVariableIntValue("COURSE_PROBE_TICK_MS", &ok);
+    if (ok && tick > 0)
+        main.Timer().setInterval(tick);
+    const QString name = qEnvironmentVariable("COURSE_PROBE_SOCKET");
+    if (name.isEmpty()) {
+        std::fprintf(stderr, "courseplayer-probe: COURSE_PROBE_SOCKET is not set\n");
+        return false;
+    }
+    FProbe = std::make_unique<TProbe>(&main, &FDialogs);
+    QString error;
+    if (!FProbe->Listen(name, &error)) {
+        std::fprintf(stderr, "courseplayer-probe: cannot serve %s: %s\n", qPrintable(name),
+                     qPrintable(error));
+        return false;
+    }
+    return true;
+}

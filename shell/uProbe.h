@@ -1,0 +1,115 @@
+#pragma once
+// The test-only control channel of courseplayer-probe. Only that program links this file;
+// courseplayer has none of it.
+//
+// Environment, read by TProbeSession:
+//   COURSE_PROBE_SOCKET   name or full path of the local socket to serve (required)
+//   COURSE_PROBE_APPDIR   the program folder to use (a course folder: options.txt and
+//                         struct_main.txt beside an interface.dat, or loose files only)
+//   COURSE_PROBE_TICK_MS  the countdown timer's interval instead of one second
+//
+// Protocol: one JSON object per line each way. A request is {"cmd": ..., "id": any?}; its
+// reply carries the same id, "ok" and either the answer's fields or "error". Every reply
+// is sent from the event loop, never from inside a nested one the probe started; a modal
+// window's own loop keeps serving requests, so a test can look at it and close it.
+//
+//   state                       screen, in_test, busy, timer label, seconds_left,
+//                               timer_active, the named buttons (visible, enabled, down),
+//                               the modal window, visible windows, messages shown
+//   key {seq}                   a key press and release through the window system's path
+//                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
+//   click|press|release {name, window?, at_seconds_left?}
+//                               mouse events at the control's centre through the window
+//                               system's path; with at_seconds_left, right after the tick
+//                               that leaves that many seconds (the reply follows then)
+//   text                        the html view's visible text, once no load is running
+//   wait {screen|window, timeout_ms}
+//                               until that tutor screen has been shown and nothing is busy,
+//                               or that top-level window is shown and exposed
+//   journal                     the journal file's native path, whether it exists, its text
+//   grab {path, window?, screen?}
+//                               the main (or named top-level) window to PNG; screen:true
+//                               takes it from the screen instead of rendering the widget
+//   action {text}               the engine's RunAction with that command text
+//   geometry {x, y, w, h}       moves and resizes the main window
+//   close_modal                 closes the active modal window
+//   quit                        replies, closes every window and ends the program
+
+#include "util/uDialogs.h"
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QObject>
+#include <QPointer>
+#include <memory>
+
+class QLocalServer;
+class QLocalSocket;
+class TfrmMain;
+
+// Message boxes are recorded and answered at once, so a test never waits on one; modal
+// windows built from description files run for real.
+class TProbeDialogs final : public dialogs::IDialogs {
+public:
+    void message(dialogs::MsgKind kind, const QString& text, const QString& title) override;
+    int question(const QString& text, const QString& title) override;
+    QString openFile(const QString& filter, const QString& title) override;
+    QString saveFile(const QString& filter, const QString& defaultName,
+                     const QString& title) override;
+
+    QJsonArray Messages;
+};
+
+class TProbe : public QObject {
+    Q_OBJECT
+public:
+    TProbe(TfrmMain* main, TProbeDialogs* dialogs);
+    ~TProbe() override;
+    bool Listen(const QString& name, QString* error);
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* e) override;
+
+private:
+    struct TArmed;
+    void Accept();
+    void ReadRequests(QLocalSocket* socket);
+    void Handle(QLocalSocket* socket, const QJsonObject& request);
+    void Reply(QLocalSocket* socket, const QJsonObject& request, QJsonObject answer);
+    void Fail(QLocalSocket* socket, const QJsonObject& request, const QString& error);
+    // Runs `fn` from the event loop, replying first, so an action that opens a modal window
+    // does not hold the reply back.
+    void ReplyThenRun(QLocalSocket* socket, const QJsonObject& request, QJsonObject answer,
+                      std::function<void()> fn);
+
+    QJsonObject State() const;
+    QWidget* FindWidget(const QString& name, const QString& window) const;
+    QWidget* FindWindow(const QString& name) const;
+    void Mouse(QWidget* target, const QString& what);
+    void Key(const QString& seq, QString* error);
+    void Tick();
+    void CheckWaits();
+
+    QPointer<TfrmMain> Main;
+    TProbeDialogs* Dialogs = nullptr;
+    std::unique_ptr<QLocalServer> Server;
+    std::vector<std::unique_ptr<TArmed>> Armed;
+    Qt::MouseButtons Buttons;
+    ulong Timestamp = 0;
+};
+
+// What courseplayer-probe's entry adds around the main window.
+class TProbeSession {
+public:
+    // Installs the recording dialogs and applies COURSE_PROBE_APPDIR.
+    TProbeSession();
+    ~TProbeSession();
+    // Applies COURSE_PROBE_TICK_MS and starts serving COURSE_PROBE_SOCKET; false (with the
+    // reason on stderr) when the socket cannot be served.
+    bool Attach(TfrmMain& main);
+
+private:
+    TProbeDialogs FDialogs;
+    dialogs::IDialogs* FPrevious = nullptr;
+    std::unique_ptr<TProbe> FProbe;
+};
