@@ -56,7 +56,7 @@ TEST_F(SampleCourse, OptionsAndPlan) {
     EXPECT_EQ(tutor.Options().DirTest, "test\\");
     EXPECT_EQ(tutor.TimerMinutes, 20);
     EXPECT_EQ(tutor.TestPlan.Count(), 4);
-    EXPECT_EQ(tutor.TestPlan.Total(), 13);
+    EXPECT_EQ(tutor.TestPlan.Total(), 12);
     EXPECT_EQ(tutor.Options().TrueAnsv, AppDir() + "test\\img\\true.gif");
     EXPECT_TRUE(tutor.Options().AnsverTemplate.startsWith("img src="));
     for (const QString& picture :
@@ -66,16 +66,19 @@ TEST_F(SampleCourse, OptionsAndPlan) {
     EXPECT_TRUE(PackFileExists(tutor.ShowInstruction()));
 }
 
+// Ctrl+1..Ctrl+3: each fixed variant holds every kind of answer and every check mode of a
+// typed answer, and the right answers put in by the tutor score in full.
 TEST_F(SampleCourse, EveryVariantFollowsTheTemplateContract) {
-    for (int variant : {1, 2}) {
+    QStringList firstQuestions;
+    for (int variant : {1, 2, 3}) {
         SCOPED_TRACE(variant);
         tutor.VariantMode = true;
         tutor.VariantNo = variant;
         const std::vector<TFormControl> controls = Generate(unsigned(variant));
         const QString answers = tutor.AnswerPage.Text();
-        EXPECT_EQ(tutor.CountA, 12);
-        EXPECT_EQ(tutor.CountB, 9);
-        EXPECT_EQ(tutor.QuestionCount, 21); // the journal row counts these, not the plan's 13
+        EXPECT_EQ(tutor.CountA, 9);
+        EXPECT_EQ(tutor.CountB, 7);
+        EXPECT_EQ(tutor.QuestionCount, 16); // the journal row counts these, not the plan's 12
         std::map<QString, int> rightPerGroup;
         int texts = 0, selects = 0;
         for (const TFormControl& c : controls) {
@@ -103,18 +106,37 @@ TEST_F(SampleCourse, EveryVariantFollowsTheTemplateContract) {
                 ADD_FAILURE() << "unexpected control";
             }
         }
-        EXPECT_EQ(rightPerGroup.size(), 12u);
+        EXPECT_EQ(rightPerGroup.size(), 9u);
         for (const auto& [name, right] : rightPerGroup)
             EXPECT_EQ(right, 1) << name.toStdString();
-        EXPECT_EQ(texts, 5);
-        EXPECT_EQ(selects, 4);
+        EXPECT_EQ(texts, 4);
+        EXPECT_EQ(selects, 3);
+        // Typed answers: an exact word, "$1" parts and "#" parts, in every variant.
+        int exact = 0, parts = 0, hashes = 0;
+        for (const QString& right : tutor.FieldAnswers) {
+            if (right.startsWith("$1"))
+                ++parts;
+            else if (right.contains('#'))
+                ++hashes;
+            else
+                ++exact;
+        }
+        EXPECT_GE(exact, 1);
+        EXPECT_GE(parts, 1);
+        EXPECT_GE(hashes, 1);
+        // The variants are different tests.
+        const qsizetype q = html.indexOf("<td class=\"text\">");
+        firstQuestions << html.mid(q, 80);
+        EXPECT_EQ(firstQuestions.count(firstQuestions.last()), 1);
         for (const char* marker :
              {"<answer", "<id", "<need", "<quest>", "<num>", "<ansver", "<title1>", "<title2>",
               "<separ>", "inputparam1", "<ans2_5>", "<ans2_6>"}) {
             EXPECT_FALSE(html.contains(marker)) << marker;
             EXPECT_FALSE(answers.contains(marker)) << marker;
         }
-        EXPECT_TRUE(html.contains("<a href=\"test\\texts\\volga.htm\">") || variant == 2);
+        // The reading text opens in the reading window, leaving the test page as it is.
+        EXPECT_EQ(html.contains("<a href=\"$read*test\\texts\\volga.htm\">"), variant == 1);
+        EXPECT_TRUE(PackFileExists("test\\texts\\volga.htm"));
 
         std::vector<TFormControl> filled = controls;
         for (const TControlFill& f : tutor.FillRightAnswers(filled)) {
@@ -122,7 +144,10 @@ TEST_F(SampleCourse, EveryVariantFollowsTheTemplateContract) {
             filled[size_t(f.Index)].Text = f.Text;
         }
         const TTutor::TAnswerScreen screen = tutor.CheckTest(filled);
-        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>21/21</td> <td>5</td>"))
+        EXPECT_EQ(tutor.RightCount, 16);
+        EXPECT_EQ(screen.Mark, "5");
+        EXPECT_FALSE(screen.Html.contains(tutor.Options().FalseAnsv));
+        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>16/16</td> <td>5</td>"))
             << screen.JournalRow.toStdString();
     }
 }
@@ -132,7 +157,8 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
     for (unsigned seed : {3u, 4u, 5u}) {
         SCOPED_TRACE(seed);
         std::vector<TFormControl> controls = Generate(seed);
-        ASSERT_EQ(tutor.CountA + tutor.CountB, 13);
+        ASSERT_EQ(tutor.CountA, 7);
+        ASSERT_EQ(tutor.CountB, 5);
         for (const TControlFill& f : tutor.FillRightAnswers(controls)) {
             TFormControl& c = controls[size_t(f.Index)];
             ASSERT_EQ(c.Id, f.Id);
@@ -144,20 +170,20 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
         for (int i = 0; i < 125; ++i)
             ASSERT_FALSE(tutor.Tick());
         const TTutor::TAnswerScreen screen = tutor.CheckTest(controls);
-        EXPECT_EQ(tutor.RightCount, 13);
+        EXPECT_EQ(tutor.RightCount, 12);
         EXPECT_EQ(screen.Mark, "5");
         EXPECT_FALSE(screen.Html.contains("<input"));
         EXPECT_FALSE(screen.Html.contains("<select"));
         EXPECT_FALSE(screen.Html.contains(tutor.Options().FalseAnsv));
         EXPECT_TRUE(screen.JournalWritten);
         const QString date = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
-        EXPECT_EQ(screen.JournalRow, "<tr align=\"center\"> <td>13/13</td> <td>5</td> <td>" + date +
+        EXPECT_EQ(screen.JournalRow, "<tr align=\"center\"> <td>12/12</td> <td>5</td> <td>" + date +
                                          "</td> <td>00:02:05</td> </tr>\r\n<insert>");
         EXPECT_FALSE(tutor.InTest);
         EXPECT_TRUE(tutor.FillRightAnswers(controls).empty()); // outside a test
     }
     const QString journal = tutor.Journal.ShowJournal();
-    EXPECT_EQ(journal.count("<td>13/13</td>"), 3);
+    EXPECT_EQ(journal.count("<td>12/12</td>"), 3);
     EXPECT_TRUE(journal.contains(AppDir() + "Content\\img\\arrow-read.gif"));
 }
 
@@ -171,7 +197,7 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     for (const TFormControl& c : controls)
         if (c.kind == Kind::Radio && (groups.empty() || groups.back() != c.Name))
             groups.push_back(c.Name);
-    ASSERT_EQ(groups.size(), 12u);
+    ASSERT_EQ(groups.size(), 9u);
     QString rightChosen, wrongChosen, rightOfWrong;
     for (TFormControl& c : controls) {
         if (c.kind != Kind::Radio)
@@ -197,13 +223,13 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
         if (c.kind == Kind::Select)
             selects.push_back(&c);
     }
-    ASSERT_EQ(texts.size(), 5u);
-    ASSERT_EQ(selects.size(), 4u);
+    ASSERT_EQ(texts.size(), 4u);
+    ASSERT_EQ(selects.size(), 3u);
     texts[0]->Text = LearnerAnswer(RightOf(tutor, *texts[0]));
-    texts[1]->Text = "Лондон";
+    texts[1]->Text = "Дунай";
     texts[2]->Text = "";
     selects[0]->Text = selects[0]->Need;
-    selects[1]->Text = "Гоби";
+    selects[1]->Text = "Ангара";
     selects[2]->Text = "";
     const QString wrongRight = RightOf(tutor, *texts[1]);
     const QString emptyRight = RightOf(tutor, *texts[2]);
@@ -211,7 +237,7 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     const TTutor::TAnswerScreen screen = tutor.CheckTest(controls);
     const QString& page = screen.Html;
     EXPECT_EQ(tutor.RightCount, 3);
-    EXPECT_EQ(screen.Mark, "2"); // part A 1 of 12 gives 2, part B 2 of 9 gives 2
+    EXPECT_EQ(screen.Mark, "2"); // part A 1 of 9 gives 2, part B 2 of 7 gives 3: (2 + 3) div 2
 
     // The picture just before a radio option's place.
     auto pictureAt = [&](const QString& id) {
@@ -230,11 +256,11 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     EXPECT_FALSE(page.contains("<input"));
 
     EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, texts[0]->Text.toHtmlEscaped()) + " </td>"));
-    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Лондон") + " " + Mark(o.TrueAnsv, wrongRight)));
+    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Дунай") + " " + Mark(o.TrueAnsv, wrongRight)));
     EXPECT_TRUE(
         page.contains(Mark(o.FalseAnsv, "(нет ответа)") + " " + Mark(o.TrueAnsv, emptyRight)));
     EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, selects[0]->Need) + "</td>"));
-    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Гоби") + "<br>" +
+    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Ангара") + "<br>" +
                               Mark(o.TrueAnsv, selects[1]->Need) + "</td>"));
     EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "") + "<br>" + Mark(o.TrueAnsv, selects[2]->Need) +
                               "</td>"));
@@ -257,7 +283,7 @@ TEST(SampleArchive, TheTutorRunsFromThePackedCourse) {
         TScriptedRandom random({}, 8);
         tutor.GenerateTest();
         std::vector<TFormControl> controls = ReadFormControls(tutor.TestPage.Text());
-        EXPECT_EQ(tutor.CountA, 8);
+        EXPECT_EQ(tutor.CountA, 7);
         EXPECT_EQ(tutor.CountB, 5);
         for (const TControlFill& f : tutor.FillRightAnswers(controls)) {
             controls[size_t(f.Index)].Checked = f.Checked;
@@ -265,8 +291,8 @@ TEST(SampleArchive, TheTutorRunsFromThePackedCourse) {
         }
         const TTutor::TAnswerScreen screen = tutor.CheckTest(controls);
         EXPECT_EQ(screen.Mark, "5");
-        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>13/13</td>"));
-        EXPECT_TRUE(tutor.Journal.ShowJournal().contains("<td>13/13</td>"));
+        EXPECT_TRUE(screen.JournalRow.startsWith("<tr align=\"center\"> <td>12/12</td>"));
+        EXPECT_TRUE(tutor.Journal.ShowJournal().contains("<td>12/12</td>"));
     }
     CloseArchive();
     SetAppDirOverride(QString());
