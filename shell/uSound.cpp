@@ -8,7 +8,9 @@
 #include "shell/uCourseMessage.h"
 #include "util/uHostFs.h"
 
+#include <QAudioDevice>
 #include <QAudioOutput>
+#include <QMediaDevices>
 #include <QMediaPlayer>
 #include <QPointer>
 #include <QTimer>
@@ -78,13 +80,8 @@ void TfrmSound::FormCreate() {
     FPlayer->setAudioOutput(FOutput);
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString&) {
-                if (error == QMediaPlayer::NoError || FReported)
-                    return;
-                FReported = true; // one message per play, whatever the backend repeats
-                // The player may report from inside its own calls; the message box waits
-                // for the event loop.
-                const QString text = CannotPlay(FFileName);
-                QTimer::singleShot(0, this, [text] { ShowCourseMessage(text); });
+                if (error != QMediaPlayer::NoError)
+                    ReportCannotPlay();
             });
 }
 
@@ -141,6 +138,23 @@ void TfrmSound::Play(const QString& nativePath) {
     FReported = false;
     FPlayer->stop();
     FPlayer->setSource(QUrl::fromLocalFile(nativePath));
+    // Without an output device one backend plays into nothing as if all were well, another
+    // crashes: the learner hears of it instead.
+    if (QMediaDevices::audioOutputs().isEmpty()) {
+        ReportCannotPlay();
+        return;
+    }
+    FOutput->setDevice(QMediaDevices::defaultAudioOutput());
     FPlayer->setPosition(0);
     FPlayer->play();
+}
+
+void TfrmSound::ReportCannotPlay() {
+    if (FReported)
+        return;
+    FReported = true; // one message per play, whatever the backend repeats
+    // The player may report from inside its own calls, and the window closes after a play:
+    // the message waits for the event loop.
+    const QString text = CannotPlay(FFileName);
+    QTimer::singleShot(0, this, [text] { ShowCourseMessage(text); });
 }

@@ -37,6 +37,7 @@ private:
     void FormCreate();
     void FormDestroy();
     void Play(const QString& nativePath);
+    void ReportCannotPlay();
 
     std::unique_ptr<TSkStract> FEngine;
     QMediaPlayer* FPlayer = nullptr;
