@@ -81,7 +81,7 @@ void TfrmSound::FormCreate() {
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,
             [this](QMediaPlayer::Error error, const QString&) {
                 if (error != QMediaPlayer::NoError)
-                    ReportCannotPlay();
+                    Report(CannotPlay(FFileName));
             });
 }
 
@@ -123,25 +123,27 @@ void TfrmSound::HandleAction(const RHelpAction& action) {
         return;
     if (ListensLeft <= 0)
         return; // a hot key may ask when the button is disabled: no listen below zero
-    // A file that is not there costs no listen; the window stays for the learner to close.
-    if (!hostfs::fileExists(FFileName)) {
-        ShowCourseMessage(QStringLiteral("Не найден файл \r\n") + FFileName);
-        return;
-    }
     --ListensLeft;
     RefreshListens();
-    Play(hostfs::resolveExisting(FFileName));
+    Play();
     close();
 }
 
-void TfrmSound::Play(const QString& nativePath) {
+void TfrmSound::Play() {
     FReported = false;
     FPlayer->stop();
-    FPlayer->setSource(QUrl::fromLocalFile(nativePath));
+    const QString native =
+        hostfs::fileExists(FFileName) ? hostfs::resolveExisting(FFileName) : QString();
+    if (native.isEmpty()) {
+        FPlayer->setSource(QUrl());
+        Report(QStringLiteral("Не найден файл \r\n") + FFileName);
+        return;
+    }
+    FPlayer->setSource(QUrl::fromLocalFile(native));
     // Without an output device one backend plays into nothing as if all were well, another
     // crashes: the learner hears of it instead.
     if (QMediaDevices::audioOutputs().isEmpty()) {
-        ReportCannotPlay();
+        Report(CannotPlay(FFileName));
         return;
     }
     FOutput->setDevice(QMediaDevices::defaultAudioOutput());
@@ -149,12 +151,11 @@ void TfrmSound::Play(const QString& nativePath) {
     FPlayer->play();
 }
 
-void TfrmSound::ReportCannotPlay() {
+void TfrmSound::Report(const QString& text) {
     if (FReported)
         return;
     FReported = true; // one message per play, whatever the backend repeats
     // The player may report from inside its own calls, and the window closes after a play:
     // the message waits for the event loop.
-    const QString text = CannotPlay(FFileName);
     QTimer::singleShot(0, this, [text] { ShowCourseMessage(text); });
 }

@@ -36,8 +36,8 @@ public:
 private:
     void FormCreate();
     void FormDestroy();
-    void Play(const QString& nativePath);
-    void ReportCannotPlay();
+    void Play();
+    void Report(const QString& text);
 
     std::unique_ptr<TSkStract> FEngine;
     QMediaPlayer* FPlayer = nullptr;

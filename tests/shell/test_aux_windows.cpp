@@ -169,16 +169,18 @@ TEST_F(SoundWindowTest, PlaySpendsOneListenStartsTheFileAndClosesTheWindow) {
     EXPECT_EQ(sound->ListensLeft, 0);
 }
 
-TEST_F(SoundWindowTest, MissingFileIsReportedAndCostsNoListen) {
+TEST_F(SoundWindowTest, MissingFileIsReportedAfterTheWindowHasClosed) {
     const QString missing = course.win() + QStringLiteral("sound\\none.wav");
     sound->SetFileName(missing);
     sound->ListensLeft = 2;
     sound->RefreshListens();
+    sound->show();
     sound->HandleAction(Command("play"));
-    EXPECT_EQ(seam.labels, QStringList{QStringLiteral("Не найден файл \r\n") + missing});
-    EXPECT_EQ(sound->ListensLeft, 2);
-    EXPECT_TRUE(play->isEnabled());
+    EXPECT_FALSE(sound->isVisible());
+    EXPECT_EQ(sound->ListensLeft, 1); // the listen goes as the play is asked for
     EXPECT_TRUE(sound->Player()->source().isEmpty());
+    ASSERT_TRUE(WaitUntil([&] { return !seam.labels.isEmpty(); }));
+    EXPECT_EQ(seam.labels, QStringList{QStringLiteral("Не найден файл \r\n") + missing});
 }
 
 TEST_F(SoundWindowTest, UnplayableFileIsReportedOnce) {
