@@ -50,7 +50,8 @@ public:
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     int modalWindow(const QString& name) override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* sound = qobject_cast<TfrmSound*>(w); sound && play) {
+            if (auto* sound = qobject_cast<TfrmSound*>(w);
+                sound && sound->objectName() == name && play) {
                 ++soundShown;
                 RHelpAction a;
                 a.Command = QStringLiteral("play");
@@ -93,8 +94,14 @@ protected:
     TSkSpeedButton* Button(const char* name) {
         return main->Engine()->FindSpeedButton(QLatin1String(name));
     }
-    bool Visible(const char* name) { return TSkControl::Of(Button(name))->Visible(); }
-    bool Enabled(const char* name) { return TSkControl::Of(Button(name))->Enabled(); }
+    bool Visible(const char* name) {
+        TSkSpeedButton* b = Button(name);
+        return b && TSkControl::Of(b)->Visible();
+    }
+    bool Enabled(const char* name) {
+        TSkSpeedButton* b = Button(name);
+        return b && TSkControl::Of(b)->Enabled();
+    }
     QString JournalText() {
         QFile f(hostfs::toNative(main->Tutor().Journal.JournalFile()));
         return f.open(QIODevice::ReadOnly) ? QString::fromLatin1(f.readAll()) : QString();
@@ -109,6 +116,9 @@ protected:
 } // namespace
 
 TEST_F(MainWindow, StartsOnTheInstructionScreenWithItsButtons) {
+    for (const char* name : {"but_test_go", "but_no_test", "but_test_examen", "but_rep_test",
+                             "but_examen", "but_diary", "but_instruction"})
+        EXPECT_NE(Button(name), nullptr) << name;
     EXPECT_FALSE(main->Tutor().InTest);
     EXPECT_TRUE(Visible("but_test_go"));
     EXPECT_FALSE(Visible("but_test_examen"));
@@ -181,7 +191,7 @@ TEST_F(MainWindow, ShowMainPassesThePlacementAndCloses) {
         main->ReturnProgram = QStringLiteral("C:\\caller\\menu.exe");
         main->show();
         if (c.maximised)
-            main->Maximize();
+            main->SkinFrame->Maximize();
         ASSERT_TRUE(WaitFor([&] { return main->isMaximized() == c.maximised; }, 5000));
         Run("show_main");
         SetShellOpenHook(old);
@@ -191,7 +201,7 @@ TEST_F(MainWindow, ShowMainPassesThePlacementAndCloses) {
         EXPECT_EQ(fields[0], QString(c.first));
         EXPECT_FALSE(main->isVisible());
         if (c.maximised)
-            main->Restore();
+            main->SkinFrame->Restore();
     }
 }
 
