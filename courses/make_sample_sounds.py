@@ -5,7 +5,7 @@ The files are committed, so the build needs no tool; run this only to change the
 
     python3 courses/make_sample_sounds.py
 
-bell.wav is a school bell's two-note chime ("ding-dong"): 8 kHz, mono, 16-bit, 1.6 s.
+greeting.wav is a school bell's two-note chime ("ding-dong"): 8 kHz, mono, 16-bit, 1.6 s.
 """
 
 import math
@@ -58,4 +58,4 @@ def write(path, samples):
 if __name__ == "__main__":
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "sample", "sound")
     os.makedirs(folder, exist_ok=True)
-    write(os.path.join(folder, "bell.wav"), chime())
+    write(os.path.join(folder, "greeting.wav"), chime())

@@ -1,5 +1,6 @@
 // The sample course's main window, built from its description files on disk.
 #include "archive/gPack.h"
+#include "archive/uIniFiles.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skControl.h"
@@ -7,13 +8,19 @@
 #include "controls/skListBox.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
+#include "engine/skCommand.h"
 #include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "html/skHtmlEngine.h"
+#include "html/uHtmlViewer.h"
 #include "shell/main_window.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QDirIterator>
+#include <QRegularExpression>
 #include <QTimer>
 #include <QtTest/QTest>
 #include <gtest/gtest.h>
@@ -56,7 +63,7 @@ TEST_F(SampleCourse, MainWindowHasEveryBasicKindAndItsOwnCaptionBar) {
         EXPECT_FALSE(e->KindList(k).empty()) << TypeOfKind(k).toStdString();
     EXPECT_FALSE(Main->SkinFrame->CaptionVisible());
     EXPECT_EQ(Status(), "Готово"); // the window's action ran at the end of the build
-    EXPECT_EQ(Main->windowTitle(), "Учебный курс");
+    EXPECT_EQ(Main->windowTitle(), "Реки и озёра России");
     auto* close = Find<QWidget>("but_close");
     EXPECT_EQ(close->parentWidget(), Find<QWidget>("caption_bar"));
     EXPECT_EQ(SkCtl(close)->Anchors(), akRight | akTop);
@@ -65,7 +72,7 @@ TEST_F(SampleCourse, MainWindowHasEveryBasicKindAndItsOwnCaptionBar) {
 
 TEST_F(SampleCourse, HotKeysRunOnce) {
     QTest::keyClick(Main.get(), Qt::Key_F2);
-    EXPECT_EQ(Status(), "Нажата F2");
+    EXPECT_EQ(Status(), "Разделы открываются двойным щелчком, тест — кнопкой «Тестирование»");
     QTest::keyClick(Main.get(), Qt::Key_M, Qt::ControlModifier);
     TSkPopMenu* menu = Main->Engine()->FindPopMenu("menu_main");
     EXPECT_TRUE(menu->isVisible());
@@ -97,10 +104,12 @@ TEST_F(SampleCourse, ButtonsShowAndHidePanelsAndTheCheckBoxEnablesControls) {
     EXPECT_TRUE(left->Down());
 
     auto* tools = Find<QWidget>("panel_tools");
+    EXPECT_TRUE(tools->isHidden()); // the page gets the room until the learner asks
+    Find<TSkSpeedButton>("but_tools")->click();
+    EXPECT_FALSE(tools->isHidden());
     Find<TSkButton>("but_hide_tools")->click();
     EXPECT_TRUE(tools->isHidden());
     Find<TSkSpeedButton>("but_tools")->click();
-    EXPECT_FALSE(tools->isHidden());
 
     EXPECT_FALSE(Find<QWidget>("edit_name")->isEnabled());
     Find<TSkCheckBox>("check_options")->click();
@@ -108,10 +117,15 @@ TEST_F(SampleCourse, ButtonsShowAndHidePanelsAndTheCheckBoxEnablesControls) {
     EXPECT_TRUE(Find<QWidget>("combo_level")->isEnabled());
     EXPECT_EQ(Status(), "Дополнительно: 1");
 
+    // A section opens its page under its title, which the instruction screen had hidden.
+    auto* title = Find<QWidget>("label_title");
+    EXPECT_TRUE(title->isHidden());
     auto* list = Find<TSkListBox>("list_sections");
     list->SetItemIndex(2);
     Main->Engine()->OnControlClick(list);
-    EXPECT_EQ(Find<TSkLabel>("label_page")->FullCaption, "Раздел 2. Дроби");
+    EXPECT_TRUE(Main->Html()->Viewer()->CurrentFile().endsWith("content\\rivers\\great.htm"));
+    EXPECT_FALSE(title->isHidden());
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
 }
 
 TEST_F(SampleCourse, AboutDialogClosesWithItsResult) {
@@ -153,10 +167,90 @@ TEST_F(SampleCourse, ReadOpensThePageInAReadingWindow) {
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
 }
 
-TEST_F(SampleCourse, CommandsTheWindowDoesNotKnowAreShownByName) {
-    Find<TSkButton>("but_start")->click();
-    EXPECT_EQ(Status(), "Начинаем");
-    EXPECT_EQ(Dialogs.texts(), QStringList({"go_examen"}));
+TEST_F(SampleCourse, TheTutorFindsItsControlsByNameAndKind) {
+    TSkStract* e = Main->Engine();
+    EXPECT_NE(FindHtml(*e, "html"), nullptr);
+    EXPECT_NE(e->FindPopMenu("menu_html"), nullptr);
+    for (const char* label : {"label_timer", "label_title"})
+        EXPECT_NE(e->FindLabel(label), nullptr) << label;
+    for (const char* button : {"but_test_go", "but_no_test", "but_test_examen", "but_rep_test",
+                               "but_examen", "but_diary", "but_instruction"})
+        EXPECT_NE(e->FindSpeedButton(button), nullptr) << button;
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+}
+
+// Every command string the course binds (controls, menus, hot keys, the section list and
+// the command links of its pages) runs: the engine's own commands find their controls and
+// pages, and what it hands on is a command of the main window, whose files exist. None
+// ends in a box showing a command's name.
+TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
+    QStringList commands;
+    const TPakIniFile ini("struct_main.txt");
+    for (const QString& section : ini.Sections()) {
+        const QString type = ini.ReadString(section, "type", "").toLower();
+        const QString action = ini.ReadString(section, "action", "");
+        if (type == "pop_menu") {
+            commands << action.split(';', Qt::SkipEmptyParts);
+        } else if (type == "hot_key") {
+            for (const auto& [key, value] : ini.SectionValues(section))
+                if (key.toLower() != "type")
+                    commands << value.section('*', 1);
+        } else if (type == "list_box") {
+            for (const QString& line : LoadPackStrings(ini.ReadString(section, "load", "")))
+                commands << InsertArg(action, line.section("#;#", 1), true);
+        } else if (!action.isEmpty()) {
+            commands << action;
+        }
+    }
+    static const QRegularExpression link(R"re(href="\$([^"]*)")re");
+    QDirIterator pages(COURSE_SOURCE_DIR "/courses/sample", {"*.htm"}, QDir::Files,
+                       QDirIterator::Subdirectories);
+    int links = 0;
+    while (pages.hasNext()) {
+        const QString page =
+            QDir(COURSE_SOURCE_DIR "/courses/sample").relativeFilePath(pages.next());
+        for (auto m = link.globalMatch(LoadPackText(QString(page).replace('/', '\\'))); m.hasNext();
+             ++links)
+            commands << m.next().captured(1);
+    }
+    EXPECT_GE(links, 6);
+    // The program's end comes last.
+    std::stable_partition(commands.begin(), commands.end(),
+                          [](const QString& c) { return !c.startsWith("form_close"); });
+
+    static const QStringList mainCommands = {
+        "resize_form", "go_examen",   "test_rep", "act_instruction", "test_go",     "show_test",
+        "play",        "clear_diary", "read",     "go_diary",        "test_examen", "show_main"};
+    QStringList handed;
+    Main->Engine()->OnAction = [&](const RHelpAction& a) { handed << a.Command; };
+    const TShellOpenHook previous = SetShellOpenHook([](auto&&...) {});
+    for (const QString& text : commands) {
+        SCOPED_TRACE(text.toStdString());
+        Dialogs.windowResults = {dialogs::mrOk}; // a window opened by form_show closes at once
+        const qsizetype before = handed.size();
+        Main->Engine()->RunCommand(text);
+        if (auto* menu = qobject_cast<QWidget*>(QApplication::activePopupWidget()))
+            menu->hide();
+        EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
+        Dialogs.messages.clear();
+        if (handed.size() == before)
+            continue;
+        const TSkCommand c(handed.last());
+        const QString name = c[0].Name, arg = c[0].Args.value(0);
+        EXPECT_TRUE(mainCommands.contains(name) || (name == "goto" && arg == "2"))
+            << name.toStdString();
+        if (name == "play") {
+            EXPECT_TRUE(hostfs::fileExists(AppDir() + arg)) << arg.toStdString();
+        }
+        if (name == "read") {
+            EXPECT_TRUE(PackFileExists(arg)) << arg.toStdString();
+        }
+    }
+    SetShellOpenHook(previous);
+    EXPECT_GE(handed.size(), 10);
+    const auto ends = std::count_if(commands.begin(), commands.end(),
+                                    [](const QString& c) { return c.startsWith("form_close"); });
+    EXPECT_EQ(Exits, QList<int>(ends, 0)); // the caption's close button and the menu's Выход
 }
 
 } // namespace

@@ -3,6 +3,8 @@
 #include "HtmlFixture.h"
 
 #include "controls/skLabel.h"
+#include "controls/skListBox.h"
+#include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
@@ -17,6 +19,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QWebEngineView>
 
 namespace {
@@ -40,8 +43,24 @@ protected:
         return WaitUntil([&] { return !Html->Viewer()->IsLoading(); }, 20000);
     }
     QString title() {
-        return qobject_cast<TSkLabel*>(Main->Engine()->FindControl(QStringLiteral("label_page")))
+        return qobject_cast<TSkLabel*>(Main->Engine()->FindControl(QStringLiteral("label_title")))
             ->FullCaptionText();
+    }
+    // Double click on an item of the sections list.
+    void openSection(int item) {
+        auto* list =
+            qobject_cast<TSkListBox*>(Main->Engine()->FindControl(QStringLiteral("list_sections")));
+        list->SetItemIndex(item);
+        Main->Engine()->OnControlClick(list);
+    }
+    void click(const char* button) {
+        Main->Engine()->OnControlClick(Main->Engine()->FindSpeedButton(QLatin1String(button)));
+    }
+    bool screen(TfrmMain::TScreen s) {
+        return WaitUntil([&] { return Main->Screen() == s && !Main->Busy(); }, 20000);
+    }
+    bool shown(const char* button) {
+        return !Main->Engine()->FindSpeedButton(QLatin1String(button))->isHidden();
     }
     // Clicks the link whose target is written `href`, where it is on the screen.
     void clickLink(const QString& href) {
@@ -60,10 +79,13 @@ protected:
 } // namespace
 
 TEST_F(SamplePages, PagesLinksPicturesAndHistoryFromTheArchiveFolder) {
+    EXPECT_EQ(Main->Screen(), TfrmMain::TScreen::Instruction); // the first screen
+    openSection(0);
     EXPECT_EQ(Html->Viewer()->CurrentFile(),
               hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/") +
                   QStringLiteral("content\\p1.htm"));
     EXPECT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Реки и озёра России"); }));
+    ASSERT_TRUE(idle());
 
     clickLink(QStringLiteral("rivers\\lakes.htm"));
     EXPECT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Озёра России"); }));
@@ -89,13 +111,12 @@ TEST_F(SamplePages, PagesLinksPicturesAndHistoryFromTheArchiveFolder) {
     ASSERT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Реки и озёра России"); }));
     ASSERT_TRUE(idle());
 
-    // The command link runs its command in the window.
-    clickLink(QStringLiteral("$label*label_status*Команда из страницы выполнена"));
+    // A word of the glossary explains itself in the status line: a command link.
+    const QString meaning = QStringLiteral("Исток — место, где река берёт начало.");
+    clickLink(QStringLiteral("$label*label_status*") + meaning);
     auto* status =
         qobject_cast<TSkLabel*>(Main->Engine()->FindControl(QStringLiteral("label_status")));
-    EXPECT_TRUE(WaitUntil([&] {
-        return status->FullCaptionText() == QStringLiteral("Команда из страницы выполнена");
-    }));
+    EXPECT_TRUE(WaitUntil([&] { return status->FullCaptionText() == meaning; }));
 
     // The picture link opens the enlarged-picture window (closed at once by the seam).
     Dialogs.windowResults.push_back(dialogs::mrOk);
@@ -105,12 +126,57 @@ TEST_F(SamplePages, PagesLinksPicturesAndHistoryFromTheArchiveFolder) {
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join(u'|').toStdString();
 }
 
+// The sample's own buttons lead from the instruction screen through a test to the journal.
+TEST_F(SamplePages, TheTutorButtonsLeadFromTheInstructionToTheJournal) {
+    QTemporaryDir appData;
+    Main->Tutor().Journal.SetAppDataOverride(hostfs::fromNative(appData.path()));
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
+    EXPECT_TRUE(shown("but_test_go"));
+    EXPECT_FALSE(Main->Engine()->FindSpeedButton("but_instruction")->isEnabled());
+    EXPECT_FALSE(Main->Engine()->FindSpeedButton("but_diary")->isEnabled()); // no journal yet
+
+    click("but_test_go");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Test));
+    EXPECT_TRUE(shown("but_test_examen"));
+    EXPECT_TRUE(shown("but_no_test"));
+    EXPECT_FALSE(Main->Engine()->FindLabel("label_timer")->isHidden());
+    click("but_no_test"); // abandoned: no mark
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
+    EXPECT_FALSE(Main->Tutor().Journal.UpdateJournalButton());
+
+    click("but_test_go");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Test));
+    Main->ActionSetAnversExecute(); // Ctrl+O: the right answers, read back from the page
+    click("but_test_examen");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Answer));
+    EXPECT_EQ(Main->Tutor().RightCount, 12);
+    EXPECT_TRUE(shown("but_rep_test"));
+    EXPECT_FALSE(shown("but_test_examen"));
+
+    click("but_rep_test");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Test));
+    click("but_examen"); // the test section's start: its instruction
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
+
+    ASSERT_TRUE(Main->Engine()->FindSpeedButton("but_diary")->isEnabled());
+    click("but_diary");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Journal));
+    EXPECT_EQ(Html->Viewer()->PopupMenu(),
+              static_cast<QMenu*>(Main->Engine()->FindPopMenu("menu_html")));
+    EXPECT_EQ(Main->Tutor().Journal.ShowJournal().count("<td>12/12</td> <td>5</td>"), 1);
+    click("but_instruction");
+    ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
+    EXPECT_EQ(Html->Viewer()->PopupMenu(), nullptr);
+    EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join(u'|').toStdString();
+}
+
 // Writes docs/screenshots/course_page.png and docs/screenshots/picture_window.png.
 TEST_F(SamplePages, DISABLED_Screenshots) {
     const QString out = QStringLiteral(COURSE_SOURCE_DIR "/docs/screenshots/");
     QDir().mkpath(out);
     Main->move(0, 0);
     Main->resize(1000, 700);
+    openSection(0);
     ASSERT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Реки и озёра России"); }));
     WaitUntil([] { return false; }, 1500); // pictures painted, animation running
     QScreen* screen = QGuiApplication::primaryScreen();
