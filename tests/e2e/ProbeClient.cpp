@@ -1,0 +1,166 @@
+#include "ProbeClient.h"
+
+#include <QDeadlineTimer>
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QStandardPaths>
+#include <QThread>
+#include <unistd.h>
+
+TProbeClient::TProbeClient(QString program) : FProgram(std::move(program)) {}
+
+TProbeClient::~TProbeClient() {
+    Stop();
+}
+
+bool TProbeClient::Start(const TOptions& options) {
+    if (!FHome.isValid()) {
+        FError = QStringLiteral("no temporary folder");
+        return false;
+    }
+    const QString home = FHome.path();
+    for (const char* sub : {".local/share", ".config", ".cache", "runtime"})
+        QDir(home).mkpath(QString::fromLatin1(sub));
+    QFile::setPermissions(home + "/runtime",
+                          QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString socket = home + "/probe.sock";
+
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("HOME", home);
+    env.insert("XDG_DATA_HOME", home + "/.local/share");
+    env.insert("XDG_CONFIG_HOME", home + "/.config");
+    env.insert("XDG_CACHE_HOME", home + "/.cache");
+    env.insert("XDG_RUNTIME_DIR", home + "/runtime");
+    env.insert("COURSE_PROBE_SOCKET", socket);
+    env.remove("COURSE_PROBE_APPDIR");
+    env.remove("COURSE_PROBE_TICK_MS");
+    if (!options.AppDir.isEmpty())
+        env.insert("COURSE_PROBE_APPDIR", options.AppDir);
+    if (options.TickMs > 0)
+        env.insert("COURSE_PROBE_TICK_MS", QString::number(options.TickMs));
+    if (::geteuid() == 0)
+        env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    if (options.OwnDisplay) {
+        QString display;
+        if (StartDisplay(&display)) {
+            env.insert("DISPLAY", display);
+            env.remove("XAUTHORITY");
+        } else if (!FError.isEmpty()) {
+            return false;
+        }
+    }
+    FProcess.setProcessEnvironment(env);
+    FProcess.setWorkingDirectory(home);
+    // Into a file: nobody reads a pipe while the test waits on the socket.
+    FProcess.setStandardOutputFile(home + "/player.log");
+    FProcess.setStandardErrorFile(home + "/player.log", QIODevice::Append);
+    FProcess.start(FProgram, {});
+    if (!FProcess.waitForStarted(30000)) {
+        FError = QStringLiteral("cannot start ") + FProgram + ": " + FProcess.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(options.StartMs);
+    while (!deadline.hasExpired()) {
+        if (FProcess.state() == QProcess::NotRunning) {
+            FError = QStringLiteral("the player ended before it served its socket");
+            return false;
+        }
+        FSocket.connectToServer(socket);
+        if (FSocket.waitForConnected(200))
+            return true;
+        FSocket.abort();
+        QThread::msleep(50);
+    }
+    FError = QStringLiteral("the player served no socket in time");
+    return false;
+}
+
+// Xvfb picks a free display number itself and writes it to its standard output.
+bool TProbeClient::StartDisplay(QString* display) {
+    const QString xvfb = QStandardPaths::findExecutable("Xvfb");
+    if (xvfb.isEmpty())
+        return false;
+    FDisplay.setProcessChannelMode(QProcess::SeparateChannels);
+    FDisplay.setStandardErrorFile(FHome.path() + "/xvfb.log");
+    FDisplay.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    if (!FDisplay.waitForStarted(30000)) {
+        FError = QStringLiteral("cannot start Xvfb: ") + FDisplay.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(30000);
+    QByteArray out;
+    while (!out.contains('\n')) {
+        if (deadline.hasExpired() || FDisplay.state() == QProcess::NotRunning) {
+            FError = QStringLiteral("Xvfb gave no display number");
+            return false;
+        }
+        FDisplay.waitForReadyRead(200);
+        out += FDisplay.readAllStandardOutput();
+    }
+    *display = u':' + QString::fromLatin1(out.trimmed());
+    return true;
+}
+
+QJsonObject TProbeClient::Request(const QJsonObject& request, int timeoutMs) {
+    auto fail = [](const QString& why) { return QJsonObject{{"ok", false}, {"error", why}}; };
+    if (FSocket.state() != QLocalSocket::ConnectedState)
+        return fail(QStringLiteral("not connected"));
+    QJsonObject r = request;
+    const int id = FNextId++;
+    r["id"] = id;
+    FSocket.write(QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n');
+    if (!FSocket.waitForBytesWritten(timeoutMs))
+        return fail(QStringLiteral("cannot send: ") + FSocket.errorString());
+    const QDeadlineTimer deadline(timeoutMs);
+    for (;;) {
+        while (FSocket.canReadLine()) {
+            const QJsonObject reply = QJsonDocument::fromJson(FSocket.readLine()).object();
+            if (reply["id"].toInt() == id)
+                return reply;
+        }
+        if (FSocket.state() != QLocalSocket::ConnectedState)
+            return fail(QStringLiteral("the player closed its socket"));
+        if (deadline.hasExpired())
+            return fail(QStringLiteral("no reply in time to ") +
+                        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+        FSocket.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 500)));
+    }
+}
+
+QJsonObject TProbeClient::WaitScreen(const QString& screen, int timeoutMs) {
+    return Request({{"cmd", "wait"}, {"screen", screen}, {"timeout_ms", timeoutMs}},
+                   timeoutMs + 30000);
+}
+
+QString TProbeClient::Text() {
+    return Request({{"cmd", "text"}})["text"].toString();
+}
+
+void TProbeClient::Stop() {
+    if (FSocket.state() == QLocalSocket::ConnectedState && FProcess.state() != QProcess::NotRunning)
+        Request({{"cmd", "quit"}}, 10000);
+    if (FProcess.state() != QProcess::NotRunning && !FProcess.waitForFinished(20000)) {
+        FProcess.kill();
+        FProcess.waitForFinished(10000);
+    }
+    StopDisplay();
+}
+
+void TProbeClient::StopDisplay() {
+    if (FDisplay.state() == QProcess::NotRunning)
+        return;
+    FDisplay.terminate();
+    if (!FDisplay.waitForFinished(10000)) {
+        FDisplay.kill();
+        FDisplay.waitForFinished(5000);
+    }
+}
+
+QString TProbeClient::Log() const {
+    QFile f(FHome.path() + "/player.log");
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray all = f.readAll();
+    return QString::fromLocal8Bit(all.right(6000));
+}

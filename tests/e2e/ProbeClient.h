@@ -1,0 +1,63 @@
+#pragma once
+// Runs courseplayer-probe as a process of its own, with its own home and data folders, and
+// talks to it over its control socket (protocol in shell/uProbe.h). Requests block until
+// their reply; the player's output goes to a log file that Log() returns on failure.
+
+#include <QJsonObject>
+#include <QLocalSocket>
+#include <QProcess>
+#include <QString>
+#include <QTemporaryDir>
+#include <memory>
+
+class TProbeClient {
+public:
+    struct TOptions {
+        QString AppDir;      // native course folder for COURSE_PROBE_APPDIR; "" for the program's
+        int TickMs = 0;      // COURSE_PROBE_TICK_MS; 0 for the real second
+        int StartMs = 90000; // the web engine takes seconds to start under a loaded xvfb
+        // A display of its own (an Xvfb started here): players running side by side on one
+        // display take the keyboard focus from each other, and a window's shortcuts then
+        // miss keys. Without Xvfb installed the inherited display is used.
+        bool OwnDisplay = true;
+    };
+
+    explicit TProbeClient(QString program);
+    ~TProbeClient();
+    TProbeClient(const TProbeClient&) = delete;
+    TProbeClient& operator=(const TProbeClient&) = delete;
+
+    // Starts the program and connects to its socket; false with Error() set otherwise.
+    bool Start(const TOptions& options);
+    // One request; the reply, or {"ok": false, "error": ...} when none came (the process
+    // died, the socket closed, or `timeoutMs` ran out).
+    QJsonObject Request(const QJsonObject& request, int timeoutMs = 90000);
+    // Asks the program to quit and waits for it; kills it when it does not end.
+    void Stop();
+
+    // Shortcuts.
+    QJsonObject State() { return Request({{"cmd", "state"}}); }
+    QJsonObject Key(const QString& seq) { return Request({{"cmd", "key"}, {"seq", seq}}); }
+    QJsonObject Click(const QString& name) { return Request({{"cmd", "click"}, {"name", name}}); }
+    QJsonObject Action(const QString& text) { return Request({{"cmd", "action"}, {"text", text}}); }
+    QJsonObject WaitScreen(const QString& screen, int timeoutMs = 60000);
+    QString Text();
+    QJsonObject Journal() { return Request({{"cmd", "journal"}}); }
+
+    QString Error() const { return FError; }
+    // The program's output so far (its last lines when long).
+    QString Log() const;
+    QString HomeDir() const { return FHome.path(); }
+
+private:
+    QString FProgram;
+    QTemporaryDir FHome;
+    bool StartDisplay(QString* display);
+    void StopDisplay();
+
+    QProcess FDisplay;
+    QProcess FProcess;
+    QLocalSocket FSocket;
+    QString FError;
+    int FNextId = 1;
+};
