@@ -23,6 +23,7 @@
 #include <QStyleHints>
 #include <QTimer>
 #include <QWindow>
+#include <algorithm>
 #include <cstdio>
 
 // The window system's entry points for input events, as the platform plugin calls them
@@ -496,6 +497,11 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             a.Command = text;
             Main->Engine()->RunAction(a);
         });
+    } else if (cmd == QLatin1String("sleep")) {
+        // For screenshots: lets pictures and animations paint. Tests wait for events instead.
+        QPointer<QLocalSocket> s(socket);
+        QTimer::singleShot(std::clamp(request["ms"].toInt(), 0, 60000), this,
+                           [this, s, request] { Reply(s, request, {}); });
     } else if (cmd == QLatin1String("geometry")) {
         m.setGeometry(request["x"].toInt(m.x()), request["y"].toInt(m.y()),
                       request["w"].toInt(m.width()), request["h"].toInt(m.height()));

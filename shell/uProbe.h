@@ -32,6 +32,7 @@
 //                               takes it from the screen instead of rendering the widget
 //   action {text}               the engine's RunAction with that command text
 //   geometry {x, y, w, h}       moves and resizes the main window
+//   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
 //   quit                        replies, closes every window and ends the program
 

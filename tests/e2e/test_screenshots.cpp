@@ -1,0 +1,63 @@
+// Writes the tutor screens' screenshots under docs/screenshots (or COURSE_SCREENSHOTS_DIR).
+// Run by scripts/screenshots.sh, which gives it a display with a window manager; not a
+// test (disabled: ctest never runs it).
+#include "ProbeClient.h"
+
+#include <QDir>
+#include <QJsonDocument>
+#include <gtest/gtest.h>
+
+namespace {
+
+std::string S(const QJsonObject& o) {
+    return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+} // namespace
+
+TEST(Screenshots, DISABLED_TutorScreens) {
+    QString out = qEnvironmentVariable("COURSE_SCREENSHOTS_DIR");
+    if (out.isEmpty())
+        out = QStringLiteral(COURSE_SOURCE_DIR "/docs/screenshots");
+    ASSERT_TRUE(QDir().mkpath(out));
+    TProbeClient player(QStringLiteral(COURSE_BINARY_DIR "/bin/courseplayer-probe"));
+    TProbeClient::TOptions options;
+    options.OwnDisplay = false; // the script's display, with its window manager
+    ASSERT_TRUE(player.Start(options)) << player.Error().toStdString();
+    auto ok = [&](const QJsonObject& reply) {
+        EXPECT_TRUE(reply["ok"].toBool()) << S(reply) << "\n" << player.Log().toStdString();
+        return reply["ok"].toBool();
+    };
+    auto grab = [&](const QString& name, const QString& window = {}) {
+        ok(player.Request({{"cmd", "sleep"}, {"ms", 1500}})); // pictures painted
+        QJsonObject r{{"cmd", "grab"}, {"path", out + "/" + name}};
+        if (!window.isEmpty())
+            r["window"] = window;
+        ok(player.Request(r));
+    };
+
+    ASSERT_TRUE(ok(player.WaitScreen("Instruction")));
+    ok(player.Request({{"cmd", "geometry"}, {"x", 40}, {"y", 40}, {"w", 1000}, {"h", 720}}));
+    grab("instruction.png");
+
+    ok(player.Click("but_test_go"));
+    ASSERT_TRUE(ok(player.WaitScreen("Test")));
+    ok(player.Request({{"cmd", "sleep"}, {"ms", 1500}})); // the countdown has moved
+    grab("test.png");
+
+    ok(player.Key("Ctrl+O"));
+    ok(player.Click("but_test_examen"));
+    ASSERT_TRUE(ok(player.WaitScreen("Answer")));
+    grab("answer.png");
+
+    ok(player.Click("but_diary"));
+    ASSERT_TRUE(ok(player.WaitScreen("Journal")));
+    grab("journal.png");
+
+    ok(player.Action("play*sound\\greeting.wav"));
+    ASSERT_TRUE(ok(player.Request({{"cmd", "wait"}, {"window", "sound"}, {"timeout_ms", 30000}})));
+    grab("sound.png", "sound");
+    ok(player.Request({{"cmd", "close_modal"}}));
+    const QJsonObject state = player.State();
+    EXPECT_TRUE(state["modal"].toString().isEmpty()) << S(state);
+}
