@@ -372,6 +372,39 @@ void TProbe::CheckWaits() {
     std::erase_if(Armed, [](const std::unique_ptr<TArmed>& a) { return a->Done; });
 }
 
+// Two animation frames of the page after its load: the first has then been produced.
+void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
+                     QDeadlineTimer deadline) {
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    viewer->WhenLoaded([this, s, v, request, deadline] {
+        if (!v)
+            return;
+        v->RunHelperScript(
+            QStringLiteral("window.__probeFrames = 0; requestAnimationFrame(function () {"
+                           " requestAnimationFrame(function () { window.__probeFrames = 2; });"
+                           " }); true"),
+            [this, s, v, request, deadline](const QVariant&) {
+                auto poll = std::make_shared<std::function<void()>>();
+                *poll = [this, s, v, request, deadline, poll] {
+                    if (!v)
+                        return;
+                    v->RunHelperScript(QStringLiteral("window.__probeFrames === 2"),
+                                       [this, s, request, deadline, poll](const QVariant& done) {
+                                           if (done.toBool()) {
+                                               Reply(s, request, {});
+                                           } else if (deadline.hasExpired()) {
+                                               Fail(s, request, QStringLiteral("not painted"));
+                                           } else {
+                                               QTimer::singleShot(2, this, *poll);
+                                           }
+                                       });
+                };
+                (*poll)();
+            });
+    });
+}
+
 void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString cmd = request["cmd"].toString();
     if (!Main) {
@@ -437,6 +470,42 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                 Reply(s, request, QJsonObject{{"text", text}});
             });
         });
+    } else if (cmd == QLatin1String("painted")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
+    } else if (cmd == QLatin1String("page_html")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        QPointer<QLocalSocket> s(socket);
+        QPointer<THtmlViewer> v(viewer);
+        viewer->WhenLoaded([this, s, v, request] {
+            if (!v)
+                return;
+            v->RunHelperScript(QStringLiteral("document.documentElement.outerHTML"),
+                               [this, s, v, request](const QVariant& html) {
+                                   Reply(
+                                       s, request,
+                                       QJsonObject{{"html", html.toString()},
+                                                   {"base", v ? v->DocumentFolder() : QString()}});
+                               });
+        });
+    } else if (cmd == QLatin1String("load")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        const QString base =
+            request.contains("base") ? request["base"].toString() : viewer->DocumentFolder();
+        viewer->LoadFromString(request["html"].toString(), base);
+        Reply(socket, request, {});
     } else if (cmd == QLatin1String("wait")) {
         auto a = std::make_unique<TArmed>();
         a->Socket = socket;

@@ -23,6 +23,10 @@
 //                               system's path; with at_seconds_left, right after the tick
 //                               that leaves that many seconds (the reply follows then)
 //   text                        the html view's visible text, once no load is running
+//   painted                     once no load is running and the page has shown two
+//                               animation frames (benchmarks' "painted" point)
+//   page_html                   the shown document's markup and its base folder
+//   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
 //                               or that top-level window is shown and exposed
@@ -42,9 +46,12 @@
 #include <QJsonObject>
 #include <QObject>
 #include <QPointer>
+#include <functional>
 #include <memory>
 
+class QDeadlineTimer;
 class QLocalServer;
+class THtmlViewer;
 class QLocalSocket;
 class TfrmMain;
 
@@ -83,6 +90,8 @@ private:
     void ReplyThenRun(QLocalSocket* socket, const QJsonObject& request, QJsonObject answer,
                       std::function<void()> fn);
 
+    void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
+                 QDeadlineTimer deadline);
     QJsonObject State() const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;

@@ -19,12 +19,14 @@ bool TProbeClient::Start(const TOptions& options) {
         FError = QStringLiteral("no temporary folder");
         return false;
     }
-    const QString home = FHome.path();
+    FHomeDir = options.Home.isEmpty() ? FHome.path() : options.Home;
+    const QString home = FHomeDir;
     for (const char* sub : {".local/share", ".config", ".cache", "runtime"})
         QDir(home).mkpath(QString::fromLatin1(sub));
     QFile::setPermissions(home + "/runtime",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-    const QString socket = home + "/probe.sock";
+    // The socket and the logs stay in this client's own folder, also with a kept home.
+    const QString socket = FHome.path() + "/probe.sock";
 
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -53,8 +55,8 @@ bool TProbeClient::Start(const TOptions& options) {
     FProcess.setProcessEnvironment(env);
     FProcess.setWorkingDirectory(home);
     // Into a file: nobody reads a pipe while the test waits on the socket.
-    FProcess.setStandardOutputFile(home + "/player.log");
-    FProcess.setStandardErrorFile(home + "/player.log", QIODevice::Append);
+    FProcess.setStandardOutputFile(FHome.path() + "/player.log");
+    FProcess.setStandardErrorFile(FHome.path() + "/player.log", QIODevice::Append);
     FProcess.start(FProgram, {});
     if (!FProcess.waitForStarted(30000)) {
         FError = QStringLiteral("cannot start ") + FProgram + ": " + FProcess.errorString();
@@ -67,10 +69,10 @@ bool TProbeClient::Start(const TOptions& options) {
             return false;
         }
         FSocket.connectToServer(socket);
-        if (FSocket.waitForConnected(200))
+        if (FSocket.waitForConnected(100))
             return true;
         FSocket.abort();
-        QThread::msleep(50);
+        QThread::msleep(5); // benchmarks time the start through here
     }
     FError = QStringLiteral("the player served no socket in time");
     return false;

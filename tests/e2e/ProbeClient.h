@@ -20,6 +20,10 @@ public:
         // display take the keyboard focus from each other, and a window's shortcuts then
         // miss keys. Without Xvfb installed the inherited display is used.
         bool OwnDisplay = true;
+        // The home folder (data, settings, caches); "" for a fresh temporary one. A kept
+        // one starts like a user's second start: the media framework's plug-in registry is
+        // then cached instead of rebuilt.
+        QString Home;
     };
 
     explicit TProbeClient(QString program);
@@ -47,11 +51,12 @@ public:
     QString Error() const { return FError; }
     // The program's output so far (its last lines when long).
     QString Log() const;
-    QString HomeDir() const { return FHome.path(); }
+    QString HomeDir() const { return FHomeDir; }
 
 private:
     QString FProgram;
     QTemporaryDir FHome;
+    QString FHomeDir;
     bool StartDisplay(QString* display);
     void StopDisplay();
 
