@@ -111,6 +111,7 @@ struct TProbe::TArmed {
     // mouse at a tick
     int SecondsLeft = -1;
     QString Mouse;
+    QString Action; // or a command
     QString Target, TargetWindow;
     bool Done = false;
 };
@@ -328,24 +329,33 @@ void TProbe::Tick() {
     if (!Main)
         return;
     const int left = Main->Tutor().SecondsLeft;
-    // Copies: the events may start a modal loop that arms more.
-    std::vector<TArmed*> due;
+    // Copies: the events may start a modal loop, which serves requests and drops done ones.
+    std::vector<TArmed> due;
     for (auto& a : Armed)
-        if (!a->Done && a->SecondsLeft >= 0 && a->SecondsLeft == left)
-            due.push_back(a.get());
-    for (TArmed* a : due) {
-        a->Done = true;
-        QWidget* target = FindWidget(a->Target, a->TargetWindow);
-        if (!target) {
-            Fail(a->Socket, a->Request, QStringLiteral("no control ") + a->Target);
+        if (!a->Done && a->SecondsLeft >= 0 && a->SecondsLeft == left) {
+            a->Done = true;
+            due.push_back(*a);
+        }
+    for (const TArmed& a : due) {
+        if (!Main)
+            return;
+        QJsonObject answer{{"busy", Main->Busy()}, {"seconds_left", left}};
+        if (!a.Action.isEmpty()) {
+            Reply(a.Socket, a.Request, answer);
+            RHelpAction action;
+            action.Command = a.Action;
+            Main->Engine()->RunAction(action);
             continue;
         }
-        QJsonObject answer{{"visible", target->isVisible()},
-                           {"enabled", target->isEnabled()},
-                           {"busy", Main->Busy()},
-                           {"seconds_left", left}};
-        Reply(a->Socket, a->Request, answer);
-        Mouse(target, a->Mouse);
+        QWidget* target = FindWidget(a.Target, a.TargetWindow);
+        if (!target) {
+            Fail(a.Socket, a.Request, QStringLiteral("no control ") + a.Target);
+            continue;
+        }
+        answer["visible"] = target->isVisible();
+        answer["enabled"] = target->isEnabled();
+        Reply(a.Socket, a.Request, answer);
+        Mouse(target, a.Mouse);
     }
 }
 
@@ -561,6 +571,16 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         Reply(socket, request, QJsonObject{{"width", shot.width()}, {"height", shot.height()}});
     } else if (cmd == QLatin1String("action")) {
         const QString text = request["text"].toString();
+        if (request.contains("at_seconds_left")) {
+            auto a = std::make_unique<TArmed>();
+            a->Socket = socket;
+            a->Request = request;
+            a->Deadline = QDeadlineTimer(timeoutMs);
+            a->SecondsLeft = request["at_seconds_left"].toInt();
+            a->Action = text;
+            Armed.push_back(std::move(a));
+            return;
+        }
         ReplyThenRun(socket, request, {}, [this, text] {
             RHelpAction a;
             a.Command = text;

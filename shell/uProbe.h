@@ -34,7 +34,8 @@
 //   grab {path, window?, screen?}
 //                               the main (or named top-level) window to PNG; screen:true
 //                               takes it from the screen instead of rendering the widget
-//   action {text}               the engine's RunAction with that command text
+//   action {text, at_seconds_left?}
+//                               the engine's RunAction with that command text
 //   geometry {x, y, w, h}       moves and resizes the main window
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window

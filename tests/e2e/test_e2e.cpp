@@ -296,7 +296,8 @@ TEST_F(E2E, RepeatedTestUnansweredAndTheJournal) {
 }
 
 // A one-minute test on a fast clock: the check runs by itself at zero and writes one row,
-// also when the learner's click on the check button meets the last tick.
+// also when the learner's click on the check button, or the check command, meets the last
+// tick (the button hides when a check starts; the command can still come).
 struct TTimedCase {
     const char* Name;
     const char* Press; // "click", "press" or "" for no mouse at all
@@ -374,12 +375,12 @@ TEST_P(TimedTest, ChecksItselfAtZeroOnce) {
     const QString press = QLatin1String(c.Press);
     if (!press.isEmpty()) {
         // Each reply comes right after the tick it names, before the events go in.
-        const QJsonObject first = Expect(Player.Request({{"cmd", press},
-                                                         {"name", "but_test_examen"},
-                                                         {"at_seconds_left", c.PressAt},
-                                                         {"timeout_ms", 60000}},
-                                                        90000));
-        EXPECT_EQ(first["seconds_left"].toInt(), c.PressAt);
+        QJsonObject first{{"cmd", press}, {"at_seconds_left", c.PressAt}, {"timeout_ms", 60000}};
+        if (press == QLatin1String("action"))
+            first["text"] = "test_examen";
+        else
+            first["name"] = "but_test_examen";
+        EXPECT_EQ(Expect(Player.Request(first, 90000))["seconds_left"].toInt(), c.PressAt);
         if (press == QLatin1String("press"))
             Expect(Player.Request({{"cmd", "release"},
                                    {"name", "but_test_examen"},
@@ -404,5 +405,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(TTimedCase{"NoClick", "", 0, 0, 60},
                       TTimedCase{"ClickBeforeLastTick", "click", 1, 0, 59},
                       TTimedCase{"PressBeforeReleaseAfterLastTick", "press", 1, 0, 60},
-                      TTimedCase{"ClickRightAfterLastTick", "click", 0, 0, 60}),
+                      TTimedCase{"ClickRightAfterLastTick", "click", 0, 0, 60},
+                      TTimedCase{"CommandBeforeLastTick", "action", 1, 0, 59},
+                      TTimedCase{"CommandRightAfterLastTick", "action", 0, 0, 60}),
     [](const ::testing::TestParamInfo<TTimedCase>& info) { return std::string(info.param.Name); });
