@@ -175,7 +175,12 @@ protected:
         EXPECT_FALSE(Button(s, "but_test_go")["visible"].toBool()) << S(s);
         const QJsonObject label = s["timer_label"].toObject();
         EXPECT_TRUE(label["visible"].toBool()) << S(s);
-        EXPECT_EQ(S(label["text"].toString()), S(Clock(Option("timer").toInt() * 60)));
+        // The countdown starts at the options' minutes and may have ticked while the page
+        // loaded.
+        const int left = s["seconds_left"].toInt();
+        EXPECT_GT(left, 0);
+        EXPECT_LE(left, Option("timer").toInt() * 60);
+        EXPECT_EQ(S(label["text"].toString()), S(Clock(left)));
     }
     // Clicks the check button and waits for the answer page.
     QJsonObject Check() {
