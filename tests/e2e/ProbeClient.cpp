@@ -104,28 +104,54 @@ bool TProbeClient::StartDisplay(QString* display) {
     return true;
 }
 
+namespace {
+QJsonObject Failure(const QString& why) {
+    return QJsonObject{{"ok", false}, {"error", why}};
+}
+} // namespace
+
 QJsonObject TProbeClient::Request(const QJsonObject& request, int timeoutMs) {
-    auto fail = [](const QString& why) { return QJsonObject{{"ok", false}, {"error", why}}; };
-    if (FSocket.state() != QLocalSocket::ConnectedState)
-        return fail(QStringLiteral("not connected"));
+    const int id = Send(request);
+    if (id == 0)
+        return Failure(FError);
+    return Receive(id, timeoutMs);
+}
+
+int TProbeClient::Send(const QJsonObject& request) {
+    if (FSocket.state() != QLocalSocket::ConnectedState) {
+        FError = QStringLiteral("not connected");
+        return 0;
+    }
     QJsonObject r = request;
     const int id = FNextId++;
     r["id"] = id;
+    FSent[id] = request;
     FSocket.write(QJsonDocument(r).toJson(QJsonDocument::Compact) + '\n');
-    if (!FSocket.waitForBytesWritten(timeoutMs))
-        return fail(QStringLiteral("cannot send: ") + FSocket.errorString());
+    if (!FSocket.waitForBytesWritten(30000)) {
+        FError = QStringLiteral("cannot send: ") + FSocket.errorString();
+        return 0;
+    }
+    return id;
+}
+
+QJsonObject TProbeClient::Receive(int id, int timeoutMs) {
+    const QJsonObject request = FSent.take(id);
     const QDeadlineTimer deadline(timeoutMs);
     for (;;) {
+        if (FReplies.contains(id))
+            return FReplies.take(id);
         while (FSocket.canReadLine()) {
             const QJsonObject reply = QJsonDocument::fromJson(FSocket.readLine()).object();
-            if (reply["id"].toInt() == id)
-                return reply;
+            FReplies[reply["id"].toInt()] = reply; // an earlier request's comes later
         }
+        if (FReplies.contains(id))
+            continue;
         if (FSocket.state() != QLocalSocket::ConnectedState)
-            return fail(QStringLiteral("the player closed its socket"));
+            return Failure(QStringLiteral("the player closed its socket"));
         if (deadline.hasExpired())
-            return fail(QStringLiteral("no reply in time to ") +
-                        QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
+            return Failure(
+                QStringLiteral("no reply in time to ") +
+                QString::fromUtf8(QJsonDocument(request).toJson(QJsonDocument::Compact)));
         FSocket.waitForReadyRead(int(std::min<qint64>(deadline.remainingTime(), 500)));
     }
 }

@@ -3,6 +3,7 @@
 // talks to it over its control socket (protocol in shell/uProbe.h). Requests block until
 // their reply; the player's output goes to a log file that Log() returns on failure.
 
+#include <QHash>
 #include <QJsonObject>
 #include <QLocalSocket>
 #include <QProcess>
@@ -36,6 +37,10 @@ public:
     // One request; the reply, or {"ok": false, "error": ...} when none came (the process
     // died, the socket closed, or `timeoutMs` ran out).
     QJsonObject Request(const QJsonObject& request, int timeoutMs = 90000);
+    // A request whose reply is taken later with Receive (requests answered later, such as
+    // events due at a tick, sent before what leads to them); 0 when it cannot be sent.
+    int Send(const QJsonObject& request);
+    QJsonObject Receive(int id, int timeoutMs = 90000);
     // Asks the program to quit and waits for it; kills it when it does not end.
     void Stop();
 
@@ -65,4 +70,5 @@ private:
     QLocalSocket FSocket;
     QString FError;
     int FNextId = 1;
+    QHash<int, QJsonObject> FSent, FReplies;
 };

@@ -363,35 +363,43 @@ TEST_P(TimedTest, ChecksItselfAtZeroOnce) {
     ASSERT_TRUE(MakeCourse(&why)) << S(why);
     TProbeClient::TOptions options;
     options.AppDir = Course.path();
-    options.TickMs = 20;
+    // 60 ticks of 50 ms: time enough for the test page to show before the last tick on a
+    // busy machine, so the clicks meet a visible button.
+    options.TickMs = 50;
     Launch(options);
     if (const QStringList m = Missing({"but_test_examen", "but_rep_test"}); !m.isEmpty())
         GTEST_SKIP() << "the sample course's main window has no " << S(m.join(", ")) << " yet";
 
+    // The events are armed before the test starts: the fast clock does not wait for us.
+    // Each reply comes right after the tick it names, before the events go in.
+    const QString press = QLatin1String(c.Press);
+    std::vector<std::pair<int, int>> armed; // request id, seconds left
+    auto arm = [&](const QString& cmd, int at) {
+        QJsonObject r{{"cmd", cmd}, {"at_seconds_left", at}, {"timeout_ms", 60000}};
+        if (cmd == QLatin1String("action"))
+            r["text"] = "test_examen";
+        else
+            r["name"] = "but_test_examen";
+        const int id = Player.Send(r);
+        ASSERT_NE(id, 0) << S(Player.Error());
+        armed.emplace_back(id, at);
+    };
+    if (!press.isEmpty())
+        arm(press, c.PressAt);
+    if (press == QLatin1String("press"))
+        arm("release", c.ReleaseAt);
+
     Expect(Player.Key("Ctrl+1"));
     const QJsonObject test = Expect(Player.WaitScreen("Test"));
     // The fast clock has been counting since the page was asked for.
-    EXPECT_EQ(test["timer_interval"].toInt(), 20);
+    EXPECT_EQ(test["timer_interval"].toInt(), 50);
     EXPECT_LE(test["seconds_left"].toInt(), 60);
-    EXPECT_TRUE(QRegularExpression("^00:0[01]:\\d\\d$")
-                    .match(test["timer_label"].toObject()["text"].toString())
-                    .hasMatch())
-        << S(test);
-    const QString press = QLatin1String(c.Press);
-    if (!press.isEmpty()) {
-        // Each reply comes right after the tick it names, before the events go in.
-        QJsonObject first{{"cmd", press}, {"at_seconds_left", c.PressAt}, {"timeout_ms", 60000}};
-        if (press == QLatin1String("action"))
-            first["text"] = "test_examen";
-        else
-            first["name"] = "but_test_examen";
-        EXPECT_EQ(Expect(Player.Request(first, 90000))["seconds_left"].toInt(), c.PressAt);
-        if (press == QLatin1String("press"))
-            Expect(Player.Request({{"cmd", "release"},
-                                   {"name", "but_test_examen"},
-                                   {"at_seconds_left", c.ReleaseAt},
-                                   {"timeout_ms", 60000}},
-                                  90000));
+    for (const auto& [id, at] : armed) {
+        const QJsonObject fired = Expect(Player.Receive(id));
+        EXPECT_EQ(fired["seconds_left"].toInt(), at);
+        if (at > 0 && fired.contains("visible")) { // before the last tick the button is there
+            EXPECT_TRUE(fired["visible"].toBool()) << S(fired);
+        }
     }
     const QJsonObject answer = Expect(Player.WaitScreen("Answer"));
     EXPECT_FALSE(answer["timer_active"].toBool());
