@@ -2,7 +2,7 @@
 
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
-#include "util/uWinHelpers.h"
+#include "controls/skWindowValues.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -7,9 +7,9 @@
 // The form knows nothing of description files: the engine sets the fields and calls the
 // operations below.
 
+#include "controls/skAction.h"
 #include "controls/skNotebook.h"
 #include "controls/skSkin.h"
-#include "engine/skAction.h"
 #include "engine/skHotKey.h"
 
 #include <QFont>

@@ -1,7 +1,7 @@
 #pragma once
 // Panels: a skinned panel (TSkPanel) with percentage sizes, centring and a show/hide toggle
 // that keeps its position. The shared part lives in TSkPanelSizing, which TParentPanel
-// (skParPanel.h) uses too.
+// (skParentPanel.h) uses too.
 
 #include <QFrame>
 #include <QString>

@@ -7,7 +7,7 @@
 // command also keeps its argument text as written and the unparsed rest of the string
 // after it, which is what an owner receives when the engine hands a command on.
 
-#include "engine/skAction.h"
+#include "controls/skAction.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "engine/skCursors.h"
 
+#include "controls/skWindowValues.h"
 #include "engine/skGlobal.h"
-#include "util/uWinHelpers.h"
 
 #include <QPainter>
 #include <QPainterPath>

@@ -10,7 +10,7 @@
 #include "controls/skLabel.h"
 #include "controls/skListBox.h"
 #include "controls/skPanel.h"
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"

@@ -16,16 +16,17 @@
 #include "controls/skLabel.h"
 #include "controls/skListBox.h"
 #include "controls/skPanel.h"
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 #include "controls/skPic.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
-#include "controls/skRButton.h"
+#include "controls/skRadioButton.h"
 #include "controls/skSkin.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "controls/skSplitter.h"
 #include "controls/skTrackBar.h"
+#include "controls/skWindowValues.h"
 #include "engine/skScrollBox.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
@@ -34,7 +35,6 @@
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
 #include "util/uHostFs.h"
-#include "util/uWinHelpers.h"
 
 #include <QApplication>
 #include <QIcon>

@@ -10,7 +10,7 @@
 // Description errors go through `ReportError` (an error box: the file name, a line break,
 // the message); lookups that may miss switch `ShowErrors` off around themselves.
 
-#include "engine/skAction.h"
+#include "controls/skAction.h"
 #include "engine/skCommand.h"
 #include "engine/skGlobal.h"
 

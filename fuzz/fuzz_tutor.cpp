@@ -6,8 +6,8 @@
 #include "fuzz/FuzzSupport.h"
 
 #include "tests/tutor/TutorFixture.h"
-#include "tutor/uCheckTest.h"
-#include "tutor/uGenTest.h"
+#include "tutor/uChecking.h"
+#include "tutor/uGeneration.h"
 #include "tutor/uTutor.h"
 
 #include <cstddef>

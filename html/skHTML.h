@@ -11,7 +11,7 @@
 //   "x.htm[l][#a]"    the linked trees follow, and the view follows the link;
 //   anything else     the shell opens it (web and mail addresses included).
 
-#include "engine/skAction.h"
+#include "controls/skAction.h"
 #include "html/uHTMLEx.h"
 
 #include <QPointer>

@@ -3,12 +3,12 @@
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
+#include "controls/skWindowValues.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
-#include "util/uWinHelpers.h"
 
 #include <QMouseEvent>
 

@@ -1,7 +1,7 @@
 // Program entry: creates the main window, which mounts the course, and runs the loop.
-#include "shell/main_window.h"
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
+#include "shell/uMain.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
 #endif
@@ -13,7 +13,7 @@ int main(int argc, char** argv) {
     QCoreApplication::setAttribute(Qt::AA_ShareOpenGLContexts);
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the sandbox refuses to run as root
-    RegisterCourseScheme(); // before any web engine object exists
+    RegisterCourseScheme();                          // before any web engine object exists
     QApplication app(argc, argv);
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");

@@ -6,7 +6,7 @@
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
-#include "shell/main_window.h"
+#include "shell/uMain.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 

@@ -2,7 +2,7 @@
 
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 bool ReadListInt(const QString& item, int& value) {
     qsizetype i = 0;

@@ -1,9 +1,9 @@
 #include "tutor/uTutor.h"
 
 #include "archive/gPack.h"
-#include "tutor/uCheckTest.h"
+#include "tutor/uChecking.h"
 #include "tutor/uTutorText.h"
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 #include <QLocale>
 

@@ -13,12 +13,12 @@
 // unchecks every radio button, shows the check and abandon buttons and starts its 1 s
 // timer; after CheckTest it loads the answer page the same way, sets printing off and
 // shows the repeat button; the journal button follows Journal.UpdateJournalButton().
-// Messages go through util/uDialogs.h, randomness and "today" through util/uSources.h.
+// Messages go through util/uDialogs.h, randomness and "today" through util/uRandomClock.h.
 
 #include "tutor/uArrayInt.h"
 #include "tutor/uArrayStr.h"
 #include "tutor/uFormControl.h"
-#include "tutor/uGenTest.h"
+#include "tutor/uGeneration.h"
 #include "tutor/uJournal.h"
 #include "tutor/uKeepData.h"
 
@@ -59,7 +59,7 @@ public:
     // Builds a new test page and answer page from the plan. `progress` (may be empty) is
     // called with a percentage between files so the window can stay alive.
     TTestScreen GenerateTest(const std::function<void(int)>& progress = {});
-    // Fills a question's two template copies in place (see uGenTest.h for the markers).
+    // Fills a question's two template copies in place (see uGeneration.h for the markers).
     void BuildQuestion(const QDomElement& question, QString& test, QString& answer, int planIndex,
                        QChar fifth);
 

@@ -16,8 +16,8 @@
 //   bench_tutor [--rounds N]
 
 #include "tests/tutor/TutorFixture.h"
-#include "tutor/uCheckTest.h"
-#include "tutor/uGenTest.h"
+#include "tutor/uChecking.h"
+#include "tutor/uGeneration.h"
 #include "tutor/uTutor.h"
 
 #include <QCoreApplication>

@@ -8,8 +8,8 @@
 #include "controls/skListBox.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
+#include "controls/skWindowValues.h"
 #include "util/uHostFs.h"
-#include "util/uWinHelpers.h"
 
 #include <QApplication>
 #include <QFile>

@@ -3,10 +3,10 @@
 #include "controls/skEditBox.h"
 #include "controls/skForm.h"
 #include "controls/skFrame.h"
+#include "controls/skWindowValues.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"
 #include "util/uHostFs.h"
-#include "util/uWinHelpers.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 #include "controls/skButton.h"
 #include "controls/skControl.h"
 #include "controls/skPanel.h"
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 #include "controls/skSplitter.h"
+#include "controls/skWindowValues.h"
 #include "util/uErrors.h"
-#include "util/uWinHelpers.h"
 
 #include <QCoreApplication>
 #include <QCursor>

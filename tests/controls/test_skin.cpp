@@ -10,7 +10,7 @@
 #include "controls/skListBox.h"
 #include "controls/skPanel.h"
 #include "controls/skProgressBar.h"
-#include "controls/skRButton.h"
+#include "controls/skRadioButton.h"
 #include "controls/skSkin.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"

@@ -13,7 +13,7 @@
 #include "html/skHTML.h"
 #include "html/skHtmlEngine.h"
 #include "html/uHtmlViewer.h"
-#include "shell/main_window.h"
+#include "shell/uMain.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"
 #include "util/uHostFs.h"

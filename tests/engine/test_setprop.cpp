@@ -7,12 +7,12 @@
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skPanel.h"
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSkin.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
-#include "util/uWinHelpers.h"
+#include "controls/skWindowValues.h"
 
 #include <QtTest/QTest>
 

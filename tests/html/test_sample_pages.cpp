@@ -9,7 +9,7 @@
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/skHtmlEngine.h"
-#include "shell/main_window.h"
+#include "shell/uMain.h"
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
 #include "util/uPageHelpers.h"

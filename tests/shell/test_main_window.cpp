@@ -5,7 +5,7 @@
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
-#include "shell/main_window.h"
+#include "shell/uMain.h"
 #include "shell/uSound.h"
 #include "support/DialogRecorder.h"
 #include "util/uHelpers.h"

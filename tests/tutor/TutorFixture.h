@@ -7,7 +7,7 @@
 #include "tutor/uFormControl.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 #include <QDir>
 #include <QFile>

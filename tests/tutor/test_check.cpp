@@ -1,4 +1,4 @@
-#include "tutor/uCheckTest.h"
+#include "tutor/uChecking.h"
 
 #include "TutorFixture.h"
 #include "support/QtPrinters.h"

@@ -1,4 +1,4 @@
-#include "tutor/uGenTest.h"
+#include "tutor/uGeneration.h"
 #include "tutor/uTutor.h"
 
 #include "TutorFixture.h"

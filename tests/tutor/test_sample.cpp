@@ -1,6 +1,6 @@
 // The sample course's own tutor material: options, fragments, templates and test files
 // must work together as the templates' contract says.
-#include "tutor/uCheckTest.h"
+#include "tutor/uChecking.h"
 #include "tutor/uTutor.h"
 
 #include "TutorFixture.h"

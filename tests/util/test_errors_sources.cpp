@@ -1,5 +1,5 @@
 #include "util/uErrors.h"
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 #include "support/QtPrinters.h"
 

@@ -1,10 +1,11 @@
-#include "shell/main_window.h"
+#include "shell/uMain.h"
 
 #include "archive/gPack.h"
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
+#include "controls/skWindowValues.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
@@ -17,7 +18,6 @@
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHelpers.h"
-#include "util/uWinHelpers.h"
 
 #include <QAction>
 #include <QApplication>

@@ -1,4 +1,4 @@
-#include "controls/skRButton.h"
+#include "controls/skRadioButton.h"
 
 #include "controls/skControl.h"
 

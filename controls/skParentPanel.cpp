@@ -1,4 +1,4 @@
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 
 #include "controls/skControl.h"
 

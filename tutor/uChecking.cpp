@@ -1,4 +1,4 @@
-#include "tutor/uCheckTest.h"
+#include "tutor/uChecking.h"
 
 #include "tutor/uTutorText.h"
 #include "util/uCodePage.h"

@@ -1,8 +1,8 @@
-#include "util/uWinHelpers.h"
+#include "controls/skWindowValues.h"
 
 #include "controls/skForm.h"
 #include "controls/skPanel.h"
-#include "controls/skParPanel.h"
+#include "controls/skParentPanel.h"
 #include "controls/skUtil.h"
 #include "util/uHelpers.h"
 

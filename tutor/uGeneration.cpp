@@ -1,11 +1,11 @@
-#include "tutor/uGenTest.h"
+#include "tutor/uGeneration.h"
 
 #include "archive/gPack.h"
 #include "tutor/uTutor.h"
 #include "tutor/uTutorText.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 #include <QRegularExpression>
 

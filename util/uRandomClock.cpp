@@ -1,4 +1,4 @@
-#include "util/uSources.h"
+#include "util/uRandomClock.h"
 
 #include <random>
 

@@ -2,7 +2,7 @@
 // Judging a learner's answers and marking the answer page.
 //
 // The answer page is the text assembled beside the test page; the check edits it where
-// each control's marker is (see the templates' contract in uGenTest.h):
+// each control's marker is (see the templates' contract in uGeneration.h):
 //   radio button   "tdparam<id>id" after its input tag: the input becomes a mark picture;
 //   drop-down list ID="<id>" inside a select element: the select becomes the answer markup;
 //   text field     id="<id>" inside an input tag: the input becomes the answer markup, a
