@@ -24,7 +24,9 @@ IDialogs* installed = nullptr;
 
 } // namespace
 
-IDialogs& current() { return installed ? *installed : fallback; }
+IDialogs& current() {
+    return installed ? *installed : fallback;
+}
 
 IDialogs* install(IDialogs* d) {
     IDialogs* previous = installed;

@@ -38,8 +38,14 @@ IDialogs& current();
 // Installs `d` (not owned) and returns the previous one; nullptr restores the fallback.
 IDialogs* install(IDialogs* d);
 
-inline void ShowMessage(const QString& text) { current().message(MsgKind::Plain, text, {}); }
-inline void ShowWarning(const QString& text) { current().message(MsgKind::Warning, text, {}); }
-inline void ShowError(const QString& text) { current().message(MsgKind::Error, text, {}); }
+inline void ShowMessage(const QString& text) {
+    current().message(MsgKind::Plain, text, {});
+}
+inline void ShowWarning(const QString& text) {
+    current().message(MsgKind::Warning, text, {});
+}
+inline void ShowError(const QString& text) {
+    current().message(MsgKind::Error, text, {});
+}
 
 } // namespace dialogs

@@ -20,7 +20,7 @@ QString fromNative(const QString& nativePath);
 // relative to the current folder), trying the exact case first, then case-insensitively
 // folder by folder; "" when nothing matches.
 QString resolveExisting(const QString& winPath);
-bool fileExists(const QString& winPath);   // a regular file
+bool fileExists(const QString& winPath); // a regular file
 bool folderExists(const QString& winPath);
 // Whole file contents; false when it cannot be opened or read.
 bool readWholeFile(const QString& winPath, QByteArray& out);

@@ -19,7 +19,7 @@ public:
 };
 
 namespace sources {
-IRandomSource& random();       // the installed source (default: seeded from the clock)
+IRandomSource& random(); // the installed source (default: seeded from the clock)
 IRandomSource* installRandom(IRandomSource* r); // not owned; nullptr restores the default
 IClock& clock();
 IClock* installClock(IClock* c);

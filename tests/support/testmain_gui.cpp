@@ -3,7 +3,6 @@
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
 #include <cstring>
 #include <gtest/gtest.h>
-#include <cstring>
 #include <unistd.h>
 
 int main(int argc, char** argv) {
