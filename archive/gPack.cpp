@@ -1,23 +1,10 @@
-// Virtual file access: the mounted archive first, then the disk.
-
 #include "archive/gPack.h"
 
+#include "archive/gPackPaths.h"
 #include "util/uCodePage.h"
-#include "util/uDialogs.h"
-#include "util/uHelpers.h"
-#include "util/uHostFs.h"
+#include "util/uValues.h"
 
 namespace {
-
-bool hasDrive(const QString& p) {
-    return p.size() > 1 && p[1] == u':';
-}
-
-// The archive folder, or the program folder before anything was mounted.
-QString archiveFolder() {
-    const QString& f = DatPack().ArchiveFolder;
-    return f.isEmpty() ? AppDir() : f;
-}
 
 QString extensionOf(const QString& path) {
     for (qsizetype i = path.size() - 1; i >= 0; --i) {
@@ -31,54 +18,6 @@ QString extensionOf(const QString& path) {
 }
 
 } // namespace
-
-// --- virtual file access -------------------------------------------------------------
-
-QString StripArchiveFolder(const QString& path) {
-    const QString& folder = DatPack().ArchiveFolder;
-    if (path.isEmpty() || folder.isEmpty() || !hasDrive(path) || folder.size() > path.size())
-        return path;
-    // Only a path inside the archive folder loses it; any other absolute path stays whole
-    // so that it can never be mistaken for an archive entry.
-    QString head = path.left(folder.size());
-    QString want = folder;
-    head.replace(u'/', u'\\');
-    want.replace(u'/', u'\\');
-    if (head.compare(want, Qt::CaseInsensitive) != 0)
-        return path;
-    return path.mid(folder.size());
-}
-
-void ResolvePackPath(QByteArray& stream, const QString& path) {
-    if (path.isEmpty())
-        return;
-    const QString stripped = StripArchiveFolder(path);
-    const int index = FindPackEntry(AnsiLowerCase(stripped));
-    if (index >= 0) {
-        ExtractPackEntry(index, stream);
-        return;
-    }
-    // The disk path keeps the caller's letter case; the host file system finds the file
-    // without regard to case where needed.
-    QString diskPath = ExpandRelativePath(stripped, archiveFolder());
-    if (hostfs::fileExists(path))
-        diskPath = path;
-    QByteArray data;
-    if (hostfs::readWholeFile(diskPath, data)) {
-        stream = std::move(data);
-        return;
-    }
-    stream.clear();
-    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + path);
-}
-
-bool PackFileExists(const QString& path) {
-    if (path.isEmpty())
-        return false;
-    if (hasDrive(path))
-        return hostfs::fileExists(path) || FindPackEntry(StripArchiveFolder(path)) >= 0;
-    return FindPackEntry(StripArchiveFolder(path)) >= 0 || hostfs::fileExists(ProgramPath(path));
-}
 
 TPack::TPack(const QString& path) {
     ResolvePackPath(Data, path);

@@ -5,12 +5,15 @@
 // name, the record nearest the end of the directory, which is what a last-to-first scan
 // would find.
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QFileInfo>
 #include <QtGlobal>
@@ -151,8 +154,9 @@ void ExtractPackEntry(int index, QByteArray& stream) {
         return;
     const TData& record = s.Directory[size_t(index)];
     if (!packfmt::ReadEntry(s.Stream, record, s.Key, stream))
-        qWarning("archive entry \"%s\" (offset %u, size %u) lies outside %s or cannot be "
-                 "read; delivered empty",
-                 record.Name.constData(), record.Offset, record.Size,
-                 qPrintable(s.Info.ArchivePath));
+        qCWarning(lcArchive,
+                  "archive entry \"%s\" (offset %u, size %u) lies outside %s or cannot be "
+                  "read; delivered empty",
+                  record.Name.constData(), record.Offset, record.Size,
+                  qPrintable(s.Info.ArchivePath));
 }

@@ -1,11 +1,10 @@
-// Program-folder paths and the path algebra of virtual paths.
+#include "archive/gPackPaths.h"
 
-#include "archive/gPack.h"
-
-#include "util/uHelpers.h"
+#include "archive/gPackArchive.h"
+#include "util/uAppDir.h"
+#include "util/uCodePage.h"
+#include "util/uDialogs.h"
 #include "util/uHostFs.h"
-
-#include <QCoreApplication>
 
 namespace {
 
@@ -13,63 +12,56 @@ bool hasDrive(const QString& p) {
     return p.size() > 1 && p[1] == u':';
 }
 
-QString& appDirOverride() {
-    static QString dir;
-    return dir;
+// The archive folder, or the program folder before anything was mounted.
+QString archiveFolder() {
+    const QString& f = DatPack().ArchiveFolder;
+    return f.isEmpty() ? AppDir() : f;
 }
 
 } // namespace
 
-// --- program-folder paths ------------------------------------------------------------
-
-QString AppDir() {
-    if (!appDirOverride().isEmpty())
-        return appDirOverride();
-    // The executable does not move while it runs; before the application object exists
-    // its folder is not known yet.
-    static QString dir;
-    if (dir.isEmpty() && QCoreApplication::instance())
-        dir = WithTrailingBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
-    return dir;
+QString StripArchiveFolder(const QString& path) {
+    const QString& folder = DatPack().ArchiveFolder;
+    if (path.isEmpty() || folder.isEmpty() || !hasDrive(path) || folder.size() > path.size())
+        return path;
+    // Only a path inside the archive folder loses it; any other absolute path stays whole
+    // so that it can never be mistaken for an archive entry.
+    QString head = path.left(folder.size());
+    QString want = folder;
+    head.replace(u'/', u'\\');
+    want.replace(u'/', u'\\');
+    if (head.compare(want, Qt::CaseInsensitive) != 0)
+        return path;
+    return path.mid(folder.size());
 }
 
-void SetAppDirOverride(const QString& winFolder) {
-    appDirOverride() = WithTrailingBackslash(winFolder);
-}
-
-QString ProgramPath(const QString& name) {
-    if (name.isEmpty() || hasDrive(name))
-        return name;
-    return AppDir() + (name.startsWith(u'\\') ? name.mid(1) : name);
-}
-
-QString ExpandRelativePath(const QString& name, const QString& base) {
-    QString folder = base.isEmpty() ? AppDir() : base;
-    if (name.isEmpty() || folder.isEmpty() || hasDrive(name))
-        return name;
-    folder = WithTrailingBackslash(folder);
-    QString rest = name;
-    rest.replace(u'/', u'\\');
-
-    // Every "..\" climbs one level; only the text after the last one is kept.
-    int levels = 0;
-    QString remainder;
-    while (!rest.isEmpty()) {
-        remainder = CutToken(rest, QStringLiteral("..\\"));
-        if (!rest.isEmpty())
-            ++levels;
+void ResolvePackPath(QByteArray& stream, const QString& path) {
+    if (path.isEmpty())
+        return;
+    const QString stripped = StripArchiveFolder(path);
+    const int index = FindPackEntry(AnsiLowerCase(stripped));
+    if (index >= 0) {
+        ExtractPackEntry(index, stream);
+        return;
     }
-    if (levels > 0) {
-        folder.chop(1);
-        for (int i = 0; i < levels; ++i) {
-            const qsizetype cut = folder.lastIndexOf(u'\\');
-            if (cut >= 0)
-                folder.truncate(cut);
-            else if (!hasDrive(folder))
-                folder.clear(); // climbed past the top of a relative folder
-        }
-        if (!folder.isEmpty())
-            folder += u'\\';
+    // The disk path keeps the caller's letter case; the host file system finds the file
+    // without regard to case where needed.
+    QString diskPath = ExpandRelativePath(stripped, archiveFolder());
+    if (hostfs::fileExists(path))
+        diskPath = path;
+    QByteArray data;
+    if (hostfs::readWholeFile(diskPath, data)) {
+        stream = std::move(data);
+        return;
     }
-    return folder + remainder;
+    stream.clear();
+    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + path);
+}
+
+bool PackFileExists(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    if (hasDrive(path))
+        return hostfs::fileExists(path) || FindPackEntry(StripArchiveFolder(path)) >= 0;
+    return FindPackEntry(StripArchiveFolder(path)) >= 0 || hostfs::fileExists(ProgramPath(path));
 }

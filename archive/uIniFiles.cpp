@@ -1,5 +1,4 @@
 #include "archive/uIniFiles.h"
-
 #include "util/uErrors.h"
 
 // Lines are read the way the platform's in-memory INI file reads them: each line is

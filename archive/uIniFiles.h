@@ -36,9 +36,3 @@ private:
     std::vector<Section> Items;
     QHash<QString, qsizetype> Index; // folded section name -> position in Items
 };
-
-// A description or options file read through the virtual file access.
-class TPakIniFile : public TMemIniFile {
-public:
-    explicit TPakIniFile(const QString& path);
-};

@@ -1,5 +1,6 @@
+#include "archive/uPakIniFile.h"
+
 #include "archive/gPack.h"
-#include "archive/uIniFiles.h"
 
 TPakIniFile::TPakIniFile(const QString& path) {
     SetStrings(LoadPackStrings(path));

@@ -1,7 +1,7 @@
 #include "controls/skCheckBox.h"
 
 #include "controls/skControl.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 TSkCheckBox::TSkCheckBox(QWidget* parent) : QCheckBox(parent) {
     TSkControl::Of(this)->SetShowHint(true);

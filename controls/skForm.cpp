@@ -4,8 +4,9 @@
 #include "controls/skFrame.h"
 #include "controls/skSkin.h"
 #include "util/uDialogs.h"
-#include "util/uHelpers.h"
+#include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
 
 #include <QApplication>
 #include <QCloseEvent>

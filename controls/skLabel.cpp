@@ -1,7 +1,7 @@
 #include "controls/skLabel.h"
 
 #include "controls/skControl.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QApplication>
 #include <QFontMetrics>

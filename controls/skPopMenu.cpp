@@ -2,6 +2,7 @@
 
 #include "controls/skUtil.h"
 #include "engine/skHotKey.h"
+#include "util/uValues.h"
 
 #include <QKeySequence>
 

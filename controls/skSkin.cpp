@@ -1,6 +1,7 @@
 #include "controls/skSkin.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "controls/skForm.h"
 
 #include <QApplication>

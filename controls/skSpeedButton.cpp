@@ -1,6 +1,7 @@
 #include "controls/skSpeedButton.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 
 #include <QImage>

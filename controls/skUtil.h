@@ -2,7 +2,6 @@
 // Small helpers private to the control library.
 
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
 
 #include <QString>
 

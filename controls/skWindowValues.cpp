@@ -4,7 +4,7 @@
 #include "controls/skPanel.h"
 #include "controls/skParentPanel.h"
 #include "controls/skUtil.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QHash>
 #include <QWidget>

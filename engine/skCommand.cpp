@@ -1,6 +1,6 @@
 #include "engine/skCommand.h"
 
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 TSkCommand::TSkCommand(const QString& text) {
     const QString commandSep = QStringLiteral("//");

@@ -1,6 +1,6 @@
 #include "engine/skHotKey.h"
 
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QKeySequence>
 #include <QStringList>

@@ -1,6 +1,6 @@
 // Pop-up menus from pop_menu sections, hot keys from hot_key sections and menu items,
 // and the hint of list-box items too wide for their box.
-#include "archive/uIniFiles.h"
+#include "archive/uPakIniFile.h"
 #include "controls/skForm.h"
 #include "controls/skListBox.h"
 #include "controls/skPopMenu.h"
@@ -8,7 +8,7 @@
 #include "engine/skUseStract.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QApplication>
 #include <QFontMetrics>

@@ -1,6 +1,5 @@
 // The dispatcher: built-in commands act on the window's controls; the first command
 // that is not built in goes, with the commands after it, to the owner's OnAction.
-#include "archive/gPack.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -17,10 +16,12 @@
 #include "controls/skSplitter.h"
 #include "engine/skUseStract.h"
 #include "html/skHtmlEngine.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
+#include "util/uValues.h"
 
 #include <QDir>
 #include <memory>

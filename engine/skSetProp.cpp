@@ -6,7 +6,7 @@
 // number or colour fails its own key only: its conversion error is shown and the next
 // key goes on.
 #include "archive/gPack.h"
-#include "archive/uIniFiles.h"
+#include "archive/uPakIniFile.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -31,10 +31,11 @@
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/skHtmlEngine.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
 #include "util/uHostFs.h"
+#include "util/uValues.h"
 
 #include <QApplication>
 #include <QIcon>

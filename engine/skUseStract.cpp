@@ -3,7 +3,7 @@
 #include "engine/skUseStract.h"
 
 #include "archive/gPack.h"
-#include "archive/uIniFiles.h"
+#include "archive/uPakIniFile.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -28,9 +28,10 @@
 #include "engine/skHints.h"
 #include "engine/skScrollBox.h"
 #include "html/skHtmlEngine.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QApplication>
 #include <QCoreApplication>

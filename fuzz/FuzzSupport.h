@@ -2,7 +2,7 @@
 // Shared set-up of the fuzz targets: a Qt core application, silent dialogs, a private
 // settings file and program folder, so that a run touches nothing of the user's.
 
-#include "archive/gPack.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"

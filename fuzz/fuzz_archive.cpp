@@ -3,7 +3,7 @@
 
 #include "fuzz/FuzzSupport.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uPackFormat.h"
 #include "util/uCodePage.h"
 

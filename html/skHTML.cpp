@@ -1,11 +1,12 @@
 #include "html/skHTML.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "html/uLinkRules.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uHelpers.h"
 #include "util/uHostFs.h"
 #include "util/uPageHelpers.h"
+#include "util/uShell.h"
 
 #include <QCursor>
 #include <QDir>

@@ -8,7 +8,7 @@
 #include "html/skHTML.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QMouseEvent>
 

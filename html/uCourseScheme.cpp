@@ -2,8 +2,11 @@
 #include "html/uCourseScheme.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "archive/gPackPaths.h"
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
+#include "util/uAppDir.h"
 
 #include <QBuffer>
 #include <QCoreApplication>

@@ -1,7 +1,8 @@
 // Course URLs, charsets and MIME types of served files.
 #include "html/uCourseUrl.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 

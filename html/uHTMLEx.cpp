@@ -1,8 +1,9 @@
 #include "html/uHTMLEx.h"
 
-#include "archive/gPack.h"
-#include "util/uHelpers.h"
+#include "util/uAppDir.h"
+#include "util/uFolders.h"
 #include "util/uSettings.h"
+#include "util/uShell.h"
 
 #include <QKeyEvent>
 #include <QScrollBar>

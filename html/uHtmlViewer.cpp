@@ -1,11 +1,11 @@
 // The HTML viewer over the web engine.
 #include "html/uHtmlViewer.h"
 
-#include "archive/gPack.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
 #include "html/uViewerScripts.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"

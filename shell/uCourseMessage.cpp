@@ -1,6 +1,6 @@
 #include "shell/uCourseMessage.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "controls/skLabel.h"
 #include "controls/uQtDialogs.h"
 #include "engine/skUseStract.h"

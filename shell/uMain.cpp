@@ -1,6 +1,6 @@
 #include "shell/uMain.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skPopMenu.h"
@@ -15,9 +15,11 @@
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
+#include "util/uShell.h"
+#include "util/uValues.h"
 
 #include <QAction>
 #include <QApplication>

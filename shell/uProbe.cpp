@@ -1,12 +1,12 @@
 // The test-only control channel; see uProbe.h for the protocol.
 #include "shell/uProbe.h"
 
-#include "archive/gPack.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "shell/uMain.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 

@@ -1,14 +1,17 @@
 #include "shell/uViewPic.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/skHtmlEngine.h"
 #include "html/uLinkRules.h"
+#include "util/uAppDir.h"
+#include "util/uDesktop.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
+#include "util/uFolders.h"
 #include "util/uHostFs.h"
 
 #include <QFile>

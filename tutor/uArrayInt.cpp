@@ -1,8 +1,8 @@
 #include "tutor/uArrayInt.h"
 
 #include "util/uErrors.h"
-#include "util/uHelpers.h"
 #include "util/uRandomClock.h"
+#include "util/uValues.h"
 
 bool ReadListInt(const QString& item, int& value) {
     qsizetype i = 0;

@@ -2,7 +2,7 @@
 
 #include "tutor/uTutorText.h"
 #include "util/uCodePage.h"
-#include "util/uHelpers.h"
+#include "util/uValues.h"
 
 #include <QHash>
 #include <algorithm>

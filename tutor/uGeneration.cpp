@@ -1,8 +1,10 @@
 #include "tutor/uGeneration.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "tutor/uTutor.h"
 #include "tutor/uTutorText.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uRandomClock.h"

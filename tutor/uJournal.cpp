@@ -1,11 +1,14 @@
 #include "tutor/uJournal.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "tutor/uTutorText.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
-#include "util/uHelpers.h"
+#include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uValues.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,6 +1,7 @@
 #include "tutor/uKeepData.h"
 
 #include "archive/gPack.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 

@@ -1,8 +1,8 @@
 #include "tutor/uTutor.h"
 
-#include "archive/gPack.h"
 #include "tutor/uChecking.h"
 #include "tutor/uTutorText.h"
+#include "util/uAppDir.h"
 #include "util/uRandomClock.h"
 
 #include <QLocale>

@@ -1,8 +1,8 @@
 #include "util/uDesktop.h"
 
-#include "util/uHelpers.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
+#include "util/uValues.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>

@@ -40,3 +40,7 @@ using Runner = std::function<bool(const Command&, QByteArray* output)>;
 Runner SetRunner(Runner r); // returns the previous one; an empty one restores the default
 
 } // namespace desktop
+
+// Writes "Wallpaper" and "TileWallpaper" under "Control Panel\Desktop" and asks the
+// desktop to show the picture.
+void SetWallpaper(const QString& picturePath, bool tile);

@@ -11,9 +11,10 @@
 //
 //   bench_archive [--sizes 10000,100000] [--work DIR] [--tmpfs DIR] [--rounds N]
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "util/uAppDir.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
 

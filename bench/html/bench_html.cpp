@@ -5,9 +5,10 @@
 // printed. Goal: at most 1.3 times the baseline. Exit status 0 when met, 3 otherwise.
 //
 //   xvfb-run -a build/bench/bench_html [rounds]
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "html/skHTML.h"
 #include "html/uCourseScheme.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 

@@ -2,7 +2,8 @@
 // Test helpers for archive fixtures: a byte builder (one call per field, so each test can
 // say what every byte means), a temporary program folder, and a private settings store.
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "util/uAppDir.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
 

@@ -4,7 +4,7 @@
 #include "archive/ArchiveFixture.h"
 #include "support/DialogRecorder.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"

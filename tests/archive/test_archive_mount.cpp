@@ -3,7 +3,8 @@
 #include "archive/ArchiveFixture.h"
 #include "support/DialogRecorder.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "util/uAppDir.h"
 
 #include <QDir>
 

@@ -1,10 +1,13 @@
 #include "ArchiveFixture.h"
 
 #include "archive/gPack.h"
-#include "archive/uIniFiles.h"
+#include "archive/gPackArchive.h"
+#include "archive/gPackPaths.h"
+#include "archive/uPakIniFile.h"
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
 #include "util/uCodePage.h"
+#include "util/uErrors.h"
 
 #include <QBuffer>
 #include <QDir>

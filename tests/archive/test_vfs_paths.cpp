@@ -1,4 +1,4 @@
-#include "archive/gPack.h"
+#include "util/uAppDir.h"
 
 #include "support/QtPrinters.h"
 #include "util/uHostFs.h"

@@ -5,8 +5,9 @@
 #include "controls/skFrame.h"
 #include "controls/skWindowValues.h"
 #include "support/DialogRecorder.h"
-#include "util/uHelpers.h"
+#include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
 
 #include <QApplication>
 #include <QCoreApplication>

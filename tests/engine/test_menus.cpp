@@ -3,7 +3,7 @@
 
 #include "controls/skListBox.h"
 #include "controls/skPopMenu.h"
-#include "util/uHelpers.h"
+#include "util/uShell.h"
 #include <QHelpEvent>
 #include <QLabel>
 #include <QToolTip>

@@ -13,7 +13,7 @@
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
-#include "util/uHelpers.h"
+#include "util/uShell.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,6 +1,7 @@
 // The sample course's main window, built from its description files on disk.
 #include "archive/gPack.h"
-#include "archive/uIniFiles.h"
+#include "archive/gPackPaths.h"
+#include "archive/uPakIniFile.h"
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skControl.h"
@@ -15,8 +16,10 @@
 #include "html/uHtmlViewer.h"
 #include "shell/uMain.h"
 #include "support/DialogRecorder.h"
-#include "util/uHelpers.h"
+#include "util/uAppDir.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
+#include "util/uValues.h"
 
 #include <QApplication>
 #include <QDirIterator>

@@ -2,7 +2,8 @@
 // Fixtures for the HTML view tests: a temporary program folder holding loose files and an
 // archive written by a tiny writer, and bounded waits on the event loop.
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 

@@ -4,8 +4,8 @@
 
 #include "html/uTestForms.h"
 #include "support/DialogRecorder.h"
-#include "util/uHelpers.h"
 #include "util/uSettings.h"
+#include "util/uShell.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

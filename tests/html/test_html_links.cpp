@@ -2,8 +2,8 @@
 #include "ViewerTest.h"
 
 #include "support/DialogRecorder.h"
-#include "util/uHelpers.h"
 #include "util/uPageHelpers.h"
+#include "util/uShell.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 // Course URLs, charsets, link kinds and the history, without a display.
-#include "archive/gPack.h"
 #include "html/uCourseUrl.h"
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 
 #include <gtest/gtest.h>

@@ -6,7 +6,7 @@
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
 #include "util/uDesktop.h"
-#include "util/uHelpers.h"
+#include "util/uFolders.h"
 #include "util/uPageHelpers.h"
 #include "util/uSettings.h"
 

@@ -1,6 +1,5 @@
 // The main window's command table, sound limit, return to the calling program and the
 // tutor screens, on the sample course read from the source folder.
-#include "archive/gPack.h"
 #include "controls/skControl.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
@@ -8,8 +7,9 @@
 #include "shell/uMain.h"
 #include "shell/uSound.h"
 #include "support/DialogRecorder.h"
-#include "util/uHelpers.h"
+#include "util/uAppDir.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
 
 #include <QApplication>
 #include <QEventLoop>

@@ -1,6 +1,6 @@
 // The main window's reading window, as the command read opens it.
-#include "archive/gPack.h"
 #include "shell/uMain.h"
+#include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 

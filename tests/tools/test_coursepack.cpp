@@ -3,7 +3,7 @@
 
 #include "tools/uCoursePack.h"
 
-#include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"

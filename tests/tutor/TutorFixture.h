@@ -3,8 +3,8 @@
 // randomness and a fixed "today", and a reader of a generated page's form controls that
 // stands in for the html view's DOM reading.
 
-#include "archive/gPack.h"
 #include "tutor/uFormControl.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 #include "util/uRandomClock.h"

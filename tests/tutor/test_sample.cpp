@@ -4,6 +4,8 @@
 #include "tutor/uTutor.h"
 
 #include "TutorFixture.h"
+#include "archive/gPackArchive.h"
+#include "archive/gPackPaths.h"
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
 

@@ -1,7 +1,6 @@
 #include "util/uDesktop.h"
 
 #include "support/QtPrinters.h"
-#include "util/uHelpers.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
 

@@ -1,6 +1,9 @@
-#include "util/uHelpers.h"
+#include "util/uAppDir.h"
+#include "util/uFolders.h"
+#include "util/uPictures.h"
+#include "util/uShell.h"
+#include "util/uValues.h"
 
-#include "archive/gPack.h"
 #include "support/DialogRecorder.h"
 #include "util/uErrors.h"
 #include "util/uHostFs.h"

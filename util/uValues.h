@@ -1,16 +1,13 @@
 #pragma once
-// Shared helpers that need no window: the value syntaxes of description files and
-// command strings, string cutting, command arguments, folders, the shell, the desktop
-// wallpaper and JPEG compression. They hold no state (the shell hook aside, for tests).
+// The value syntaxes of description files and command strings: colours, fonts, booleans,
+// "*"-separated fields and string cutting, lines of text and command arguments. No state.
 //
 // Comparisons "without regard to case" use Unicode folding (see util/uCodePage.h).
 // Positions in the rules are 1-based where a description file counts; the functions take
 // the natural C++ values (QString indexes) otherwise.
 
-#include <QByteArray>
 #include <QColor>
 #include <QFont>
-#include <QImage>
 #include <QString>
 #include <QStringList>
 #include <cstdint>
@@ -94,61 +91,3 @@ QString InsertArg(const QString& command, const QString& value, bool append);
 QString CommandArg(const QStringList& args, int i);
 // The open-file dialog through the dialog seam; the chosen path (Windows form) or "".
 QString AskOpenFile(const QString& filter);
-
-// --- folders and drives --------------------------------------------------------------
-
-// Shell folder identifiers understood by SpecialFolder (or'ing CSIDL_FLAG_CREATE makes
-// the folder when it is missing).
-constexpr int CSIDL_DESKTOP = 0x0000;
-constexpr int CSIDL_PERSONAL = 0x0005;
-constexpr int CSIDL_MYMUSIC = 0x000D;
-constexpr int CSIDL_MYVIDEO = 0x000E;
-constexpr int CSIDL_DESKTOPDIRECTORY = 0x0010;
-constexpr int CSIDL_FONTS = 0x0014;
-constexpr int CSIDL_APPDATA = 0x001A;
-constexpr int CSIDL_LOCAL_APPDATA = 0x001C;
-constexpr int CSIDL_INTERNET_CACHE = 0x0020;
-constexpr int CSIDL_WINDOWS = 0x0024;
-constexpr int CSIDL_MYPICTURES = 0x0027;
-constexpr int CSIDL_PROFILE = 0x0028;
-constexpr int CSIDL_FLAG_CREATE = 0x8000;
-
-// The folder, Windows form, no trailing "\"; "" when there is none.
-QString SpecialFolder(int csidl);
-// The Windows folder with a trailing "\". Elsewhere the program's per-user data folder
-// (made when missing) stands in for it: wallpapers saved there stay out of course folders.
-QString WindowsDir();
-QString WithTrailingBackslash(const QString& path);
-QString WithoutTrailingBackslash(const QString& path);
-// A name containing ":" loses as many leading characters as AppDir() has.
-QString StripProgramDir(const QString& name);
-
-enum TDriveKind {
-    dkUnknown = -1, // no such drive or a type outside the five below; never a CD-ROM
-    dkFixed = 0,
-    dkCdRom = 1,
-    dkRemovable = 2,
-    dkNetwork = 3,
-    dkRamDisk = 4,
-};
-// The kind of the drive whose root is "<letter>:\" (on POSIX every letter is "/").
-int DriveKind(QChar letter);
-// The kind of the drive the program runs from (on POSIX: the file system holding it).
-int ProgramDriveKind();
-
-// --- shell, wallpaper, pictures ------------------------------------------------------
-
-// Performs `verb` on a file, folder, program or web/mail address with `params`; nothing
-// goes through a command shell and the result is not checked.
-void ShellOpen(const QString& file, const QString& params, const QString& verb);
-// Tests see shell requests instead of the shell running them; returns the previous hook.
-using TShellOpenHook =
-    std::function<void(const QString& file, const QString& params, const QString& verb)>;
-TShellOpenHook SetShellOpenHook(TShellOpenHook hook);
-
-// Writes "Wallpaper" and "TileWallpaper" under "Control Panel\Desktop" and asks the
-// desktop to show the picture (see util/uDesktop.h).
-void SetWallpaper(const QString& picturePath, bool tile);
-
-// The picture as JPEG bytes at `quality` (1-100); empty for a null picture.
-QByteArray BitmapToJpeg(const QImage& image, int quality);

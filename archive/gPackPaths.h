@@ -1,0 +1,15 @@
+#pragma once
+// Virtual paths: where a course file's bytes come from.
+//
+// Virtual paths are Windows-form (see util/uHostFs.h): relative to the archive folder, or
+// absolute with ":" as the second character. They resolve against the mounted archive
+// (archive/gPackArchive.h) first and then the disk.
+
+#include <QByteArray>
+#include <QString>
+
+// Fills `stream` with the file's bytes, archive first, then disk; leaves it untouched for
+// an empty path and empty (after "Не найден файл \r\n" + path) when the file is missing.
+void ResolvePackPath(QByteArray& stream, const QString& path);
+QString StripArchiveFolder(const QString& path);
+bool PackFileExists(const QString& path);
