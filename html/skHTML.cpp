@@ -2,10 +2,10 @@
 
 #include "archive/gPackPaths.h"
 #include "html/uLinkRules.h"
+#include "html/uPictureWindow.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
-#include "util/uPageHelpers.h"
 #include "util/uShell.h"
 
 #include <QCursor>

@@ -2,6 +2,7 @@
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
 #include "shell/uMain.h"
+#include "shell/uViewPic.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
 #endif
@@ -19,6 +20,7 @@ int main(int argc, char** argv) {
     QApplication::setApplicationName("courseplayer");
     QtDialogs dialogsImpl;
     dialogs::install(&dialogsImpl);
+    InstallPictureWindow();
 #ifdef COURSE_PROBE
     TProbeSession probe; // courseplayer-probe only: the tests' control channel
 #endif

@@ -176,3 +176,11 @@ void TfrmViewPic::SetAsWallpaper() {
     }
     SetWallpaper(target, false);
 }
+
+TPictureWindowOpener InstallPictureWindow() {
+    return SetPictureWindowOpener([](const QString& page, const QString& picture) {
+        TfrmViewPic window; // owned by the application, like every top-level window
+        window.ShowPicture(page, picture);
+        window.ShowModal();
+    });
+}

@@ -9,6 +9,7 @@
 // the window stays empty.
 
 #include "controls/skForm.h"
+#include "html/uPictureWindow.h"
 
 #include <memory>
 
@@ -47,3 +48,7 @@ private:
     QString FLink;
     QString FPath;
 };
+
+// Makes picture links open this window (modal, freed when it closes); returns the opener
+// that was installed before.
+TPictureWindowOpener InstallPictureWindow();

@@ -9,7 +9,6 @@
 #include "html/skHtmlEngine.h"
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
-#include "util/uPageHelpers.h"
 
 #include <QApplication>
 #include <QScreen>

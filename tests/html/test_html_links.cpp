@@ -1,8 +1,8 @@
 // Links clicked in a shown page, as a user clicks them.
 #include "ViewerTest.h"
 
+#include "html/uPictureWindow.h"
 #include "support/DialogRecorder.h"
-#include "util/uPageHelpers.h"
 #include "util/uShell.h"
 
 namespace {
@@ -21,13 +21,13 @@ protected:
         oldShell = SetShellOpenHook([this](const QString& f, const QString& p, const QString& v) {
             rec.shell << (v + u'|' + f + u'|' + p);
         });
-        oldPicture = SetPictureWindowHook([this](const QString& page, const QString& pic) {
+        oldPicture = SetPictureWindowOpener([this](const QString& page, const QString& pic) {
             rec.pictures << (page + u'|' + pic);
         });
     }
     void TearDown() override {
         SetShellOpenHook(oldShell);
-        SetPictureWindowHook(oldPicture);
+        SetPictureWindowOpener(oldPicture);
         ViewerTest::TearDown();
     }
     // Clicks the link with id `id` and waits until something reacted.
@@ -37,7 +37,7 @@ protected:
     }
     Recorded rec;
     TShellOpenHook oldShell;
-    TPictureWindowHook oldPicture;
+    TPictureWindowOpener oldPicture;
 };
 
 const char kLinks[] = "<html><head><title>Ссылки</title></head><body style='margin:0'>"

@@ -1,5 +1,5 @@
 // Page text helpers; they live with the windowed part of util.
-#include "util/uPageHelpers.h"
+#include "html/uHtmlPage.h"
 
 #include <gtest/gtest.h>
 

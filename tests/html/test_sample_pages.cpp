@@ -12,7 +12,6 @@
 #include "shell/uMain.h"
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
-#include "util/uPageHelpers.h"
 
 #include <QApplication>
 #include <QJsonArray>
@@ -28,6 +27,7 @@ class SamplePages : public ::testing::Test {
 protected:
     void SetUp() override {
         SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
+        OldPicture = InstallPictureWindow(); // as the program does
         Main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
         Main->show();
         ASSERT_TRUE(QTest::qWaitForWindowExposed(Main.get()));
@@ -37,6 +37,7 @@ protected:
     }
     void TearDown() override {
         Main.reset();
+        SetPictureWindowOpener(OldPicture);
         SetAppDirOverride(QString());
     }
     bool idle() {
@@ -74,6 +75,7 @@ protected:
     DialogRecorder Dialogs;
     std::unique_ptr<TfrmMain> Main;
     TSkHtml* Html = nullptr;
+    TPictureWindowOpener OldPicture;
 };
 
 } // namespace

@@ -7,7 +7,6 @@
 #include "support/DialogRecorder.h"
 #include "util/uDesktop.h"
 #include "util/uFolders.h"
-#include "util/uPageHelpers.h"
 #include "util/uSettings.h"
 
 #include <QFile>
@@ -135,9 +134,11 @@ TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
 TEST_F(ViewPicTest, PictureLinkOpensTheWindowModally) {
     course.disk(QStringLiteral("html\\pic.png"), PictureBytes(20, 20, "PNG"));
     dialogs.windowResults.push_back(dialogs::mrOk); // the seam closes it at once
+    const TPictureWindowOpener previous = InstallPictureWindow();
     TSkHtml view;
     bool handled = false;
     view.OnLinkClick(QStringLiteral("pic.png"), handled);
+    SetPictureWindowOpener(previous);
     EXPECT_TRUE(handled);
     EXPECT_EQ(dialogs.windows, QStringList{QStringLiteral("viewpic")});
 }
