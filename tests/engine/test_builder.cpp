@@ -16,9 +16,11 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSplitter.h"
 #include "controls/skTrackBar.h"
+#include "support/QtPrinters.h"
 
 #include <QImage>
 #include <QPointer>
+#include <map>
 
 namespace {
 
@@ -228,11 +230,25 @@ TEST_F(Builder, DestroyingTheEngineDestroysWhatItMadeButNotTheWindow) {
 }
 
 TEST_F(Builder, AWindowDestroyedBeforeItsEngineLeavesTheEngineNothingToFree) {
-    Build("[main]\ntype=form\nskin=" + Write("a.skn", "QWidget {}") +
-          "*\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n");
-    Form.reset();
-    Engine.reset(); // nothing of the window is freed twice
-    SUCCEED();
+    TSkStract& e = Build("[main]\ntype=form\nskin=" + Write("a.skn", "QWidget {}") +
+                         "*\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n"
+                         "[m]\ntype=pop_menu\nglob_action=go\n");
+    std::map<QString, int> destroyed;
+    const std::vector<QObject*> made = e.Controls();
+    ASSERT_EQ(made.size(), 3u);
+    for (QObject* o : made)
+        QObject::connect(o, &QObject::destroyed,
+                         [&destroyed, name = o->objectName()] { ++destroyed[name]; });
+
+    Form.reset(); // takes everything the engine put on it along
+    EXPECT_EQ(destroyed, (std::map<QString, int>{{"b", 1}, {"m", 1}, {"p", 1}}));
+    EXPECT_EQ(e.Window(), nullptr);
+    EXPECT_TRUE(e.Controls().empty());
+    EXPECT_TRUE(e.KindList(TKind::Button).empty());
+    EXPECT_TRUE(e.KindList(TKind::Panel).empty());
+    EXPECT_TRUE(e.KindList(TKind::PopMenu).empty());
+    // A second delete of a control or a touch of the gone window stops the ASan run here.
+    Engine.reset();
 }
 
 TEST_F(Builder, MaximiseButtonsFollowTheWindowState) {

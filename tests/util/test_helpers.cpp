@@ -63,53 +63,42 @@ TEST(ParseFont, ChangesOnlyTheFieldsGiven) {
     base.font = QFont("Courier", 9);
     base.font.setBold(true);
     base.color = Qt::green;
-
-    TFontSpec f = base;
-    ParseFont(f, "Tahoma*10*#000080*bi");
-    EXPECT_EQ(f.font.family(), "Tahoma");
-    EXPECT_EQ(f.font.pointSize(), 10);
-    EXPECT_EQ(f.color, QColor(0, 0, 0x80));
-    EXPECT_TRUE(f.font.bold());
-    EXPECT_TRUE(f.font.italic());
-    EXPECT_FALSE(f.font.underline());
-
-    f = base;
-    ParseFont(f, "**#FF0000");
-    EXPECT_EQ(f.font.family(), "Courier");
-    EXPECT_EQ(f.font.pointSize(), 9);
-    EXPECT_EQ(f.color, QColor(Qt::red));
-    EXPECT_TRUE(f.font.bold());
-
-    f = base;
-    ParseFont(f, "Arial");
-    EXPECT_EQ(f.font.family(), "Arial");
-    EXPECT_EQ(f.font.pointSize(), 9);
-    EXPECT_TRUE(f.font.bold());
-
-    f = base;
-    ParseFont(f, "Arial*12");
-    EXPECT_EQ(f.font.pointSize(), 12);
-
-    f = base;
-    ParseFont(f, "***underline"); // contains "i" and "u", and "b" is gone
-    EXPECT_FALSE(f.font.bold());
-    EXPECT_TRUE(f.font.italic());
-    EXPECT_TRUE(f.font.underline());
-
-    f = base;
-    ParseFont(f, "***regular"); // no style letters: regular
-    EXPECT_FALSE(f.font.bold());
-    EXPECT_FALSE(f.font.italic());
-
-    f = base;
-    ParseFont(f, "***b*i"); // the style field is the rest, "*" included
-    EXPECT_TRUE(f.font.bold());
-    EXPECT_TRUE(f.font.italic());
-
-    f = base;
-    ParseFont(f, "*");
-    EXPECT_EQ(f.font, base.font);
-    EXPECT_EQ(f.color, base.color);
+    // A style field, when there is one, sets all three styles.
+    struct Case {
+        const char* text;
+        const char* family;
+        int size;
+        QColor color;
+        bool bold, italic, underline;
+    } cases[] = {
+        {"Tahoma*10*#000080*bi", "Tahoma", 10, QColor(0, 0, 0x80), true, true, false},
+        {"**#FF0000", "Courier", 9, Qt::red, true, false, false},
+        {"Arial", "Arial", 9, Qt::green, true, false, false},
+        {"Arial*12", "Arial", 12, Qt::green, true, false, false},
+        {"*0", "Courier", 9, Qt::green, true, false, false},          // no size below 1
+        {"***underline", "Courier", 9, Qt::green, false, true, true}, // "i" and "u", no "b"
+        {"***regular", "Courier", 9, Qt::green, false, false, true},  // only its "u"
+        {"****", "Courier", 9, Qt::green, false, false, false},       // a style field of no letter
+        {"***b*i", "Courier", 9, Qt::green, true, true, false},       // the rest, "*" included
+    };
+    for (const Case& c : cases) {
+        TFontSpec f = base;
+        ParseFont(f, c.text);
+        EXPECT_EQ(f.font.family(), c.family) << c.text;
+        EXPECT_EQ(f.font.pointSize(), c.size) << c.text;
+        EXPECT_EQ(f.color, c.color) << c.text;
+        EXPECT_EQ(f.font.bold(), c.bold) << c.text;
+        EXPECT_EQ(f.font.italic(), c.italic) << c.text;
+        EXPECT_EQ(f.font.underline(), c.underline) << c.text;
+        EXPECT_FALSE(f.font.strikeOut()) << c.text;
+    }
+    // No field given: nothing changes at all.
+    for (const char* text : {"", "*", "***"}) {
+        TFontSpec f = base;
+        ParseFont(f, text);
+        EXPECT_EQ(f.font, base.font) << text;
+        EXPECT_EQ(f.color, base.color) << text;
+    }
 }
 
 TEST(ParseFont, ABadSizeRaisesAfterTheNameIsSet) {
