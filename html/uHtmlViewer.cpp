@@ -580,28 +580,38 @@ void THtmlViewer::ReadFormControls(std::function<void(const TFormControls&)> don
             [done](const QVariant& v) {
                 TFormControls list;
                 const QJsonArray a = QJsonDocument::fromJson(v.toString().toUtf8()).array();
+                list.reserve(size_t(a.size()));
                 for (const QJsonValue& item : a) {
                     const QJsonObject o = item.toObject();
-                    RFormControl c;
-                    c.Kind = o.value(u"kind").toString();
+                    TFormControl c;
+                    c.Type = o.value(u"kind").toString();
+                    c.kind = TFormControl::KindOf(c.Type);
                     c.Id = o.value(u"id").toString();
                     c.Name = o.value(u"name").toString();
                     c.Value = o.value(u"value").toString();
                     c.Checked = o.value(u"checked").toBool();
+                    c.Text = o.value(u"text").toString();
                     for (const QJsonValue& s : o.value(u"selected").toArray())
                         c.Selected << s.toInt();
                     for (const QJsonValue& s : o.value(u"options").toArray())
                         c.Options << s.toString();
-                    for (const QJsonValue& s : o.value(u"optionValues").toArray())
-                        c.OptionValues << s.toString();
-                    c.Text = o.value(u"text").toString();
+                    if (c.kind == TFormControl::Kind::Select) {
+                        c.Text.clear();
+                        c.Value.clear();
+                        if (!c.Selected.isEmpty()) {
+                            const int first = c.Selected.first();
+                            c.Text = c.Options.value(first);
+                            const QJsonArray values = o.value(u"optionValues").toArray();
+                            if (first >= 0 && first < values.size())
+                                c.Value = values.at(first).toString();
+                        }
+                    } else if (c.kind == TFormControl::Kind::Text) {
+                        c.Value = c.Text;
+                    }
                     c.Need = o.value(u"need").toString();
                     c.Separ = o.value(u"separ").toString();
                     c.TestType = o.value(u"testtype").toString();
-                    const QJsonObject attrs = o.value(u"attributes").toObject();
-                    for (auto it = attrs.begin(); it != attrs.end(); ++it)
-                        c.Attributes.insert(it.key(), it.value().toString());
-                    list << c;
+                    list.push_back(std::move(c));
                 }
                 done(list);
             });
@@ -610,7 +620,7 @@ void THtmlViewer::ReadFormControls(std::function<void(const TFormControls&)> don
 
 void THtmlViewer::FillFormControls(const TFormControls& states, std::function<void()> done) {
     QJsonArray a;
-    for (const RFormControl& c : states) {
+    for (const TFormControl& c : states) {
         QJsonArray sel;
         for (int i : c.Selected)
             sel << i;

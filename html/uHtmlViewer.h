@@ -16,8 +16,8 @@
 // file the file access does not know, and the document shown stays. Links the viewer
 // follows itself report that error in the error box.
 
-#include "html/uFormControls.h"
 #include "html/uHtmlHistory.h"
+#include "tutor/uFormControl.h"
 
 #include <QColor>
 #include <QPointF>

@@ -1,22 +1,44 @@
 #pragma once
-// What the tutor needs to know about one form control of a shown test page. The html view
-// reads these from the page's DOM, in document order, and puts fill states back.
+// One form control of a shown page, as the html view reads it from the page's DOM (in
+// document order) and as the tutor checks it; the view puts fill states back.
 
+#include <QList>
 #include <QString>
+#include <QStringList>
+#include <vector>
 
 struct TFormControl {
     enum class Kind { Radio, CheckBox, Select, Text, Other };
     Kind kind = Kind::Other;
+    QString Type;         // as the page has it: the input's type, "select" or "textarea"
     QString Id;           // the id attribute
     QString Name;         // the name attribute
     bool Checked = false; // radio buttons and check boxes
-    QString Value;        // select: value of the selected option; text field: same as Text
-    QString Text;         // select: text of the selected option; text field: its text
+    // select: value of the selected option; text field: same as Text; others: the value
+    // attribute as written
+    QString Value;
+    // select: text of the selected option; others: what the field holds
+    QString Text;
+    QStringList Options; // select: the option texts
+    QList<int> Selected; // select: the selected option indexes
     // Attributes by name, "" when absent.
     QString Need;
     QString Separ;
     QString TestType;
+
+    static Kind KindOf(const QString& type) {
+        if (type == u"radio")
+            return Kind::Radio;
+        if (type == u"checkbox")
+            return Kind::CheckBox;
+        if (type == u"select")
+            return Kind::Select;
+        if (type == u"text" || type == u"textarea" || type == u"password" || type == u"search")
+            return Kind::Text;
+        return Kind::Other;
+    }
 };
+using TFormControls = std::vector<TFormControl>;
 
 // A state to put into one control, addressed by its position in the list that was read
 // (and its id, for checking).

@@ -45,8 +45,8 @@ TEST_F(ViewerTest, FormControlsAreReadAndFilledInPageOrder) {
         done = true;
     });
     ASSERT_TRUE(WaitUntil([&] { return done; }));
-    ASSERT_EQ(read.size(), 6);
-    EXPECT_EQ(read[0].Kind, QStringLiteral("radio"));
+    ASSERT_EQ(read.size(), 6u);
+    EXPECT_EQ(read[0].Type, QStringLiteral("radio"));
     EXPECT_EQ(read[0].Id, QStringLiteral("a"));
     EXPECT_EQ(read[0].Need, QStringLiteral("1"));
     EXPECT_EQ(read[0].TestType, QStringLiteral("radio"));
@@ -54,12 +54,14 @@ TEST_F(ViewerTest, FormControlsAreReadAndFilledInPageOrder) {
     EXPECT_EQ(read[1].Value, QStringLiteral("2"));
     EXPECT_TRUE(read[2].Checked);
     EXPECT_EQ(read[2].Separ, QStringLiteral(";"));
-    EXPECT_EQ(read[3].Kind, QStringLiteral("select"));
+    EXPECT_EQ(read[3].Type, QStringLiteral("select"));
     EXPECT_EQ(read[3].Options, (QStringList{"один", "два", "три"}));
     EXPECT_EQ(read[3].Selected, QList<int>{1});
     EXPECT_EQ(read[4].Text, QStringLiteral("Москва"));
-    EXPECT_EQ(read[5].Kind, QStringLiteral("textarea"));
+    EXPECT_EQ(read[5].Type, QStringLiteral("textarea"));
+    EXPECT_EQ(read[5].kind, TFormControl::Kind::Text); // a text field to the tutor
     EXPECT_EQ(read[5].Text, QStringLiteral("Волга"));
+    EXPECT_EQ(read[5].Value, QStringLiteral("Волга"));
 
     TFormControls fill = read;
     fill[1].Checked = true;
