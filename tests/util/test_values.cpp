@@ -1,17 +1,9 @@
-#include "util/uAppDir.h"
-#include "util/uFolders.h"
-#include "util/uPictures.h"
-#include "util/uShell.h"
+// Value syntaxes: colours, fonts, flags, tokens, lists, lines and command arguments.
 #include "util/uValues.h"
 
 #include "support/DialogRecorder.h"
-#include "util/uErrors.h"
-#include "util/uHostFs.h"
-
 #include "support/QtPrinters.h"
-#include <QBuffer>
-#include <QImageReader>
-#include <QStandardPaths>
+#include "util/uErrors.h"
 
 #include <gtest/gtest.h>
 
@@ -282,105 +274,4 @@ TEST(CommandArgs, CommandArgAsksForFilesThroughTheDialogSeam) {
     EXPECT_EQ(CommandArg(args, -1), "");
     EXPECT_EQ(rec.filters, (QStringList{"*.txt", "*.txt", "*.jpg", "*"}));
     EXPECT_TRUE(rec.messages.empty());
-}
-
-TEST(Paths, BackslashesAndProgramDir) {
-    EXPECT_EQ(WithTrailingBackslash(""), "");
-    EXPECT_EQ(WithTrailingBackslash("C:\\a"), "C:\\a\\");
-    EXPECT_EQ(WithTrailingBackslash("C:\\a\\"), "C:\\a\\");
-    EXPECT_EQ(WithoutTrailingBackslash("C:\\a\\"), "C:\\a");
-    EXPECT_EQ(WithoutTrailingBackslash("C:\\a"), "C:\\a");
-
-    SetAppDirOverride("C:\\prog\\course");
-    EXPECT_EQ(StripProgramDir("C:\\prog\\course\\content\\p1.htm"), "content\\p1.htm");
-    EXPECT_EQ(StripProgramDir("content\\p1.htm"), "content\\p1.htm");
-    SetAppDirOverride("");
-}
-
-TEST(Folders, SpecialFoldersAreWindowsFormWithoutTrailingBackslash) {
-    QStandardPaths::setTestModeEnabled(true);
-    for (int id :
-         {CSIDL_APPDATA, CSIDL_PERSONAL, CSIDL_DESKTOPDIRECTORY, CSIDL_MYPICTURES, CSIDL_PROFILE}) {
-        const QString f = SpecialFolder(id);
-        ASSERT_FALSE(f.isEmpty()) << id;
-        EXPECT_EQ(f[1], u':') << f.toStdString();
-        EXPECT_FALSE(f.endsWith(u'\\')) << f.toStdString();
-        EXPECT_FALSE(f.contains(u'/')) << f.toStdString();
-    }
-    EXPECT_EQ(SpecialFolder(0x7F), "");
-    const QString win = WindowsDir();
-    EXPECT_TRUE(win.endsWith(u'\\'));
-    EXPECT_EQ(SpecialFolder(CSIDL_WINDOWS) + u'\\', win);
-    QStandardPaths::setTestModeEnabled(false);
-}
-
-TEST(Drives, AnUnknownDriveIsNeverACdRom) {
-    EXPECT_NE(ProgramDriveKind(), int(dkCdRom));
-    EXPECT_NE(DriveKind(u'C'), int(dkCdRom));
-#ifdef Q_OS_WIN
-    EXPECT_EQ(DriveKind(u'?'), int(dkUnknown));
-#endif
-}
-
-TEST(Pictures, BitmapToJpegCompressesAtTheQualityGiven) {
-    EXPECT_TRUE(BitmapToJpeg(QImage(), 90).isEmpty());
-    QImage img(64, 48, QImage::Format_RGB32);
-    for (int y = 0; y < img.height(); ++y)
-        for (int x = 0; x < img.width(); ++x)
-            img.setPixel(x, y, qRgb(x * 4, y * 5, (x * y) & 0xFF));
-    const QByteArray high = BitmapToJpeg(img, 90);
-    const QByteArray low = BitmapToJpeg(img, 5);
-    ASSERT_FALSE(high.isEmpty());
-    EXPECT_LT(low.size(), high.size());
-    QBuffer buf(const_cast<QByteArray*>(&high));
-    QImageReader reader(&buf);
-    EXPECT_EQ(reader.format(), QByteArray("jpeg"));
-    const QImage back = reader.read();
-    EXPECT_EQ(back.size(), img.size());
-
-    QImage alpha(8, 8, QImage::Format_ARGB32);
-    alpha.fill(Qt::transparent);
-    QImage decoded = QImage::fromData(BitmapToJpeg(alpha, 90), "JPEG");
-    ASSERT_FALSE(decoded.isNull());
-    EXPECT_GT(qGray(decoded.pixel(4, 4)), 240); // see-through comes out white
-}
-
-#ifndef Q_OS_WIN
-#include <QDeadlineTimer>
-#include <QFile>
-#include <QTemporaryDir>
-#include <QThread>
-
-TEST(Shell, StartsAProgramWithItsParametersAndNoCommandShell) {
-    QTemporaryDir tmp;
-    const QString out = tmp.filePath("args.txt");
-    QFile script(tmp.filePath("record.sh"));
-    ASSERT_TRUE(script.open(QIODevice::WriteOnly));
-    script.write(QStringLiteral("#!/bin/sh\nfor a in \"$@\"; do echo \"[$a]\"; done > '%1.part'\n"
-                                "mv '%1.part' '%1'\n")
-                     .arg(out)
-                     .toUtf8());
-    script.close();
-    script.setPermissions(script.permissions() | QFileDevice::ExeOwner);
-
-    // The program is named in Windows form and another letter case.
-    const QString win = hostfs::fromNative(tmp.path()) + "\\RECORD.SH";
-    ShellOpen(win, "\"a b\" $(touch pwned) 0#10#20#800#600", "open");
-    QDeadlineTimer deadline(20000);
-    while (!QFile::exists(out) && !deadline.hasExpired())
-        QThread::msleep(10);
-    QFile f(out);
-    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-    EXPECT_EQ(f.readAll(), QByteArray("[a b]\n[$(touch]\n[pwned)]\n[0#10#20#800#600]\n"));
-    EXPECT_FALSE(QFile::exists(tmp.filePath("pwned")));
-}
-#endif
-
-TEST(Shell, AHookSeesRequestsInsteadOfTheShell) {
-    QStringList seen;
-    auto previous = SetShellOpenHook(
-        [&](const QString& f, const QString& p, const QString& v) { seen << f << p << v; });
-    ShellOpen("http://example.org/", "", "open");
-    EXPECT_EQ(seen, (QStringList{"http://example.org/", "", "open"}));
-    SetShellOpenHook(previous);
 }
