@@ -22,6 +22,7 @@
 #include <QDomDocument>
 #include <QDomElement>
 #include <QString>
+#include <QStringList>
 #include <vector>
 
 struct TDatGenQuest {
@@ -49,3 +50,40 @@ bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn
 bool LoadTestFile(const QString& path, QDomDocument& doc);
 // Parses test file bytes (decoded as described above); `error` gets the reader's message.
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error);
+
+// --- pieces of a question ----------------------------------------------------------
+// TTutor::BuildQuestion fills the question's test copy `t` and answer copy `r` of the
+// templates with these.
+
+// Draws `count` questions of a test file: each time a random group, then an undrawn
+// question of it. When the chosen group is used up, an undrawn question of any group is
+// taken instead, and the draw stops when the file has none left.
+std::vector<QDomElement> DrawQuestions(const std::vector<QDomElement>& groups, int count);
+
+// The "text" children of an option block (QUESTBLOCK2, QUESTBLOCK3) and its "title".
+struct TOptionList {
+    QStringList Texts;
+    QString Title;
+};
+TOptionList CollectOptions(const QDomElement& block);
+
+// Place (0-based) of every option: file order, or a random permutation.
+std::vector<int> OptionPlaces(int n, bool fileOrder);
+
+// Numbered options: option i of the file goes to place k = place[i] + 1, taking the next
+// control id; `stem` is the option marker's stem ("answer" or "answer2_"). The file's
+// first option is the right one.
+void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
+                         const std::vector<int>& place, const QString& stem, int& fieldNo);
+
+// Takes the block between "<ansver>" and the first "</ansver>" after it out of `s`, with
+// the 8 characters that follow the closing marker. False when `s` has no such block.
+bool TakeOptionBlock(QString& s, QString& block);
+// One copy of each block per option, in an order shuffled by 51 to 150 random swaps, each
+// taking the next control id, put at "<ansver_place>"; the file's first option is right.
+void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
+                     const QStringList& texts, int& fieldNo);
+
+// Removes the places "<open m>".."</open m>" for m = from, from+1, ... until neither text
+// has one.
+void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from);
