@@ -1,7 +1,7 @@
 #include "controls/skControl.h"
 
-#include "controls/skForm.h"
 #include "controls/skSkin.h"
+#include "controls/skSkinnedWindow.h"
 #include "controls/skWindowValues.h"
 
 #include <QCoreApplication>
@@ -322,8 +322,8 @@ void TSkControl::TakeAnchorRules() {
 QRect TSkControl::ParentClientRect() const {
     QWidget* p = W->parentWidget();
     if (p)
-        if (auto* form = qobject_cast<TSkForm*>(p->window()))
-            form->SyncGeometry();
+        if (ISkinnedWindow* window = ISkinnedWindow::Of(p))
+            window->SyncGeometry();
     return p ? p->contentsRect() : QRect();
 }
 

@@ -21,7 +21,6 @@
 #include <QScreen>
 #include <QStyleOption>
 #include <QWindow>
-#include <cstdlib>
 
 namespace {
 
@@ -72,7 +71,8 @@ private:
 };
 
 void DefaultExit(int code) {
-    std::exit(code);
+    TSkForm::ProgramEnding = true; // no further command runs on the way out
+    QCoreApplication::exit(code);  // leaves every running event loop, modal ones too
 }
 
 constexpr int kBorder = 1;
@@ -81,11 +81,39 @@ constexpr int kGrip = 5;
 } // namespace
 
 std::function<void(int)> TSkForm::ExitProgram = DefaultExit;
+bool TSkForm::ProgramEnding = false;
 
 // --- TTeForm --------------------------------------------------------------------------
 
 TTeForm::TTeForm(TSkForm* window) : QObject(window), Window(window) {
     Bar = new TTeFrameBar(window);
+    connect(Bar, &TTeFrameBar::MinimizeClicked, this, &TTeForm::Minimize);
+    connect(Bar, &TTeFrameBar::MaximizeClicked, this, &TTeForm::MaximizeOrRestore);
+    connect(Bar, &TTeFrameBar::HelpClicked, window, &TSkForm::ContextHelp);
+    connect(Bar, &TTeFrameBar::MenuClicked, this, &TTeForm::ShowSystemMenu);
+    connect(Bar, &TTeFrameBar::DoubleClicked, this, [this] {
+        if (FIcons & kbiMaximize)
+            MaximizeOrRestore();
+    });
+}
+
+void TTeForm::ShowSystemMenu(const QPoint& globalPos) {
+    TSkForm* window = Window;
+    QMenu* m = SystemMenu();
+    QMenu fallback(window); // parented, so that the window's skin applies
+    if (!m || m->isEmpty()) {
+        // The window system's usual commands when the course gives no menu.
+        fallback.addAction(QStringLiteral("Восстановить"), this, &TTeForm::Restore)
+            ->setEnabled(window->isMaximized());
+        fallback.addAction(QStringLiteral("Свернуть"), this, &TTeForm::Minimize)
+            ->setEnabled(FIcons & kbiMinimize);
+        fallback.addAction(QStringLiteral("Развернуть"), this, &TTeForm::Maximize)
+            ->setEnabled(!window->isMaximized() && (FIcons & kbiMaximize));
+        fallback.addSeparator();
+        fallback.addAction(QStringLiteral("Закрыть"), window, &QWidget::close);
+        m = &fallback;
+    }
+    m->exec(globalPos);
 }
 
 void TTeForm::SetBorderIcons(TBorderIcons icons) {

@@ -8,9 +8,11 @@
 // operations below.
 
 #include "controls/skAction.h"
+#include "controls/skFrame.h"
+#include "controls/skHotKey.h"
 #include "controls/skNotebook.h"
 #include "controls/skSkin.h"
-#include "engine/skHotKey.h"
+#include "controls/skSkinnedWindow.h"
 
 #include <QFont>
 #include <QMenu>
@@ -19,17 +21,7 @@
 #include <QWidget>
 #include <functional>
 
-class TTeFrameBar;
 class TSkForm;
-
-enum TBorderIcon {
-    kbiClose = 1,
-    kbiSystemMenu = 2,
-    kbiMinimize = 4,
-    kbiMaximize = 8,
-    kbiHelp = 16
-};
-using TBorderIcons = int;
 
 enum class TWindowState { wsNormal, wsMinimized, wsMaximized };
 
@@ -81,6 +73,9 @@ public:
     // System menu (the caption bar's icon opens it); not owned.
     QMenu* SystemMenu() const { return FSystemMenu; }
     void SetSystemMenu(QMenu* m);
+    // Opens the system menu at `globalPos`; without a course menu, the window system's usual
+    // commands.
+    void ShowSystemMenu(const QPoint& globalPos);
 
     // Skin of the frame: its own skin file (nullptr: the window's) and skin object.
     TTeThemeLink* ThemeLink() const { return FLink; }
@@ -114,7 +109,7 @@ private:
     bool Loaded = false;
 };
 
-class TSkForm : public QWidget {
+class TSkForm : public QWidget, public ISkinnedWindow {
     Q_OBJECT
 public:
     explicit TSkForm(QWidget* owner = nullptr);
@@ -178,18 +173,22 @@ public:
     // invalid colour keeps the skin's. Every skinned window shows them at once.
     static void SetHintColors(const QColor& background, const QColor& text);
 
-    // Ends the process after Ctrl+Alt+Q started a new copy (default: exit); tests replace it.
+    // Ends the program with `code`: after Ctrl+Alt+Q started a new copy, and for the engine's
+    // form_close without a result. The default sets ProgramEnding and leaves every running
+    // event loop, modal ones too; tests replace it.
     static std::function<void(int code)> ExitProgram;
+    // Set by the default ExitProgram: every running dispatch stops at its next command.
+    static bool ProgramEnding;
 
     // The window skin: default skin plus the theme engine's file (see skSkin.h).
-    void SetWindowSkinSheet(const QString& sheet);
+    void SetWindowSkinSheet(const QString& sheet) override;
     QString WindowSkinSheet() const { return FSkinSheet; }
 
     // Window placement helpers the frame uses.
     QRect NormalBounds() const;
     // Brings the frame, client area and pages to the window's current size now, also while
     // the window is hidden (the control layer calls it before it measures a parent).
-    void SyncGeometry();
+    void SyncGeometry() override;
 
 signals:
     void Closed();

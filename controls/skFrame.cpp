@@ -1,9 +1,6 @@
 #include "controls/skFrame.h"
 
-#include "controls/skForm.h"
-
 #include <QLabel>
-#include <QMenu>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QStyleOption>
@@ -25,7 +22,7 @@ QToolButton* MakeButton(QWidget* bar, const char* name, const QString& glyph, co
 
 } // namespace
 
-TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
+TTeFrameBar::TTeFrameBar(QWidget* window) : QWidget(window), Window(window) {
     setObjectName(QStringLiteral("frameBar"));
     setAttribute(Qt::WA_StyledBackground, true);
     Menu = MakeButton(this, "frameMenu", QString(QChar(0x2630)), QString());
@@ -38,34 +35,11 @@ TTeFrameBar::TTeFrameBar(TSkForm* window) : QWidget(window), Window(window) {
     Max = MakeButton(this, "frameMax", QString(QChar(0x25A1)), QString());
     Close = MakeButton(this, "frameClose", QString(QChar(0x2715)), QString());
     connect(Close, &QToolButton::clicked, window, &QWidget::close);
-    connect(Min, &QToolButton::clicked, window, [window] { window->SkinFrame->Minimize(); });
-    connect(Max, &QToolButton::clicked, window,
-            [window] { window->SkinFrame->MaximizeOrRestore(); });
-    connect(Help, &QToolButton::clicked, window, [window] { window->ContextHelp(); });
-    connect(Menu, &QToolButton::clicked, window, [this, window] {
-        QMenu* m = window->SkinFrame->SystemMenu();
-        QMenu fallback(window); // parented, so that the window's skin applies
-        if (!m || m->isEmpty()) {
-            // The window system's usual commands when the course gives no menu.
-            fallback
-                .addAction(QStringLiteral("Восстановить"), window,
-                           [window] { window->SkinFrame->Restore(); })
-                ->setEnabled(window->isMaximized());
-            fallback
-                .addAction(QStringLiteral("Свернуть"), window,
-                           [window] { window->SkinFrame->Minimize(); })
-                ->setEnabled(window->SkinFrame->BorderIcons() & kbiMinimize);
-            fallback
-                .addAction(QStringLiteral("Развернуть"), window,
-                           [window] { window->SkinFrame->Maximize(); })
-                ->setEnabled(!window->isMaximized() &&
-                             (window->SkinFrame->BorderIcons() & kbiMaximize));
-            fallback.addSeparator();
-            fallback.addAction(QStringLiteral("Закрыть"), window, &QWidget::close);
-            m = &fallback;
-        }
-        m->exec(Menu->mapToGlobal(QPoint(0, Menu->height())));
-    });
+    connect(Min, &QToolButton::clicked, this, &TTeFrameBar::MinimizeClicked);
+    connect(Max, &QToolButton::clicked, this, &TTeFrameBar::MaximizeClicked);
+    connect(Help, &QToolButton::clicked, this, &TTeFrameBar::HelpClicked);
+    connect(Menu, &QToolButton::clicked, this,
+            [this] { emit MenuClicked(Menu->mapToGlobal(QPoint(0, Menu->height()))); });
     setFixedHeight(BarHeight);
 }
 
@@ -137,8 +111,8 @@ void TTeFrameBar::mousePressEvent(QMouseEvent* e) {
 }
 
 void TTeFrameBar::mouseDoubleClickEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && (Window->SkinFrame->BorderIcons() & kbiMaximize))
-        Window->SkinFrame->MaximizeOrRestore();
+    if (e->button() == Qt::LeftButton)
+        emit DoubleClicked();
 }
 
 TTeResizeGrip::TTeResizeGrip(QWidget* window, Qt::Edges edges) : QWidget(window), Edges(edges) {

@@ -1,22 +1,41 @@
 #pragma once
 // The caption bar of a skinned window's frame: system menu icon, title, border icons.
-// Pressing the bar moves the window; a double click maximises or restores it.
+// Pressing the bar moves the window; its buttons and a double click are signals the frame
+// (TTeForm) answers.
 
 #include <QWidget>
 
 class QLabel;
 class QToolButton;
-class TSkForm;
+
+// The icons of a frame's caption bar.
+enum TBorderIcon {
+    kbiClose = 1,
+    kbiSystemMenu = 2,
+    kbiMinimize = 4,
+    kbiMaximize = 8,
+    kbiHelp = 16
+};
+using TBorderIcons = int;
 
 class TTeFrameBar : public QWidget {
     Q_OBJECT
 public:
-    explicit TTeFrameBar(TSkForm* window);
+    // `window`: the frameless window the bar moves; the close button closes it.
+    explicit TTeFrameBar(QWidget* window);
     void SetIcons(int icons, bool maximized);
     void SetTitle(const QString& t);
     QString ShownTitle() const; // the title as drawn: cut with "…" when it does not fit
     QToolButton* Button(const char* name) const;
     static constexpr int BarHeight = 32;
+
+signals:
+    void MinimizeClicked();
+    void MaximizeClicked();
+    void HelpClicked();
+    // The system menu icon, with the screen position the menu opens at.
+    void MenuClicked(const QPoint& globalPos);
+    void DoubleClicked();
 
 protected:
     void mousePressEvent(QMouseEvent* e) override;
@@ -27,7 +46,7 @@ protected:
 
 private:
     void Place();
-    TSkForm* Window;
+    QWidget* Window;
     QToolButton* Menu;
     QLabel* Title;
     QString FullTitle;

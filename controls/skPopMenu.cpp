@@ -1,7 +1,7 @@
 #include "controls/skPopMenu.h"
 
+#include "controls/skHotKey.h"
 #include "controls/skUtil.h"
-#include "engine/skHotKey.h"
 #include "util/uValues.h"
 
 #include <QKeySequence>

@@ -2,7 +2,7 @@
 
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
-#include "controls/skForm.h"
+#include "controls/skSkinnedWindow.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -193,8 +193,8 @@ void TTeThemeEngine::ApplyTo(QWidget* window) {
     if (!window)
         return;
     // A skinned window combines the default skin with this theme itself.
-    if (auto* form = qobject_cast<TSkForm*>(window))
-        form->SetWindowSkinSheet(Sheet);
+    if (ISkinnedWindow* skinned = ISkinnedWindow::Of(window))
+        skinned->SetWindowSkinSheet(Sheet);
     else
         window->setStyleSheet(DefaultSkinSheet() + QLatin1Char('\n') + Sheet);
 }

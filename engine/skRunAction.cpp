@@ -70,7 +70,7 @@ void formClose(TCall& c) {
     TSkForm* f = c.E.Window();
     if (c.A0.isEmpty()) {
         f->close();
-        TSkStract::ExitProgram(0);
+        TSkForm::ExitProgram(0);
         return;
     }
     f->setProperty("tag", result);
@@ -258,7 +258,7 @@ void TSkStract::RunAction(const RHelpAction& action) {
     const TSkCommand commands(act.Command);
     QPointer<TSkStract> alive(this);
     try {
-        for (int i = 0; i < commands.Count() && !ProgramEnding; ++i) {
+        for (int i = 0; i < commands.Count() && !TSkForm::ProgramEnding; ++i) {
             const RCommand& cmd = commands[i];
             TCall call{*this, act, cmd, CommandArg(cmd.Args, 0), CommandArg(cmd.Args, 1)};
             if (CommandFn fn = builtIn(cmd.Name)) {

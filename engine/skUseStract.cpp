@@ -39,13 +39,6 @@
 #include <QScreen>
 #include <QTimer>
 
-bool TSkStract::ProgramEnding = false;
-
-std::function<void(int)> TSkStract::ExitProgram = [](int code) {
-    ProgramEnding = true;         // no further command runs on the way out
-    QCoreApplication::exit(code); // leaves every running event loop, modal ones too
-};
-
 namespace {
 
 bool sameText(const QString& a, const QString& b) {

@@ -121,11 +121,6 @@ public:
     // The owner's callback for commands that are not built in.
     TActionEvent OnAction;
 
-    // Program exit for form_close without a result (tests replace it).
-    static std::function<void(int code)> ExitProgram;
-    // Set by the default ExitProgram: every running dispatch stops at its next command.
-    static bool ProgramEnding;
-
     // --- state ---------------------------------------------------------------------
     TSkForm* Window() const { return FWindow; }
     TPakIniFile* Reader() const { return Ini.get(); }

@@ -1,4 +1,4 @@
-#include "engine/skHotKey.h"
+#include "controls/skHotKey.h"
 
 #include <QKeySequence>
 #include <gtest/gtest.h>

@@ -197,11 +197,11 @@ TEST_F(Dispatch, FormCloseWithAResultEndsTheModalWindowWithIt) {
     EXPECT_EQ(Form->property("tag").toInt(), 2);
 
     int exitCode = -1;
-    const auto previous = TSkStract::ExitProgram;
-    TSkStract::ExitProgram = [&](int code) { exitCode = code; };
+    const auto previous = TSkForm::ExitProgram;
+    TSkForm::ExitProgram = [&](int code) { exitCode = code; };
     Form->show();
     e.RunCommand("form_close");
-    TSkStract::ExitProgram = previous;
+    TSkForm::ExitProgram = previous;
     EXPECT_EQ(exitCode, 0);
     EXPECT_FALSE(Form->isVisible());
 

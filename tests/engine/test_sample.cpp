@@ -34,15 +34,15 @@ class SampleCourse : public ::testing::Test {
 protected:
     void SetUp() override {
         SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
-        PreviousExit = TSkStract::ExitProgram;
-        TSkStract::ExitProgram = [this](int code) { Exits << code; };
+        PreviousExit = TSkForm::ExitProgram;
+        TSkForm::ExitProgram = [this](int code) { Exits << code; };
         Main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
         Main->show();
         QApplication::processEvents();
     }
     void TearDown() override {
         Main.reset();
-        TSkStract::ExitProgram = PreviousExit;
+        TSkForm::ExitProgram = PreviousExit;
         SetAppDirOverride(QString());
     }
     template <class T> T* Find(const QString& name) {
