@@ -1,7 +1,3 @@
-#include "archive/gPackArchive.h"
-
-
-
 #pragma once
 // The byte format of the course archive, shared by the player and the archive tool.
 //
@@ -19,6 +15,8 @@
 // Every bound is checked here, before any read; nothing reads outside the file. Reads are
 // positioned (pread on POSIX), so the file is never mapped: another program may write or
 // truncate it while it is open, which then shows up as a failed read, never as a crash.
+
+#include "archive/gPackArchive.h"
 
 #include <QByteArray>
 #include <QByteArrayView>
