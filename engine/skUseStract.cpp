@@ -1,33 +1,21 @@
-// The builder: construction, Build with its three passes, MakeObject, the lookups, the
-// splash picture, the window's size events and the destructor.
+// TSkStract: construction, Build with its three passes, MakeObject, the lookups, the splash
+// picture, the window's size events and the destructor. Keys, commands and menus are the
+// work of engine/skProperties, engine/skDispatch and engine/skMenus.
 #include "engine/skUseStract.h"
 
 #include "archive/gPack.h"
 #include "archive/uPakIniFile.h"
-#include "controls/skButton.h"
-#include "controls/skCheckBox.h"
-#include "controls/skComboBox.h"
 #include "controls/skControl.h"
-#include "controls/skEditBox.h"
 #include "controls/skForm.h"
-#include "controls/skLabel.h"
-#include "controls/skListBox.h"
-#include "controls/skPanel.h"
-#include "controls/skParentPanel.h"
-#include "controls/skPic.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
-#include "controls/skRadioButton.h"
 #include "controls/skSkin.h"
-#include "controls/skSpeedButton.h"
-#include "controls/skSpinEdit.h"
-#include "controls/skSplitter.h"
-#include "controls/skTrackBar.h"
 #include "engine/skBuildOrder.h"
 #include "engine/skCursors.h"
-#include "engine/skHints.h"
-#include "engine/skScrollBox.h"
-#include "html/skHtmlEngine.h"
+#include "engine/skDispatch.h"
+#include "engine/skKinds.h"
+#include "engine/skMenus.h"
+#include "engine/skProperties.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -37,170 +25,13 @@
 #include <QCoreApplication>
 #include <QLabel>
 #include <QScreen>
+#include <QScrollArea>
 #include <QTimer>
 
 namespace {
 
 bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
-// --- preparation per kind ------------------------------------------------------------
-// Create: makes the control under `parent` and does what comes before its keys.
-// After: what comes after them. One row per kind; kinds without a row cannot be made yet.
-
-using CreateFn = QWidget* (*)(TSkStract&, QWidget* parent);
-using AfterFn = void (*)(TSkStract&, QWidget*);
-
-void defaultSkin(QWidget* w) {
-    SkCtl(w)->SetSkinObject(QStringLiteral("default"));
-}
-
-void clearCaptionEqualToName(TSkStract&, QWidget* w) {
-    if (SkCtl(w)->Caption() == w->objectName())
-        SkCtl(w)->SetCaption(QString());
-}
-
-QWidget* makeButton(TSkStract& e, QWidget* parent) {
-    auto* b = new TSkButton(parent);
-    QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
-    defaultSkin(b);
-    return b;
-}
-
-QWidget* makeSpeedButton(TSkStract& e, QWidget* parent) {
-    auto* b = new TSkSpeedButton(parent);
-    QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
-    defaultSkin(b);
-    return b;
-}
-
-QWidget* makePanel(TSkStract& e, QWidget* parent) {
-    auto* p = new TSkPanel(parent);
-    defaultSkin(p);
-    QObject::connect(p, &TSkPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
-    return p;
-}
-
-QWidget* makeParentPanel(TSkStract&, QWidget* parent) {
-    return new TParentPanel(parent);
-}
-void afterParentPanel(TSkStract& e, QWidget* w) {
-    auto* p = static_cast<TParentPanel*>(w);
-    QObject::connect(p, &TParentPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
-}
-
-QWidget* makeSplitter(TSkStract&, QWidget* parent) {
-    auto* s = new TSkSplitter(parent);
-    defaultSkin(s);
-    return s;
-}
-
-QWidget* makeLabel(TSkStract&, QWidget* parent) {
-    auto* l = new TSkLabel(parent);
-    defaultSkin(l);
-    return l;
-}
-
-QWidget* makeTrackBar(TSkStract&, QWidget* parent) {
-    auto* t = new TSkTrackBar(parent);
-    t->SetPosition(0);
-    defaultSkin(t);
-    return t;
-}
-
-QWidget* makeListBox(TSkStract&, QWidget* parent) {
-    auto* l = new TSkListBox(parent);
-    defaultSkin(l);
-    return l;
-}
-void afterListBox(TSkStract& e, QWidget* w) {
-    auto* l = static_cast<TSkListBox*>(w);
-    QObject::connect(l, &TSkListBox::DoubleClicked, &e, [&e, l] { e.OnControlClick(l); });
-}
-
-QWidget* makeScrollBox(TSkStract&, QWidget* parent) {
-    auto* s = new TTeScrollBox(parent);
-    defaultSkin(s);
-    return s;
-}
-
-QWidget* makeEditBox(TSkStract& e, QWidget* parent) {
-    auto* b = new TSkEditBox(parent);
-    QObject::connect(b, &TSkEditBox::KeyReleased, &e,
-                     [&e, b](int qtKey) { e.OnControlKey(b, PlatformKeyCode(qtKey)); });
-    b->clear();
-    return b;
-}
-
-QWidget* makeCheckBox(TSkStract& e, QWidget* parent) {
-    auto* c = new TSkCheckBox(parent);
-    c->setText(QString()); // the section name comes in MakeObject, once the name is set
-    QObject::connect(c, &QAbstractButton::clicked, &e, [&e, c] { e.OnControlClick(c); });
-    return c;
-}
-
-QWidget* makeRadioButton(TSkStract&, QWidget* parent) {
-    auto* r = new TSkRadioButton(parent);
-    r->setText(QString());
-    return r;
-}
-
-QWidget* makeProgressBar(TSkStract&, QWidget* parent) {
-    return new TSkProgressBar(parent);
-}
-
-QWidget* makeComboBox(TSkStract& e, QWidget* parent) {
-    auto* c = new TSkComboBox(parent);
-    QObject::connect(c, &TSkComboBox::Changed, &e, [&e, c] { e.OnControlClick(c); });
-    c->setEditText(QString());
-    return c;
-}
-
-QWidget* makePic(TSkStract&, QWidget* parent) {
-    return new TSkPic(parent);
-}
-
-QWidget* makeSpinEdit(TSkStract&, QWidget* parent) {
-    return new TSkSpinEdit(parent);
-}
-void afterSpinEdit(TSkStract& e, QWidget* w) {
-    static_cast<TSkSpinEdit*>(w)->OnValueChange = [&e](TSkSpinEdit* s) { e.OnControlClick(s); };
-}
-
-struct TMakeRow {
-    TKind Kind;
-    CreateFn Create;
-    AfterFn After;
-};
-
-const TMakeRow MakeRows[] = {
-    {TKind::Button, makeButton, clearCaptionEqualToName},
-    {TKind::SpButton, makeSpeedButton, clearCaptionEqualToName},
-    {TKind::Panel, makePanel, nullptr},
-    {TKind::ParentPanel, makeParentPanel, afterParentPanel},
-    {TKind::Split, makeSplitter, nullptr},
-    {TKind::Label, makeLabel, nullptr},
-    {TKind::TrackBar, makeTrackBar, nullptr},
-    {TKind::ListBox, makeListBox, afterListBox},
-    {TKind::ScrollBox, makeScrollBox, nullptr},
-    {TKind::EditBox, makeEditBox, nullptr},
-    {TKind::CheckBox, makeCheckBox, nullptr},
-    {TKind::RButton, makeRadioButton, nullptr},
-    {TKind::ProgressBar, makeProgressBar, nullptr},
-    {TKind::ComboBox, makeComboBox, nullptr},
-    {TKind::Pic, makePic, nullptr},
-    {TKind::SpinEdit, makeSpinEdit, afterSpinEdit},
-    {TKind::Html, MakeHtmlControl, nullptr},
-    // html, tree, tree_ex, flash, media, image, gif, list_img, grid, html_grid, diagram:
-    // their rows come with their control classes.
-};
-
-const TMakeRow* makeRow(TKind kind) {
-    for (const TMakeRow& r : MakeRows)
-        if (r.Kind == kind)
-            return &r;
-    return nullptr;
 }
 
 } // namespace
@@ -263,6 +94,14 @@ TSkStract::~TSkStract() {
     ListBoxHints::Release(this);
 }
 
+TSkForm* TSkStract::Window() const {
+    return FWindow;
+}
+
+TTeThemeEngine* TSkStract::ThemeEngine() const {
+    return Theme;
+}
+
 QWidget* TSkStract::Page() const {
     if (!FWindow || !FWindow->Pages)
         return nullptr;
@@ -275,9 +114,10 @@ void TSkStract::AddMade(QObject* obj, TKind kind) {
     All.push_back({obj, kind});
 }
 
+// A scrolling container (scroll_box) holds its children on its inner area.
 QWidget* TSkStract::ChildHost(QWidget* container) const {
-    if (auto* box = qobject_cast<TTeScrollBox*>(container))
-        return box->Contents();
+    if (auto* box = qobject_cast<QScrollArea*>(container))
+        return box->widget();
     return container;
 }
 
@@ -389,13 +229,9 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
     case TKind::Form:
         SetProperty(FWindow, section, QStringLiteral("form"));
         return nullptr;
-    case TKind::PopMenu: {
-        auto* menu = new TSkPopMenu(FWindow);
-        menu->setObjectName(section);
-        BuildPopMenu(menu, section);
-        AddMade(menu, kind);
+    case TKind::PopMenu:
+        AddMade(menus::MakePopMenu(*this, section), kind);
         return nullptr;
-    }
     case TKind::HotKey:
         BuildHotKeys(section);
         return nullptr;
@@ -404,23 +240,21 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
     default:
         break;
     }
-    const TMakeRow* row = makeRow(kind);
-    if (!row) {
+    const TKindModule* module = KindModule(kind);
+    if (!module) {
         ReportError(QStringLiteral("MakeObject. Объект ") + section +
                     QStringLiteral(" имеет неизвестный тип ") + type);
         return nullptr;
     }
-    QWidget* w = row->Create(*this, parent);
+    QWidget* w = module->Make(*this, parent, section);
     w->setObjectName(section);
     SkCtl(w);
     // Shown unless a key hides it: a child made after its window is on screen would
     // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
     w->show();
-    if (kind == TKind::CheckBox)
-        SkCtl(w)->SetCaption(section);
     SetProperty(w, section, type);
-    if (row->After)
-        row->After(*this, w);
+    if (module->Prepare)
+        module->Prepare(*this, w);
     AddMade(w, kind);
     return IsContainerKind(kind) ? w : nullptr;
 }
@@ -444,70 +278,14 @@ QObject* TSkStract::FindOfKind(const QString& name, TKind kind) {
     return nullptr;
 }
 
-template <class T> static T* findAs(TSkStract& e, const QString& name, TKind kind) {
-    return qobject_cast<T*>(e.FindOfKind(name, kind));
-}
-
-TSkButton* TSkStract::FindButton(const QString& n) {
-    return findAs<TSkButton>(*this, n, TKind::Button);
-}
-TSkSpeedButton* TSkStract::FindSpeedButton(const QString& n) {
-    return findAs<TSkSpeedButton>(*this, n, TKind::SpButton);
-}
-TSkPanel* TSkStract::FindPanel(const QString& n) {
-    return findAs<TSkPanel>(*this, n, TKind::Panel);
-}
-TParentPanel* TSkStract::FindParentPanel(const QString& n) {
-    return findAs<TParentPanel>(*this, n, TKind::ParentPanel);
-}
-TSkLabel* TSkStract::FindLabel(const QString& n) {
-    return findAs<TSkLabel>(*this, n, TKind::Label);
-}
-TSkEditBox* TSkStract::FindEditBox(const QString& n) {
-    return findAs<TSkEditBox>(*this, n, TKind::EditBox);
-}
-TSkComboBox* TSkStract::FindComboBox(const QString& n) {
-    return findAs<TSkComboBox>(*this, n, TKind::ComboBox);
-}
-TSkSplitter* TSkStract::FindSplitter(const QString& n) {
-    return findAs<TSkSplitter>(*this, n, TKind::Split);
-}
-TSkTrackBar* TSkStract::FindTrackBar(const QString& n) {
-    return findAs<TSkTrackBar>(*this, n, TKind::TrackBar);
-}
-TSkProgressBar* TSkStract::FindProgressBar(const QString& n) {
-    return findAs<TSkProgressBar>(*this, n, TKind::ProgressBar);
-}
 QWidget* TSkStract::FindScrollBox(const QString& n) {
-    return findAs<TTeScrollBox>(*this, n, TKind::ScrollBox);
-}
-TSkPopMenu* TSkStract::FindPopMenu(const QString& n) {
-    return findAs<TSkPopMenu>(*this, n, TKind::PopMenu);
+    return qobject_cast<QWidget*>(FindOfKind(n, TKind::ScrollBox));
 }
 
-TSkComboBox* TSkStract::FindComboBoxByCommand(const QString& command) {
-    for (const QPointer<QObject>& o : Lists[int(TKind::ComboBox)]) {
-        auto* c = qobject_cast<TSkComboBox*>(o.data());
-        if (c && sameText(TokenBefore(c->Action, QStringLiteral("*")), command))
-            return c;
-    }
-    return nullptr;
-}
-
-TSkSpeedButton* TSkStract::FindSpeedButtonByCommand(const QString& command,
-                                                    const QString& argText) {
-    for (const QPointer<QObject>& o : Lists[int(TKind::SpButton)]) {
-        auto* b = qobject_cast<TSkSpeedButton*>(o.data());
-        if (!b)
-            continue;
-        QString rest = b->Action;
-        const QString name = CutToken(rest, QStringLiteral("*"));
-        if (!sameText(name, command))
-            continue;
-        if (argText.isEmpty() || rest == argText)
-            return b;
-    }
-    return nullptr;
+bool TSkStract::ActionRuns(const QString& action, const QString& command, const QString& argText) {
+    QString rest = action;
+    const QString name = CutToken(rest, QStringLiteral("*"));
+    return sameText(name, command) && (argText.isEmpty() || rest == argText);
 }
 
 std::vector<QObject*> TSkStract::Controls() const {
@@ -617,19 +395,10 @@ void TSkStract::CloseSplash() {
 // --- size events -------------------------------------------------------------------------
 
 void TSkStract::FormSized(int width, int height) {
-    for (QObject* o : KindList(TKind::Panel)) {
-        auto* p = static_cast<TSkPanel*>(o);
-        if (p->CenterHorz || p->CenterVert)
-            p->Recenter();
-    }
-    for (QObject* o : KindList(TKind::ParentPanel)) {
-        auto* p = static_cast<TParentPanel*>(o);
-        if (p->CenterHorz || p->CenterVert)
-            p->Recenter();
-        p->ApplyPercentSize();
-    }
-    for (QObject* o : KindList(TKind::ScrollBox))
-        static_cast<TTeScrollBox*>(o)->FitContents();
+    for (const TKindModule* m : KindModules())
+        if (m->WindowSized)
+            for (QObject* o : KindList(m->Kind))
+                m->WindowSized(o);
     if (ResizePaintHeld && FWindow) {
         ResizePaintHeld = false;
         FWindow->SkinFrame->ResumePaint();
@@ -651,8 +420,10 @@ void TSkStract::FrameResized() {
             }
         });
     }
-    for (QObject* o : KindList(TKind::ParentPanel))
-        static_cast<TParentPanel*>(o)->DerivePercentSize();
+    for (const TKindModule* m : KindModules())
+        if (m->FrameResized)
+            for (QObject* o : KindList(m->Kind))
+                m->FrameResized(o);
 }
 
 void TSkStract::FrameMaximizing() {
@@ -668,7 +439,7 @@ void TSkStract::ShowMaxButtons(bool maximized) {
             const QString name = CutToken(list, QStringLiteral(";"));
             if (name.isEmpty())
                 continue;
-            if (TSkSpeedButton* b = FindSpeedButton(name))
+            if (auto* b = qobject_cast<QWidget*>(FindOfKind(name, TKind::SpButton)))
                 SkCtl(b)->SetVisible(show);
         }
     };
@@ -697,4 +468,45 @@ void TSkStract::SuspendImageScaling() {
 void TSkStract::ResumeImageScaling() {
     for (QObject* o : KindList(TKind::Image))
         QMetaObject::invokeMethod(o, "ResumeScaling");
+}
+
+// --- the property pass, the dispatcher, menus and hints ----------------------------------
+
+void TSkStract::SetProperty(QObject* control, const QString& section, const QString& type) {
+    properties::Apply(*this, control, section, type);
+}
+
+void TSkStract::RunAction(const RHelpAction& action) {
+    dispatch::Run(*this, action);
+}
+
+void TSkStract::RunCommand(const QString& text) {
+    RHelpAction a;
+    a.Command = text;
+    RunAction(a);
+}
+
+void TSkStract::OnControlClick(QObject* component) {
+    dispatch::Click(*this, component);
+}
+
+void TSkStract::OnControlKey(QObject* component, int key) {
+    dispatch::Key(*this, component, key);
+}
+
+void TSkStract::OnTreeExSelect(QObject* tree, bool selected) {
+    if (selected)
+        OnControlClick(tree);
+}
+
+void TSkStract::BuildPopMenu(TSkPopMenu* menu, const QString& section) {
+    menus::BuildPopMenu(*this, menu, section);
+}
+
+void TSkStract::BuildHotKeys(const QString& section) {
+    menus::BuildHotKeys(*this, section);
+}
+
+bool TSkStract::ListBoxHint(TSkListBox* box, const QPoint& viewportPos, THint& hint) {
+    return ListBoxHints::ItemHint(box, viewportPos, hint);
 }

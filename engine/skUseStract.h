@@ -2,7 +2,8 @@
 // The interface description engine of one window: reads the window's description file,
 // makes every section's object (parents before children), applies its keys, keeps the
 // controls in one list of all and one list per kind, and runs the command strings their
-// events raise.
+// events raise. The kinds it can make are listed in engine/skKinds.h; the key pass is
+// engine/skProperties, the command dispatcher engine/skDispatch, the menus engine/skMenus.
 //
 // Ownership: the engine owns every control it made (its destructor deletes them) and the
 // skin loader; it does not own the window. Commands that are not built in go to
@@ -13,6 +14,7 @@
 #include "controls/skAction.h"
 #include "engine/skCommand.h"
 #include "engine/skGlobal.h"
+#include "engine/skHints.h"
 
 #include <QHash>
 #include <QObject>
@@ -61,22 +63,60 @@ public:
     // --- lookups (names without regard to case; first match) -----------------------
     QObject* FindControl(const QString& name);
     QObject* FindOfKind(const QString& name, TKind kind);
-    TSkButton* FindButton(const QString& name);
-    TSkSpeedButton* FindSpeedButton(const QString& name);
-    TSkPanel* FindPanel(const QString& name);
-    TParentPanel* FindParentPanel(const QString& name);
-    TSkLabel* FindLabel(const QString& name);
-    TSkEditBox* FindEditBox(const QString& name);
-    TSkComboBox* FindComboBox(const QString& name);
-    TSkSplitter* FindSplitter(const QString& name);
-    TSkTrackBar* FindTrackBar(const QString& name);
-    TSkProgressBar* FindProgressBar(const QString& name);
+    // The typed lookups are templates so that only their callers need the control's class.
+    template <class T = TSkButton> T* FindButton(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Button));
+    }
+    template <class T = TSkSpeedButton> T* FindSpeedButton(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::SpButton));
+    }
+    template <class T = TSkPanel> T* FindPanel(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Panel));
+    }
+    template <class T = TParentPanel> T* FindParentPanel(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::ParentPanel));
+    }
+    template <class T = TSkLabel> T* FindLabel(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Label));
+    }
+    template <class T = TSkEditBox> T* FindEditBox(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::EditBox));
+    }
+    template <class T = TSkComboBox> T* FindComboBox(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::ComboBox));
+    }
+    template <class T = TSkSplitter> T* FindSplitter(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Split));
+    }
+    template <class T = TSkTrackBar> T* FindTrackBar(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::TrackBar));
+    }
+    template <class T = TSkProgressBar> T* FindProgressBar(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::ProgressBar));
+    }
     QWidget* FindScrollBox(const QString& name);
-    TSkPopMenu* FindPopMenu(const QString& name);
+    template <class T = TSkPopMenu> T* FindPopMenu(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::PopMenu));
+    }
     // No report on a miss.
-    TSkComboBox* FindComboBoxByCommand(const QString& command);
+    template <class T = TSkComboBox> T* FindComboBoxByCommand(const QString& command) {
+        for (QObject* o : KindList(TKind::ComboBox))
+            if (auto* c = qobject_cast<T*>(o); c && ActionRuns(c->Action, command))
+                return c;
+        return nullptr;
+    }
     // With `argText` not empty, the action's text after its first "*" must equal it.
-    TSkSpeedButton* FindSpeedButtonByCommand(const QString& command, const QString& argText = {});
+    template <class T = TSkSpeedButton>
+    T* FindSpeedButtonByCommand(const QString& command, const QString& argText = {}) {
+        for (QObject* o : KindList(TKind::SpButton))
+            if (auto* b = qobject_cast<T*>(o); b && ActionRuns(b->Action, command, argText))
+                return b;
+        return nullptr;
+    }
+    // The action's first command is `command` (without regard to case) and, with `argText`
+    // not empty, its text after the first "*" equals `argText`.
+    static bool ActionRuns(const QString& action, const QString& command,
+                           const QString& argText = {});
     // What the engine made, in creation order; the kind list of one kind.
     std::vector<QObject*> Controls() const;
     std::vector<QObject*> KindList(TKind kind) const;
@@ -111,20 +151,17 @@ public:
     void BuildHotKeys(const QString& section);
     // The hint of a list-box item too wide for its box: its text, its row (in the box's
     // viewport) and the hint's screen position; false leaves the box's own hint.
-    struct THint {
-        QString Text;
-        QRect Rect;
-        QPoint ScreenPos;
-    };
+    using THint = TListBoxHint;
     static bool ListBoxHint(TSkListBox* box, const QPoint& viewportPos, THint& hint);
 
     // The owner's callback for commands that are not built in.
     TActionEvent OnAction;
 
     // --- state ---------------------------------------------------------------------
-    TSkForm* Window() const { return FWindow; }
+    TSkForm* Window() const;
     TPakIniFile* Reader() const { return Ini.get(); }
     TSkSkin* SkinLoader() const { return Skin.get(); }
+    TTeThemeEngine* ThemeEngine() const;
     int PageIndex = 0;
     QWidget* Page() const;
     QString FormName; // lower case
@@ -145,12 +182,6 @@ private:
     };
     void AddMade(QObject* obj, TKind kind);
     QWidget* ChildHost(QWidget* container) const;
-    void ApplyCommonKey(QWidget* w, TKind kind, const QString& key, const QString& value);
-    void ApplyFormKey(const QString& key, const QString& value);
-    void ApplyKindKey(QWidget* w, TKind kind, const QString& key, const QString& value);
-    void SetFormProperty(const QString& section);
-    void AddMenuGroup(TSkPopMenu* menu, const QString& section, const QString& prefix, int& count);
-    friend struct TStractAccess;
 
     QPointer<TSkForm> FWindow;
     std::unique_ptr<TPakIniFile> Ini;

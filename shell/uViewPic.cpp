@@ -2,10 +2,10 @@
 
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
+#include "engine/kinds/skHtmlKind.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
-#include "html/skHtmlEngine.h"
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
 #include "util/uDesktop.h"

@@ -4,9 +4,9 @@
 
 #include "controls/skForm.h"
 #include "controls/skLabel.h"
+#include "engine/kinds/skHtmlKind.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
-#include "html/skHtmlEngine.h"
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
 

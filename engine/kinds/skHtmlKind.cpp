@@ -1,0 +1,157 @@
+#include "engine/kinds/skHtmlKind.h"
+
+#include "controls/skControl.h"
+#include "controls/skForm.h"
+#include "controls/skPopMenu.h"
+#include "controls/skWindowValues.h"
+#include "engine/skKinds.h"
+#include "engine/skProperties.h"
+#include "engine/skUseStract.h"
+#include "html/skHTML.h"
+#include "util/uDialogs.h"
+#include "util/uErrors.h"
+#include "util/uValues.h"
+
+#include <QMouseEvent>
+
+using properties::IsKey;
+
+namespace {
+
+ILinkedTree* linkedTree(QObject* o) {
+    return dynamic_cast<ILinkedTree*>(o);
+}
+
+// The view's own visibility, as the history and clipboard commands ask for it.
+bool shown(TSkHtml* h) {
+    return h && SkCtl(h)->Visible();
+}
+
+// The linked trees follow the page of the history entry the view moved to.
+void followHistory(TSkHtml* h) {
+    const THtmlViewer* v = h->Viewer();
+    if (v->History().IsValid(v->HistoryIndex()))
+        h->SyncLinkedTree(v->History().Item(v->HistoryIndex()).Name);
+}
+
+// Its links' actions go to the engine's RunAction.
+QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+    auto* h = new TSkHtml(parent);
+    h->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
+    h->show(); // visible by default, also under a window that is already shown
+    return h;
+}
+
+// A page that cannot be found is reported and the other keys go on.
+void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+    auto* h = static_cast<TSkHtml*>(w);
+    if (IsKey(key, "anchor")) {
+        ApplyAnchorText(w, value);
+    } else if (IsKey(key, "action")) {
+        h->ActionPrefix = value;
+    } else if (IsKey(key, "move_cursor")) {
+        h->SetDragScroll(ParseBool(value, false));
+    } else if (IsKey(key, "load")) {
+        try {
+            h->LoadPage(value);
+        } catch (const EInOutError& err) {
+            dialogs::ShowError(err.text());
+        }
+    } else if (IsKey(key, "menu")) {
+        h->Viewer()->SetPopupMenu(e.FindPopMenu(value));
+    } else if (IsKey(key, "color")) {
+        h->Viewer()->SetDefBackground(properties::KeyColor(value));
+    } else if (IsKey(key, "link_tree_ex")) {
+        h->LinkedTreeEx = linkedTree(e.FindOfKind(value, TKind::TreeEx));
+    } else if (IsKey(key, "link_tree")) {
+        h->LinkedTree = linkedTree(e.FindOfKind(value, TKind::Tree));
+    } else if (IsKey(key, "label_title")) {
+        h->TitleLabel = qobject_cast<QWidget*>(e.FindOfKind(value, TKind::Label));
+    } else if (IsKey(key, "font_name")) {
+        h->Viewer()->SetDefFontName(value);
+    } else if (IsKey(key, "font_size")) {
+        h->Viewer()->SetDefFontSize(StrToInt(value));
+    } else if (IsKey(key, "min_width")) {
+        SkCtl(w)->SetMinWidth(StrToInt(value));
+    } else if (IsKey(key, "min_height")) {
+        SkCtl(w)->SetMinHeight(StrToInt(value));
+    } else if (IsKey(key, "move")) {
+        if (ParseBool(value, false)) {
+            QPointer<TSkForm> form = e.Window();
+            h->OnWindowDrag = [form, h](QMouseEvent* m) {
+                if (form)
+                    form->StartDrag(h, m->button(), m->modifiers(), int(m->position().x()),
+                                    int(m->position().y()));
+            };
+        }
+    }
+}
+
+// A page that cannot be found raises EInOutError, which ends the action.
+void htmlLoad(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0)) {
+        h->SyncLinkedTree(c.A1);
+        h->LoadPage(c.A1);
+    }
+}
+
+void htmlBack(TCommandCall& c) {
+    TSkHtml* h = FindHtml(c.Engine, c.A0);
+    if (shown(h)) {
+        h->GoBack();
+        followHistory(h);
+    }
+}
+
+void htmlForward(TCommandCall& c) {
+    TSkHtml* h = FindHtml(c.Engine, c.A0);
+    if (shown(h)) {
+        h->GoForward();
+        followHistory(h);
+    }
+}
+
+void htmlCopy(TCommandCall& c) {
+    TSkHtml* h = FindHtml(c.Engine, c.A0);
+    if (shown(h))
+        h->Viewer()->CopyToClipboard();
+}
+
+void htmlSelAll(TCommandCall& c) {
+    TSkHtml* h = FindHtml(c.Engine, c.A0);
+    if (shown(h))
+        h->Viewer()->SelectAll();
+}
+
+void htmlGoTop(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        h->SetDocPosition(0);
+}
+
+void htmlGoHistory(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        h->GoHistory(StrToInt(c.A1));
+}
+
+const TCommandRow Commands[] = {
+    {"html_load", htmlLoad},
+    {"html_back", htmlBack},
+    {"html_forward", htmlForward},
+    {"html_copy", htmlCopy},
+    {"html_sel_all", htmlSelAll},
+    {"html_go_top", htmlGoTop},
+    {"html_go_history", htmlGoHistory},
+};
+
+} // namespace
+
+TSkHtml* FindHtml(TSkStract& e, const QString& name) {
+    return qobject_cast<TSkHtml*>(e.FindOfKind(name, TKind::Html));
+}
+
+extern const TKindModule HtmlKind = {
+    .Kind = TKind::Html,
+    .Make = make,
+    .ApplyKey = applyKey,
+    .Commands = Commands,
+};

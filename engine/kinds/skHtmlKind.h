@@ -1,0 +1,12 @@
+#pragma once
+// The html kind (type html): the course's html view inside the interface description
+// engine, with its keys and the commands html_load, html_back, html_forward, html_copy,
+// html_sel_all, html_go_top and html_go_history (skHtmlKind.cpp).
+
+#include <QString>
+
+class TSkHtml;
+class TSkStract;
+
+// The html view of that name (reported when missing).
+TSkHtml* FindHtml(TSkStract& e, const QString& name);

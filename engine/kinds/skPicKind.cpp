@@ -1,0 +1,30 @@
+// The picture frame (type pic): skinned, it may drag the window.
+#include "controls/skPic.h"
+#include "controls/skWindowValues.h"
+#include "engine/skKinds.h"
+#include "engine/skProperties.h"
+#include "engine/skUseStract.h"
+
+using properties::IsKey;
+
+namespace {
+
+QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+    return new TSkPic(parent);
+}
+
+void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+    if (IsKey(key, "anchor"))
+        ApplyAnchorText(w, value);
+    else if (IsKey(key, "skin"))
+        properties::ApplySkinObject(w, value);
+    properties::DragWhenMoving(e, w);
+}
+
+} // namespace
+
+extern const TKindModule PicKind = {
+    .Kind = TKind::Pic,
+    .Make = make,
+    .ApplyKey = applyKey,
+};

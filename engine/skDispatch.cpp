@@ -1,0 +1,223 @@
+#include "engine/skDispatch.h"
+
+#include "controls/skControl.h"
+#include "controls/skForm.h"
+#include "controls/skPopMenu.h"
+#include "engine/skCommand.h"
+#include "engine/skKinds.h"
+#include "engine/skUseStract.h"
+#include "util/uAppDir.h"
+#include "util/uDialogs.h"
+#include "util/uErrors.h"
+#include "util/uHostFs.h"
+#include "util/uShell.h"
+#include "util/uValues.h"
+
+#include <QDir>
+#include <QHash>
+#include <memory>
+
+namespace {
+
+using CommandFn = void (*)(TCommandCall&);
+
+// --- the window's commands -----------------------------------------------------------------
+
+void formClose(TCommandCall& c) {
+    // A malformed result fails before anything changed: the window stays as it was.
+    const int result = c.A0.isEmpty() ? 0 : StrToInt(c.A0);
+    c.Engine.SuspendImageScaling();
+    TSkForm* f = c.Engine.Window();
+    if (c.A0.isEmpty()) {
+        f->close();
+        TSkForm::ExitProgram(0);
+        return;
+    }
+    f->setProperty("tag", result);
+    f->SetModalResult(result);
+    f->close();
+}
+
+void formMini(TCommandCall& c) {
+    c.Engine.Window()->SkinFrame->Minimize();
+}
+
+void formMaxi(TCommandCall& c) {
+    c.Engine.SuspendImageScaling();
+    c.Engine.Window()->SkinFrame->MaximizeOrRestore();
+    c.Engine.ResumeImageScaling();
+    c.Engine.Window()->update();
+}
+
+void formShow(TCommandCall& c) {
+    if (c.A0.isEmpty())
+        return;
+    // A blank skinned window of this one; its engine has no owner callback.
+    auto window = std::make_unique<TSkForm>(c.Engine.Window());
+    auto engine = std::make_unique<TSkStract>(window.get(), c.A0);
+    engine->Build();
+    window->setObjectName(engine->FormName); // the name the dialog seam knows it by
+    engine->ActivatePage();
+    window->ShowModal();
+    engine.reset();
+}
+
+void menuShow(TCommandCall& c) {
+    TSkPopMenu* menu = c.Engine.FindPopMenu(c.A0);
+    if (!menu)
+        return;
+    RHelpAction at = c.Action;
+    if (at.X == 0 && at.Y == 0 && at.Height == 0 && !c.A1.isEmpty()) {
+        auto* w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::Button));
+        if (!w)
+            w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::SpButton));
+        if (w)
+            dispatch::PlaceAt(at, w);
+        else
+            dialogs::ShowMessage(QStringLiteral("menu_show. Не найден контрол ") + c.A1);
+    }
+    menu->Popup(at.X, at.Y + at.Height);
+}
+
+// The program or document starts with its own folder as the working folder.
+void run(TCommandCall& c) {
+    const QString file = ProgramPath(c.A0);
+    const QString folder = hostfs::resolveExisting(file.left(file.lastIndexOf(u'\\') + 1));
+    const QString previous = QDir::currentPath();
+    const bool moved = !folder.isEmpty() && QDir::setCurrent(folder);
+    ShellOpen(file, c.A1, QStringLiteral("open"));
+    if (moved)
+        QDir::setCurrent(previous);
+}
+
+void setVisible(TCommandCall& c) {
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+        SkCtl(w)->SetVisible(ParseBool(c.A1, true));
+}
+
+void setEnabled(TCommandCall& c) {
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+        SkCtl(w)->SetEnabled(ParseBool(c.A1, true));
+}
+
+void helpId(TCommandCall& c) {
+    c.Engine.HelpTopic = c.A0;
+}
+
+// The help file goes to the shell, which opens it with whatever reads it; the topic
+// travels as the parameter.
+void help(TCommandCall& c) {
+    ShellOpen(ProgramPath(c.A0), c.A1.isEmpty() ? c.Engine.HelpTopic : c.A1,
+              QStringLiteral("open"));
+}
+
+void test(TCommandCall& c) {
+    dialogs::ShowMessage(c.A0 + QStringLiteral("*") + c.A1);
+}
+
+// Commands of no kind. The tree, media, flash, image and grid commands and the favourites
+// come with their kinds.
+const TCommandRow WindowCommands[] = {
+    {"form_close", formClose},
+    {"form_mini", formMini},
+    {"form_maxi", formMaxi},
+    {"form_show", formShow},
+    {"menu_show", menuShow},
+    {"run", run},
+    {"visible", setVisible},
+    {"enabled", setEnabled},
+    {"help_id", helpId},
+    {"help", help},
+    {"test", test},
+};
+
+// Every built-in command by name: the window's, then each kind's (the first row of a name
+// wins).
+QHash<QString, CommandFn> commandTable() {
+    QHash<QString, CommandFn> table;
+    auto add = [&table](std::span<const TCommandRow> rows) {
+        for (const TCommandRow& r : rows) {
+            const QString name = QString::fromLatin1(r.Name);
+            if (!table.contains(name))
+                table.insert(name, r.Run);
+        }
+    };
+    add(WindowCommands);
+    for (const TKindModule* m : KindModules())
+        add(m->Commands);
+    return table;
+}
+
+CommandFn builtIn(const QString& name) {
+    static const QHash<QString, CommandFn> table = commandTable();
+    return table.value(name, nullptr);
+}
+
+} // namespace
+
+namespace dispatch {
+
+void PlaceAt(RHelpAction& a, QWidget* w) {
+    const QPoint p = w->mapToGlobal(w->contentsRect().topLeft());
+    a.X = p.x();
+    a.Y = p.y();
+    a.Height = w->height();
+}
+
+void Run(TSkStract& e, const RHelpAction& action) {
+    const RHelpAction act = action;
+    const TSkCommand commands(act.Command);
+    QPointer<TSkStract> alive(&e);
+    try {
+        for (int i = 0; i < commands.Count() && !TSkForm::ProgramEnding; ++i) {
+            const RCommand& cmd = commands[i];
+            TCommandCall call{e, act, cmd, CommandArg(cmd.Args, 0), CommandArg(cmd.Args, 1)};
+            if (CommandFn fn = builtIn(cmd.Name)) {
+                fn(call);
+                if (!alive)
+                    return;
+                continue;
+            }
+            if (cmd.Name == QLatin1String("nil"))
+                continue;
+            if (!e.OnAction)
+                continue; // nobody to hand it to: dropped
+            RHelpAction out = act;
+            out.Command = commands.CommandText(i);
+            if (!cmd.Rest.isEmpty())
+                out.Command += QStringLiteral("//") + cmd.Rest;
+            const TActionEvent owner = e.OnAction; // the owner may replace it meanwhile
+            owner(out);
+            return;
+        }
+    } catch (const EConvertError& err) {
+        dialogs::ShowError(err.text());
+    } catch (const EInOutError& err) {
+        dialogs::ShowError(err.text()); // a page the view cannot find ends the action
+    }
+}
+
+void Click(TSkStract& e, QObject* component) {
+    RHelpAction a;
+    a.Sender = component;
+    if (auto* item = qobject_cast<TSkItem*>(component)) {
+        a.Command = item->Action;
+        e.RunAction(a);
+        return;
+    }
+    const TKindModule* kind = KindModule(e.KindOf(component));
+    if (kind && kind->Click && !kind->Click(e, component, a))
+        return;
+    e.RunAction(a);
+}
+
+void Key(TSkStract& e, QObject* component, int key) {
+    RHelpAction a;
+    a.Sender = component;
+    const TKindModule* kind = KindModule(e.KindOf(component));
+    if (kind && kind->KeyPress)
+        kind->KeyPress(component, key, a);
+    e.RunAction(a);
+}
+
+} // namespace dispatch

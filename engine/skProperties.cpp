@@ -1,0 +1,262 @@
+#include "engine/skProperties.h"
+
+#include "archive/gPack.h"
+#include "archive/uPakIniFile.h"
+#include "controls/skControl.h"
+#include "controls/skForm.h"
+#include "controls/skSkin.h"
+#include "controls/skWindowValues.h"
+#include "engine/skKinds.h"
+#include "engine/skUseStract.h"
+#include "util/uAppDir.h"
+#include "util/uDialogs.h"
+#include "util/uErrors.h"
+#include "util/uHostFs.h"
+#include "util/uValues.h"
+
+#include <QApplication>
+#include <QIcon>
+#include <QToolTip>
+
+namespace properties {
+
+namespace {
+
+// The application's hint colours, as the form keys last gave them (invalid: the skin's).
+QColor HintBackColor, HintTextColor;
+
+// Runs one key, turning a conversion error into its message so the other keys go on.
+template <class F> void guarded(F&& f) {
+    try {
+        f();
+    } catch (const EConvertError& e) {
+        dialogs::ShowError(e.text());
+    }
+}
+
+void applyCommonKey(const TKindModule* kind, QWidget* w, const QString& key, const QString& value) {
+    if (kind && kind->CommonKey && kind->CommonKey(w, key, value))
+        return;
+    TSkControl* c = SkCtl(w);
+    if (IsKey(key, "top"))
+        c->SetTop(StrToInt(value));
+    else if (IsKey(key, "left"))
+        c->SetLeft(StrToInt(value));
+    else if (IsKey(key, "width"))
+        c->SetWidth(StrToInt(value));
+    else if (IsKey(key, "height"))
+        c->SetHeight(StrToInt(value));
+    else if (IsKey(key, "enabled"))
+        c->SetEnabled(ParseBool(value, true));
+    else if (IsKey(key, "cursor"))
+        SetControlCursor(w, ParseCursor(value));
+    else if (IsKey(key, "visible"))
+        c->SetVisible(ParseBool(value, true));
+    else if (IsKey(key, "align"))
+        c->SetAlign(ParseAlign(value));
+    else if (IsKey(key, "anchor"))
+        ApplyAnchorText(w, value);
+}
+
+// --- the window ----------------------------------------------------------------------------
+
+void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
+    TSkForm* f = e.Window();
+    TTeForm* frame = f->SkinFrame;
+    if (IsKey(key, "caption")) {
+        f->setWindowTitle(value);
+    } else if (IsKey(key, "title")) {
+        QGuiApplication::setApplicationDisplayName(value);
+    } else if (IsKey(key, "but_help")) {
+        f->SetHelpButton(true);
+        f->HelpCommand = value;
+    } else if (IsKey(key, "const")) {
+        f->Constants = TextToLines(LoadPackText(value));
+    } else if (IsKey(key, "save_pos")) {
+        e.SavePosition = ParseBool(value, false);
+    } else if (IsKey(key, "min_width")) {
+        frame->SetMinWidth(StrToInt(value));
+    } else if (IsKey(key, "min_height")) {
+        frame->SetMinHeight(StrToInt(value));
+    } else if (IsKey(key, "action_resize")) {
+        e.ResizeCommand = ParseBool(value, false);
+    } else if (IsKey(key, "dialog")) {
+        f->SetDialogMode(ParseBool(value, false));
+    } else if (IsKey(key, "splash")) {
+        e.ShowSplash(value);
+    } else if (IsKey(key, "top")) {
+        f->move(f->x(), StrToInt(value));
+    } else if (IsKey(key, "left")) {
+        f->move(StrToInt(value), f->y());
+    } else if (IsKey(key, "width")) {
+        f->resize(StrToInt(value), f->height());
+    } else if (IsKey(key, "height")) {
+        f->resize(f->width(), StrToInt(value));
+    } else if (IsKey(key, "action")) {
+        f->FormAction = value;
+    } else if (IsKey(key, "reg_dat")) {
+        e.RegistryPath = value;
+    } else if (IsKey(key, "visible")) {
+        // The owner shows its window when it is ready; a description can only keep it hidden.
+        if (!ParseBool(value, true))
+            f->hide();
+        f->setProperty("descriptionVisible", ParseBool(value, true));
+    } else if (IsKey(key, "size")) {
+        f->SetSizeable(ParseBool(value, true));
+    } else if (IsKey(key, "moving")) {
+        f->Moving = ParseBool(value, false);
+    } else if (IsKey(key, "esc_close")) {
+        f->EscClose = ParseBool(value, false);
+    } else if (IsKey(key, "splash_close_auto")) {
+        e.SplashAutoClose = ParseBool(value, true);
+    } else if (IsKey(key, "hint_color")) {
+        QPalette p = QToolTip::palette();
+        HintBackColor = KeyColor(value);
+        p.setColor(QPalette::ToolTipBase, HintBackColor);
+        QToolTip::setPalette(p);
+        TSkForm::SetHintColors(HintBackColor, HintTextColor);
+    } else if (IsKey(key, "hint_font_color")) {
+        QPalette p = QToolTip::palette();
+        HintTextColor = KeyColor(value);
+        p.setColor(QPalette::ToolTipText, HintTextColor);
+        QToolTip::setPalette(p);
+        TSkForm::SetHintColors(HintBackColor, HintTextColor);
+    } else if (IsKey(key, "message_font")) {
+        TFontSpec described;
+        described.font = f->MessageFont;
+        ParseFont(described, value);
+        f->MessageFont = described.font;
+    } else if (IsKey(key, "help_id")) {
+        e.HelpTopic = value;
+    } else if (IsKey(key, "effect")) {
+        f->ShowEffect = value;
+    } else if (IsKey(key, "but_max")) {
+        f->MaximizedButtons += StarField(value, 1) + QStringLiteral(";");
+        f->NormalButtons += StarField(value, 2) + QStringLiteral(";");
+    } else if (IsKey(key, "hide_caption")) {
+        if (ParseBool(value, true))
+            frame->SetCaptionVisible(false);
+    } else if (IsKey(key, "ico")) {
+        const QString native = hostfs::resolveExisting(ProgramPath(value));
+        if (!native.isEmpty())
+            QApplication::setWindowIcon(QIcon(native));
+    } else if (IsKey(key, "skin")) {
+        const QString file = ProgramPath(StarField(value, 1));
+        TSkSkin* skin = e.SkinLoader();
+        if (skin->AddSkin(file)) {
+            TTeThemeLink* link = skin->FindThemeLink(file);
+            frame->SetThemeLink(link);
+            e.ThemeEngine()->SetThemeFile(link->ThemeFile());
+        }
+        const QString object = StarField(value, 2);
+        if (!object.isEmpty())
+            frame->SetSkinObject(object);
+    }
+}
+
+void applyFormKeys(TSkStract& e, const QString& section) {
+    TPakIniFile* ini = e.Reader();
+    const QStringList keys = ini->ReadSection(section);
+    TSkForm* f = e.Window();
+    // Common pass, last key first; align and anchor mean nothing for a window.
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        const QString key = keys[i].toLower();
+        const QString value = ini->ReadString(section, keys[i], QString());
+        guarded([&] {
+            if (IsKey(key, "enabled"))
+                f->setEnabled(ParseBool(value, true));
+            else if (IsKey(key, "cursor"))
+                f->setCursor(CursorFromNumber(ParseCursor(value)));
+            else if (IsKey(key, "top") || IsKey(key, "left") || IsKey(key, "width") ||
+                     IsKey(key, "height") || IsKey(key, "visible"))
+                applyFormKey(e, key, value); // the same effect as in the window's own table
+        });
+    }
+    for (const QString& k : keys) {
+        const QString value = ini->ReadString(section, k, QString());
+        guarded([&] { applyFormKey(e, k.toLower(), value); });
+    }
+}
+
+} // namespace
+
+void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
+    e.StepSplashProgress();
+    TPakIniFile* ini = e.Reader();
+    const QStringList keys = ini->ReadSection(section);
+    if (keys.isEmpty())
+        return;
+    const TKind kind = KindOfType(type);
+    if (kind == TKind::Form) {
+        applyFormKeys(e, section);
+        return;
+    }
+    auto* w = qobject_cast<QWidget*>(control);
+    if (!w)
+        return;
+    const TKindModule* module = KindModule(kind);
+    TSkControl* c = SkCtl(w);
+    const TAnchors remembered = c->Anchors();
+    c->SetAnchors(0);
+    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
+        const QString value = ini->ReadString(section, keys[i], QString());
+        guarded([&] { applyCommonKey(module, w, keys[i].toLower(), value); });
+    }
+    if (module && module->ApplyKey)
+        for (const QString& k : keys) {
+            const QString value = ini->ReadString(section, k, QString());
+            guarded([&] { module->ApplyKey(e, w, k.toLower(), value); });
+        }
+    if (remembered != 0 && c->Anchors() == 0)
+        c->SetAnchors(remembered);
+}
+
+// --- shared key effects ----------------------------------------------------------------
+
+bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QString* action) {
+    if (IsKey(key, "anchor")) {
+        ApplyAnchorText(w, value);
+    } else if (IsKey(key, "action") && action) {
+        *action = value;
+    } else if (IsKey(key, "hint")) {
+        SkCtl(w)->SetHint(value);
+    } else {
+        return false;
+    }
+    return true;
+}
+
+void ApplyFont(QWidget* w, const QString& value) {
+    TSkControl* c = SkCtl(w);
+    TFontSpec described;
+    described.font = c->Font();
+    described.color =
+        c->FontColor().isValid() ? c->FontColor() : w->palette().color(QPalette::WindowText);
+    ParseFont(described, value);
+    c->SetFont(described.font);
+    c->SetFontColor(described.color);
+}
+
+void ApplySkinObject(QWidget* w, const QString& value) {
+    const QString object = StarField(value, 1);
+    if (!object.isEmpty())
+        SkCtl(w)->SetSkinObject(object);
+}
+
+void ApplySkinLink(TSkStract& e, QWidget* w, const QString& value) {
+    const QString file = StarField(value, 2);
+    TSkSkin* skin = e.SkinLoader();
+    if (skin->AddSkin(file))
+        SkCtl(w)->SetThemeLink(skin->FindThemeLink(file));
+}
+
+void DragWhenMoving(TSkStract& e, QWidget* w) {
+    if (e.Window()->Moving)
+        e.Window()->BindDrag(w);
+}
+
+QColor KeyColor(const QString& value) {
+    return ColorToQColor(ParseColor(value));
+}
+
+} // namespace properties
