@@ -1,15 +1,31 @@
 #include "tutor/uTutorText.h"
 
+#include <QRegularExpression>
+
 QString FormatSeconds(int seconds) {
     if (seconds < 0)
         seconds = 0;
     const int h = seconds / 3600;
     const int m = (seconds % 3600) / 60;
     const int s = seconds % 60;
-    return QStringLiteral("%1:%2:%3")
-        .arg(h, 2, 10, QLatin1Char('0'))
-        .arg(m, 2, 10, QLatin1Char('0'))
-        .arg(s, 2, 10, QLatin1Char('0'));
+    const QString sep = TimeSeparator(QLocale());
+    auto two = [](int n) { return QStringLiteral("%1").arg(n, 2, 10, QLatin1Char('0')); };
+    return two(h) + sep + two(m) + sep + two(s);
+}
+
+QString TimeSeparator(const QLocale& locale) {
+    const QString format = locale.timeFormat(QLocale::ShortFormat);
+    const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));
+    if (hour < 0)
+        return QStringLiteral(":");
+    qsizetype from = hour;
+    while (from < format.size() && (format[from] == u'h' || format[from] == u'H'))
+        ++from;
+    const qsizetype minute = format.indexOf(u'm', from);
+    const QString sep = minute > from ? format.mid(from, minute - from) : QString();
+    // A quoted literal or blanks around it are not what the clock shows between fields.
+    const QString clean = QString(sep).remove(u'\'').trimmed();
+    return clean.isEmpty() ? QStringLiteral(":") : clean;
 }
 
 QString FormatText(const QString& format, const QStringList& args) {

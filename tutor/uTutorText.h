@@ -2,12 +2,17 @@
 // Small text helpers of the tutor: the time format of the timer label and journal, the
 // "%s" format texts of the options file, and marker cutting in page templates.
 
+#include <QLocale>
 #include <QString>
 #include <QStringList>
 
-// s seconds as "hh:nn:ss" (two digits each, colon-separated): 3725 gives "01:02:05".
-// Negative values count as 0; hours are not wrapped at 24.
+// s seconds as "hh:nn:ss" (two digits each) with the locale's time separator (a colon in
+// most locales, the course's included): 3725 gives "01:02:05". Negative values count as 0;
+// hours are not wrapped at 24.
 QString FormatSeconds(int seconds);
+// The separator between hours and minutes in `locale`'s short time format; ":" when the
+// format has none.
+QString TimeSeparator(const QLocale& locale);
 
 // Fills the "%s" (and "%d") places of an options format text in order with `args`; "%%"
 // is a percent sign. Places without an argument become empty; surplus arguments are

@@ -203,6 +203,13 @@ TEST(TutorText, FormatsAndCuts) {
     EXPECT_EQ(FormatSeconds(125), "00:02:05");
     EXPECT_EQ(FormatSeconds(0), "00:00:00");
     EXPECT_EQ(FormatSeconds(-5), "00:00:00");
+    // The clock takes the locale's separator.
+    EXPECT_EQ(TimeSeparator(QLocale(QLocale::Russian)), ":");
+    EXPECT_EQ(TimeSeparator(QLocale(QLocale::Finnish)), ".");
+    const QLocale previous;
+    QLocale::setDefault(QLocale(QLocale::Finnish));
+    EXPECT_EQ(FormatSeconds(3725), "01.02.05");
+    QLocale::setDefault(previous);
     EXPECT_EQ(FormatText("<a href=\"%s\">%s</a> 100%%", {"x.htm", "y"}),
               "<a href=\"x.htm\">y</a> 100%");
     EXPECT_EQ(FormatText("%s and %s", {"one"}), "one and ");
