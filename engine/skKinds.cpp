@@ -2,8 +2,9 @@
 
 #include <array>
 
-// The registration table: one line per kind, naming the record its file under
-// engine/kinds/ defines. The window hooks run in this order.
+// The registration table: one line per kind, naming the record (TKindModule) its file under
+// engine/kinds/ defines. The window hooks run in this order. Tree, tree_ex, flash, media,
+// image, gif, list_img, grid, html_grid and diagram come with their control classes.
 #define COURSE_KIND_MODULES(X)                                                                     \
     X(ButtonKind)                                                                                  \
     X(SpeedButtonKind)                                                                             \
@@ -21,9 +22,8 @@
     X(ComboBoxKind)                                                                                \
     X(PicKind)                                                                                     \
     X(SpinEditKind)                                                                                \
-    X(HtmlKind)
-// tree, tree_ex, flash, media, image, gif, list_img, grid, html_grid and diagram come with
-// their control classes.
+    X(HtmlKind)                                                                                    \
+    /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;
 COURSE_KIND_MODULES(COURSE_DECLARE_KIND)
