@@ -1,7 +1,7 @@
 #!/bin/sh
-# Installs what is missing, checks the format and the folders' order, builds, runs the
-# window-free tests under ASan and UBSan, the fuzz targets for a short bounded time and
-# every test (windowed ones under xvfb-run).
+# Installs what is missing, checks the format and the folders' order, builds, runs every
+# test under ASan and UBSan, the fuzz targets for a short bounded time and every test of
+# the plain build (windowed ones under xvfb-run in both runs).
 # Ends with ctest's summary.
 set -eu
 cd "$(dirname "$0")/.."
@@ -10,16 +10,16 @@ cd "$(dirname "$0")/.."
 ./scripts/check-format.sh
 python3 scripts/check-layers.py
 ./scripts/build.sh
-# Window-free tests built with clang, ASan, UBSan and leak checks (preset "asan"); the
-# preset's test environment sets ASAN_OPTIONS.
-cmake --preset asan >/dev/null
-cmake --build --preset asan -j "$(nproc)"
-ctest --preset asan -j "$(nproc)"
-if [ -x scripts/fuzz.sh ]; then
-    ./scripts/fuzz.sh --short
-fi
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
+fi
+# Every test built with clang, ASan, UBSan and leak checks (preset "asan"); the
+# preset's test environment sets the sanitizers' options and the leak suppressions.
+cmake --preset asan >/dev/null
+cmake --build --preset asan -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$(nproc)"
+if [ -x scripts/fuzz.sh ]; then
+    ./scripts/fuzz.sh --short
 fi
 cd build
 exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"

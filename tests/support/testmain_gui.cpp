@@ -5,6 +5,18 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COURSE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(COURSE_ASAN)
+#define COURSE_ASAN 1
+#endif
+#ifdef COURSE_ASAN
+#include <sanitizer/lsan_interface.h>
+#endif
+
 int main(int argc, char** argv) {
     // Test discovery runs at build time without a display: list without an application.
     for (int i = 1; i < argc; ++i)
@@ -21,5 +33,12 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    return RUN_ALL_TESTS();
+    const int failed = RUN_ALL_TESTS();
+#ifdef COURSE_ASAN
+    // Leaks are looked for while the application still stands: once it is gone the GL
+    // driver has been unloaded, and what the driver leaked on the way out could no longer
+    // be told from ours by its library.
+    __lsan_do_leak_check();
+#endif
+    return failed;
 }
