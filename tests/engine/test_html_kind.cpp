@@ -1,6 +1,6 @@
 // The html kind in a window built from a description file: keys, commands, title label,
 // and the enlarged-picture window.
-#include "HtmlFixture.h"
+#include "html/HtmlFixture.h"
 
 #include "controls/skForm.h"
 #include "controls/skLabel.h"
@@ -27,7 +27,7 @@ QByteArray page(const char* title, const char* body) {
                   .constData());
 }
 
-class HtmlEngineTest : public ::testing::Test {
+class HtmlKindTest : public ::testing::Test {
 protected:
     TSkStract& build(const char* text) {
         course.disk(QStringLiteral("struct_test.txt"), description(text));
@@ -63,7 +63,7 @@ const char kMain[] = "[main]\r\ntype=form\r\n"
 
 } // namespace
 
-TEST_F(HtmlEngineTest, KeysCommandsAndTheTitleLabel) {
+TEST_F(HtmlKindTest, KeysCommandsAndTheTitleLabel) {
     course.disk(QStringLiteral("content\\p1.htm"), page("Первая", "<a id=n href='$next'>n</a>"));
     course.disk(QStringLiteral("content\\p2.htm"), page("Вторая", "два"));
     build(kMain);

@@ -1,6 +1,6 @@
 // The enlarged-picture window: caption file, size, saving, wallpaper, its commands, and
 // its opening from a picture link.
-#include "HtmlFixture.h"
+#include "html/HtmlFixture.h"
 
 #include "html/skHTML.h"
 #include "shell/uViewPic.h"

@@ -1,9 +1,9 @@
-// Page text helpers; they live with the windowed part of util.
+// The opening and closing lines of generated pages.
 #include "html/uHtmlPage.h"
 
 #include <gtest/gtest.h>
 
-TEST(PageHelpers, BeginAndEndHtmlPage) {
+TEST(HtmlPage, BeginAndEndHtmlPage) {
     QStringList lines;
     BeginHtmlPage(lines, QStringLiteral("leftMargin=0"));
     EXPECT_EQ(lines, (QStringList{"<html>", "<head></head>", "<body leftMargin=0>"}));
