@@ -137,7 +137,9 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
 // Without a window manager nothing activates a shown window, and the window's shortcuts
 // take keys only while it is active: do what the window manager would.
 bool TProbe::eventFilter(QObject* watched, QEvent* e) {
-    if (watched == Main && e->type() == QEvent::Show)
+    // The type first: during the window's destruction `watched` is no longer a TfrmMain,
+    // and comparing it with the typed pointer would cast it.
+    if (e->type() == QEvent::Show && watched == static_cast<QObject*>(Main.data()))
         QTimer::singleShot(0, Main, [m = Main] {
             if (m && !QApplication::activeWindow())
                 m->activateWindow();
