@@ -131,6 +131,7 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
     poll->setInterval(20);
     connect(poll, &QTimer::timeout, this, &TProbe::CheckWaits);
     poll->start();
+    MainObject = main;
     main->installEventFilter(this);
 }
 
@@ -139,7 +140,7 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
 bool TProbe::eventFilter(QObject* watched, QEvent* e) {
     // The type first: during the window's destruction `watched` is no longer a TfrmMain,
     // and comparing it with the typed pointer would cast it.
-    if (e->type() == QEvent::Show && watched == static_cast<QObject*>(Main.data()))
+    if (e->type() == QEvent::Show && watched == MainObject)
         QTimer::singleShot(0, Main, [m = Main] {
             if (m && !QApplication::activeWindow())
                 m->activateWindow();

@@ -102,6 +102,7 @@ private:
     void CheckWaits();
 
     QPointer<TfrmMain> Main;
+    QObject* MainObject = nullptr; // the same window, compared without a cast
     TProbeDialogs* Dialogs = nullptr;
     std::unique_ptr<QLocalServer> Server;
     std::vector<std::unique_ptr<TArmed>> Armed;
