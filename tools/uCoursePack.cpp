@@ -8,9 +8,17 @@
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+
+#ifndef _WIN32
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -184,8 +192,19 @@ bool openArchive(const QString& path, Opened& a, Context& c) {
     return true;
 }
 
+// Control characters are shown as \xNN, so that no name can break or forge a line of a
+// listing or a report.
 QString displayName(const QByteArray& name) {
-    return cp1251::decode(name);
+    const QString text = cp1251::decode(name);
+    QString shown;
+    shown.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.category() == QChar::Other_Control)
+            shown += QStringLiteral("\\x%1").arg(ch.unicode(), 2, 16, QLatin1Char('0'));
+        else
+            shown += ch;
+    }
+    return shown;
 }
 
 int list(const QStringList& args, Context& c) {
@@ -215,15 +234,204 @@ int list(const QStringList& args, Context& c) {
     return kOk;
 }
 
-// Splits an entry name into safe path parts, or returns false.
-bool safeParts(const QString& name, QStringList& parts) {
-    parts = name.split(QLatin1Char('\\'));
-    for (const QString& p : parts)
-        if (p.isEmpty() || p == QLatin1String(".") || p == QLatin1String("..") ||
-            p.contains(QLatin1Char('/')) || p.contains(QLatin1Char(':')) || p.contains(QChar(0)))
-            return false;
-    return true;
+// Names Windows opens as devices whatever the folder, with or without an extension.
+bool isDeviceName(const QString& part) {
+    static const QStringList devices = {
+        QStringLiteral("con"), QStringLiteral("prn"),    QStringLiteral("aux"),
+        QStringLiteral("nul"), QStringLiteral("conin$"), QStringLiteral("conout$"),
+    };
+    // Windows compares the part before the first dot, spaces at its end dropped.
+    QString stem = part.section(QLatin1Char('.'), 0, 0).toLower();
+    while (stem.endsWith(QLatin1Char(' ')))
+        stem.chop(1);
+    if (devices.contains(stem))
+        return true;
+    return stem.size() == 4 &&
+           (stem.startsWith(QLatin1String("com")) || stem.startsWith(QLatin1String("lpt"))) &&
+           stem[3] >= QLatin1Char('0') && stem[3] <= QLatin1Char('9');
 }
+
+// Splits an entry name into path parts that are safe to write here and on Windows; returns
+// why not otherwise. The checks hold on every system, since an archive made or unpacked
+// here is used on Windows too.
+QString unsafeReason(const QString& name, QStringList& parts) {
+    parts = name.split(QLatin1Char('\\'));
+    for (const QString& p : parts) {
+        if (p.isEmpty())
+            return QStringLiteral("empty part");
+        for (const QChar ch : p)
+            if (ch.category() == QChar::Other_Control)
+                return QStringLiteral("control character");
+        if (p == QLatin1String(".") || p == QLatin1String(".."))
+            return QStringLiteral("\".\" or \"..\"");
+        if (p.contains(QLatin1Char('/')) || p.contains(QLatin1Char(':')))
+            return QStringLiteral("\"/\" or \":\"");
+        // Windows drops them, so "..." and ".. " would be "..".
+        if (p.endsWith(QLatin1Char('.')) || p.endsWith(QLatin1Char(' ')))
+            return QStringLiteral("ends with a dot or a space");
+        if (isDeviceName(p))
+            return QStringLiteral("Windows device name");
+    }
+    return QString();
+}
+
+// The folder being extracted into. Nothing is written through a symbolic link found inside
+// it (the tool itself makes none): each folder on the way is opened without following a
+// link, and a file is written under a fresh name and then renamed over the old one, which
+// must be a regular file. The folder named on the command line is the user's own choice and
+// may itself be a link.
+class TTargetFolder {
+public:
+    TTargetFolder(const TTargetFolder&) = delete;
+    TTargetFolder& operator=(const TTargetFolder&) = delete;
+    TTargetFolder() = default;
+#ifdef _WIN32
+    // No descriptor-relative calls here: each part is checked by path just before use, which
+    // leaves a window in which a link could be put in place.
+    bool Open(const QString& path, QString& error) {
+        root = path;
+        if (!QDir().mkpath(root))
+            return error = QStringLiteral("%1: cannot create the folder").arg(root), false;
+        return true;
+    }
+
+    bool Write(const QStringList& parts, const QByteArray& data, QString& error) {
+        QString path = root;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            const QString parent = path;
+            path += QLatin1Char('/') + parts[i];
+            const QFileInfo fi(path);
+            if (fi.isSymbolicLink() || fi.isJunction())
+                return error = linkError(path), false;
+            if (!fi.exists()) {
+                if (!QDir(parent).mkdir(parts[i]))
+                    return error = QStringLiteral("%1: cannot create the folder").arg(path), false;
+            } else if (!fi.isDir()) {
+                return error = QStringLiteral("%1 is not a folder").arg(path), false;
+            }
+        }
+        path += QLatin1Char('/') + parts.last();
+        const QFileInfo fi(path);
+        if (fi.isSymbolicLink() || fi.isJunction())
+            return error = linkError(path), false;
+        if (fi.exists() && !fi.isFile())
+            return error = QStringLiteral("%1 is not a regular file, not replaced").arg(path),
+                   false;
+        QSaveFile f(path);
+        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+            return error = QStringLiteral("%1: cannot write: %2").arg(path, f.errorString()), false;
+        return true;
+    }
+
+private:
+    QString root;
+#else
+    ~TTargetFolder() {
+        if (rootFd >= 0)
+            ::close(rootFd);
+    }
+
+    bool Open(const QString& path, QString& error) {
+        root = path;
+        if (!QDir().mkpath(root))
+            return error = QStringLiteral("%1: cannot create the folder").arg(root), false;
+        rootFd = ::open(QFile::encodeName(root).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+        if (rootFd < 0)
+            return error = QStringLiteral("%1: cannot open the folder: %2")
+                               .arg(root, qt_error_string(errno)),
+                   false;
+        return true;
+    }
+
+    bool Write(const QStringList& parts, const QByteArray& data, QString& error) {
+        int dir = rootFd;
+        QString path = root;
+        const auto fail = [&](const QString& why) {
+            if (dir != rootFd)
+                ::close(dir);
+            error = why;
+            return false;
+        };
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            const QByteArray part = QFile::encodeName(parts[i]);
+            if (::mkdirat(dir, part.constData(), 0777) != 0 && errno != EEXIST)
+                return fail(QStringLiteral("%1: cannot create the folder: %2")
+                                .arg(path, qt_error_string(errno)));
+            const int next =
+                ::openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0)
+                return fail(whyNotOpened(dir, part, path, errno, QStringLiteral("a folder")));
+            if (dir != rootFd)
+                ::close(dir);
+            dir = next;
+        }
+        path += QLatin1Char('/') + parts.last();
+        const QByteArray name = QFile::encodeName(parts.last());
+        struct stat st;
+        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode))
+                return fail(linkError(path));
+            if (!S_ISREG(st.st_mode))
+                return fail(QStringLiteral("%1 is not a regular file, not replaced").arg(path));
+        } else if (errno != ENOENT) {
+            return fail(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
+        }
+        // A fresh name that cannot be a link already, renamed over the old file: the rename
+        // replaces a name and never writes into what the old name stood for.
+        QByteArray temp;
+        int fd = -1;
+        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+            temp = ".coursepack-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
+            fd = ::openat(dir, temp.constData(),
+                          O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
+            if (fd < 0 && errno != EEXIST)
+                break;
+        }
+        if (fd < 0)
+            return fail(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(errno)));
+        int err = 0;
+        for (qsizetype done = 0; done < data.size() && err == 0;) {
+            const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
+            if (n > 0)
+                done += n;
+            else if (n < 0 && errno != EINTR)
+                err = errno;
+        }
+        if (::close(fd) != 0 && err == 0)
+            err = errno;
+        if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
+            err = errno;
+        if (err != 0) {
+            ::unlinkat(dir, temp.constData(), 0);
+            return fail(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(err)));
+        }
+        if (dir != rootFd)
+            ::close(dir);
+        return true;
+    }
+
+private:
+    // Why `part` in `dir` could not be opened as a folder: a link names itself as such.
+    static QString whyNotOpened(int dir, const QByteArray& part, const QString& path, int err,
+                                const QString& wanted) {
+        struct stat st;
+        if (::fstatat(dir, part.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+            if (S_ISLNK(st.st_mode))
+                return linkError(path);
+            if (!S_ISDIR(st.st_mode))
+                return QStringLiteral("%1 is not %2").arg(path, wanted);
+        }
+        return QStringLiteral("%1: cannot open the folder: %2").arg(path, qt_error_string(err));
+    }
+
+    QString root;
+    int rootFd = -1;
+#endif
+    static QString linkError(const QString& path) {
+        return QStringLiteral("%1 is a symbolic link, not followed").arg(path);
+    }
+};
 
 int extract(const QStringList& args, Context& c) {
     if (args.size() != 2)
@@ -232,8 +440,10 @@ int extract(const QStringList& args, Context& c) {
     if (!openArchive(args[0], a, c))
         return kFailed;
     const QString target = args[1];
-    if (!QDir().mkpath(target))
-        return c.fail(QStringLiteral("%1: cannot create the folder").arg(target));
+    TTargetFolder folder;
+    QString error;
+    if (!folder.Open(target, error))
+        return c.fail(error);
     packfmt::TPackIndex index;
     index.Build(a.Dir.Records);
     const uint8_t key = scramble::CurrentKey();
@@ -243,29 +453,23 @@ int extract(const QStringList& args, Context& c) {
         const TData& r = a.Dir.Records[i];
         if (index.Find(r.Name) != int(i))
             continue; // a later record of this name is the one the player reads
-        const QString name = displayName(r.Name);
+        const QString shown = displayName(r.Name);
         QStringList parts;
-        if (!safeParts(name, parts)) {
-            c.fail(QStringLiteral("entry \"%1\": unsafe name, skipped").arg(name));
+        const QString unsafe = unsafeReason(cp1251::decode(r.Name), parts);
+        if (!unsafe.isEmpty()) {
+            c.fail(QStringLiteral("entry \"%1\": unsafe name (%2), skipped").arg(shown, unsafe));
             ++failed;
             continue;
         }
         QByteArray data;
         if (!packfmt::ReadEntry(a.File, r, key, data)) {
             c.fail(QStringLiteral("entry \"%1\": data reaches past the end of the file, skipped")
-                       .arg(name));
+                       .arg(shown));
             ++failed;
             continue;
         }
-        const QString path = target + QLatin1Char('/') + parts.join(QLatin1Char('/'));
-        if (!QDir().mkpath(QFileInfo(path).path())) {
-            c.fail(QStringLiteral("%1: cannot create the folder").arg(QFileInfo(path).path()));
-            ++failed;
-            continue;
-        }
-        QSaveFile f(path);
-        if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit()) {
-            c.fail(QStringLiteral("%1: cannot write: %2").arg(path, f.errorString()));
+        if (!folder.Write(parts, data, error)) {
+            c.fail(QStringLiteral("entry \"%1\": %2, skipped").arg(shown, error));
             ++failed;
             continue;
         }

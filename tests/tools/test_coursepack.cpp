@@ -1,9 +1,11 @@
 // The archive tool: a folder round-trips through create, list and extract; the output is
-// reproducible; damaged archives give a message and a non-zero exit.
+// reproducible; damaged archives give a message and a non-zero exit; extraction refuses
+// hostile names and never writes through a link already in the target folder.
 
 #include "tools/uCoursePack.h"
 
 #include "archive/gPackArchive.h"
+#include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
@@ -16,6 +18,11 @@
 #include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <map>
+
+#ifndef _WIN32
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -56,6 +63,26 @@ std::map<QString, QByteArray> tree(const QString& root) {
     }
     return files;
 }
+
+// An archive holding `entries` under their names exactly as given (raw Windows-1251 bytes).
+void writeArchive(const QString& path,
+                  const std::vector<std::pair<QByteArray, QByteArray>>& entries) {
+    QFile f(path);
+    ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    packfmt::TPackWriter w(f, 0);
+    for (const auto& [name, data] : entries)
+        ASSERT_TRUE(w.AddEntry(name, data, 0)) << w.ErrorString().toStdString();
+    ASSERT_TRUE(w.Finish());
+}
+
+#ifndef _WIN32
+// What the link at `path` says, or "<not a link>".
+QString linkTarget(const QString& path) {
+    char buf[4096];
+    const ssize_t n = readlink(path.toLocal8Bit().constData(), buf, sizeof buf);
+    return n < 0 ? QStringLiteral("<not a link>") : QString::fromLocal8Bit(buf, n);
+}
+#endif
 
 class CoursePackTest : public ::testing::Test {
 protected:
@@ -254,6 +281,190 @@ TEST_F(CoursePackTest, ExtractSkipsUnsafeNames) {
     EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("x/evil.txt"))));
     EXPECT_EQ(readFile(out + QStringLiteral("/ok.tx")), QByteArray("hello"));
 }
+
+// Names that would climb out of the folder, or that Windows would read as something else
+// ("..." and ".. " are ".." there, "nul.txt" is the null device), or that would break the
+// lines of a listing. Each is refused by name and the rest of the archive still extracts.
+TEST_F(CoursePackTest, ExtractRefusesNamesUnsafeHereOrOnWindows) {
+    struct Case {
+        QByteArray name;
+        const char* shown; // how the report names it
+    };
+    const std::vector<Case> refused = {
+        {"..\\evil.txt", "..\\evil.txt"},
+        {"a\\..\\..\\evil.txt", "a\\..\\..\\evil.txt"},
+        {"\\evil.txt", "\\evil.txt"},
+        {"a\\\\evil.txt", "a\\\\evil.txt"},
+        {".\\evil.txt", ".\\evil.txt"},
+        {"a/../../evil.txt", "a/../../evil.txt"},
+        {"c:\\evil.txt", "c:\\evil.txt"},
+        {"ads.txt:stream", "ads.txt:stream"},
+        {"...\\x", "...\\x"},
+        {".. \\x", ".. \\x"},
+        {". \\x", ". \\x"},
+        {"dir.\\x", "dir.\\x"},
+        {"dir \\x", "dir \\x"},
+        {"x.txt.", "x.txt."},
+        {"x.txt ", "x.txt "},
+        {"con", "con"},
+        {"CON", "CON"},
+        {"nul.txt", "nul.txt"},
+        {"NUL.tar.gz", "NUL.tar.gz"},
+        {"nul .txt", "nul .txt"},
+        {"aux\\x.txt", "aux\\x.txt"},
+        {"prn", "prn"},
+        {"COM1", "COM1"},
+        {"com9.log", "com9.log"},
+        {"lpt1", "lpt1"},
+        {"dir\\LPT9.htm", "dir\\LPT9.htm"},
+        {"conin$", "conin$"},
+        {"CONOUT$.txt", "CONOUT$.txt"},
+        {"line\nbreak.txt", "line\\x0abreak.txt"},
+        {"cr\rhere.txt", "cr\\x0dhere.txt"},
+        {"tab\there.txt", "tab\\x09here.txt"},
+        {"\x1b[31mred.txt", "\\x1b[31mred.txt"},
+        {"del\x7f.txt", "del\\x7f.txt"},
+        {QByteArray("nul\0byte.txt", 12), "nul\\x00byte.txt"},
+        {"dir\x01\\f.txt", "dir\\x01\\f.txt"},
+    };
+    // Look-alikes of the above that are ordinary names everywhere.
+    const std::vector<QByteArray> allowed = {
+        "..x.txt",
+        ".hidden",
+        " lead.txt",
+        "a.b\\c.txt",
+        "console.txt",
+        "com10.txt",
+        "lpt.txt",
+        "nul_.txt",
+        "con1",
+        "auxiliary\\x.txt",
+        "\xef\xf0\xe8\xec\xe5\xf0.htm",
+    };
+    const QString parent = tmp.filePath(QStringLiteral("p"));
+    const QString out = parent + QStringLiteral("/out");
+    int n = 0;
+    for (const Case& c : refused) {
+        SCOPED_TRACE(c.shown);
+        const QString dir = out + QString::number(n++);
+        writeArchive(archive, {{c.name, "bad"}, {"ok.txt", "ok"}});
+        const Result r = pack({QStringLiteral("extract"), archive, dir});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.err.contains(
+            QStringLiteral("entry \"%1\": unsafe name").arg(QString::fromLatin1(c.shown))))
+            << r.err.toStdString();
+        // One line for the refusal and one for the total: the name cannot break the report.
+        EXPECT_EQ(r.err.count(QLatin1Char('\n')), 2) << r.err.toStdString();
+        const std::map<QString, QByteArray> want = {{QStringLiteral("ok.txt"), "ok"}};
+        EXPECT_EQ(tree(dir), want);
+        EXPECT_EQ(QDir(dir).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                      QDir::NoDotAndDotDot),
+                  QStringList{QStringLiteral("ok.txt")});
+    }
+    // Nothing landed beside the target folders.
+    QStringList beside = QDir(parent).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                                QDir::NoDotAndDotDot);
+    beside.removeIf([](const QString& s) { return s.startsWith(QLatin1String("out")); });
+    EXPECT_EQ(beside, QStringList());
+    EXPECT_FALSE(QFile::exists(tmp.filePath(QStringLiteral("evil.txt"))));
+
+    for (const QByteArray& name : allowed) {
+        SCOPED_TRACE(name.toStdString());
+        const QString dir = out + QString::number(n++);
+        writeArchive(archive, {{name, "fine"}});
+        const Result r = pack({QStringLiteral("extract"), archive, dir});
+        EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+        QString rel = cp1251::decode(name);
+        rel.replace(QLatin1Char('\\'), QLatin1Char('/'));
+        EXPECT_EQ(readFile(dir + QLatin1Char('/') + rel), QByteArray("fine"));
+    }
+}
+
+#ifndef _WIN32
+// Links already in the target folder are never written through, whether they stand for a
+// folder on the way or for the file itself, dangling or not; each is reported by name.
+TEST_F(CoursePackTest, ExtractNeverFollowsALinkInTheTarget) {
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere"));
+    const QString victim = tmp.filePath(QStringLiteral("victim.txt"));
+    QDir().mkpath(out + QStringLiteral("/real"));
+    QDir().mkpath(elsewhere);
+    writeFile(victim, "precious");
+    struct Link {
+        const char* at;    // inside out/
+        QString to;        // what it points at
+        QByteArray entry;  // archive entry aimed at it
+        const char* shown; // the path the report names
+    };
+    const std::vector<Link> links = {
+        {"lnk", elsewhere, "lnk\\owned.txt", "lnk"},
+        {"lnk2", elsewhere, "lnk2\\sub\\owned.txt", "lnk2"},
+        {"real/deep", elsewhere, "real\\deep\\owned.txt", "real/deep"},
+        {"a.txt", QStringLiteral("../victim.txt"), "a.txt", "a.txt"},
+        {"real/b.txt", victim, "real\\b.txt", "real/b.txt"},
+        {"dangling.txt", tmp.filePath(QStringLiteral("created.txt")), "dangling.txt",
+         "dangling.txt"},
+        {"dirlink", elsewhere, "dirlink", "dirlink"},
+        {"loop", QStringLiteral("loop"), "loop\\x.txt", "loop"},
+    };
+    std::vector<std::pair<QByteArray, QByteArray>> entries{{"ok.txt", "ok"},
+                                                           {"real\\ok.txt", "ok"}};
+    for (const Link& l : links) {
+        ASSERT_EQ(symlink(l.to.toLocal8Bit().constData(),
+                          (out + QLatin1Char('/') + QLatin1String(l.at)).toLocal8Bit().constData()),
+                  0)
+            << l.at;
+        entries.push_back({l.entry, "owned"});
+    }
+    writeArchive(archive, entries);
+
+    const Result r = pack({QStringLiteral("extract"), archive, out});
+    EXPECT_EQ(r.rc, 1);
+    for (const Link& l : links) {
+        SCOPED_TRACE(l.at);
+        EXPECT_TRUE(r.err.contains(QStringLiteral("%1 is a symbolic link, not followed")
+                                       .arg(out + QLatin1Char('/') + QLatin1String(l.shown))))
+            << r.err.toStdString();
+        EXPECT_EQ(linkTarget(out + QLatin1Char('/') + QLatin1String(l.at)), l.to);
+    }
+    EXPECT_TRUE(
+        r.err.contains(QStringLiteral("%1 entries could not be extracted").arg(links.size())))
+        << r.err.toStdString();
+    EXPECT_EQ(readFile(victim), QByteArray("precious"));
+    EXPECT_EQ(QDir(elsewhere).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              QStringList());
+    EXPECT_FALSE(QFileInfo::exists(tmp.filePath(QStringLiteral("created.txt"))));
+    EXPECT_EQ(readFile(out + QStringLiteral("/ok.txt")), QByteArray("ok"));
+    EXPECT_EQ(readFile(out + QStringLiteral("/real/ok.txt")), QByteArray("ok"));
+}
+
+// A regular file already there is replaced by a new one, not rewritten in place, so a
+// second name of the same file (a hard link) keeps its bytes; the folder named on the
+// command line may itself be a link, since the user chose it.
+TEST_F(CoursePackTest, ExtractReplacesRegularFilesWithoutWritingIntoThem) {
+    const QString real = tmp.filePath(QStringLiteral("real"));
+    const QString out = tmp.filePath(QStringLiteral("out"));
+    const QString other = tmp.filePath(QStringLiteral("other.txt"));
+    QDir().mkpath(real + QStringLiteral("/d"));
+    ASSERT_EQ(symlink(real.toLocal8Bit().constData(), out.toLocal8Bit().constData()), 0);
+    writeFile(other, "other");
+    ASSERT_EQ(link(other.toLocal8Bit().constData(),
+                   (real + QStringLiteral("/d/h.txt")).toLocal8Bit().constData()),
+              0);
+    writeFile(real + QStringLiteral("/old.txt"), "a much longer old text");
+    writeArchive(archive, {{"d\\h.txt", "new"}, {"old.txt", "short"}});
+    for (int round = 0; round < 2; ++round) {
+        const Result r = pack({QStringLiteral("extract"), archive, out});
+        EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    }
+    EXPECT_EQ(readFile(other), QByteArray("other"));
+    const std::map<QString, QByteArray> want = {{QStringLiteral("d/h.txt"), "new"},
+                                                {QStringLiteral("old.txt"), "short"}};
+    EXPECT_EQ(tree(real), want);
+    EXPECT_EQ(QDir(real).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+              (QStringList{QStringLiteral("d"), QStringLiteral("old.txt")}));
+}
+#endif
 
 // The program itself: exit code and message on stderr, no crash.
 TEST_F(CoursePackTest, ProgramReportsTruncatedArchive) {
