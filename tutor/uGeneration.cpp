@@ -9,6 +9,7 @@
 #include "util/uRandomClock.h"
 
 #include <QRegularExpression>
+#include <QXmlStreamReader>
 
 TDatGenQuest ReadGenQuest(const QDomElement& listData) {
     TDatGenQuest g;
@@ -70,6 +71,32 @@ bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn
     return DrawOne(left, drawn);
 }
 
+namespace {
+
+// Deeper than any test file nests. The document builder slows down with depth (minutes at
+// 200,000 levels), so a deeper file is refused while it is read, before anything is built.
+constexpr int kMaxTestXmlDepth = 256;
+
+// Finds the first element nested deeper than kMaxTestXmlDepth and says where it is;
+// "" when there is none (a malformed file is left to the document builder's message).
+QString TooDeep(const QString& text) {
+    QXmlStreamReader reader(text);
+    int depth = 0;
+    while (!reader.atEnd()) {
+        const QXmlStreamReader::TokenType token = reader.readNext();
+        if (token == QXmlStreamReader::StartElement && ++depth > kMaxTestXmlDepth)
+            return QStringLiteral("элементы вложены глубже %1 уровней (строка %2, позиция %3)")
+                .arg(kMaxTestXmlDepth)
+                .arg(reader.lineNumber())
+                .arg(reader.columnNumber());
+        if (token == QXmlStreamReader::EndElement)
+            --depth;
+    }
+    return {};
+}
+
+} // namespace
+
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error) {
     QString text;
     if (cp1251::hasUtf8Bom(bytes)) {
@@ -82,6 +109,12 @@ bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error) {
         const bool utf8 =
             m.hasMatch() && m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
         text = utf8 ? QString::fromUtf8(bytes) : cp1251::decode(bytes);
+    }
+    if (const QString deep = TooDeep(text); !deep.isEmpty()) {
+        doc.clear();
+        if (error)
+            *error = deep;
+        return false;
     }
     QString message;
     int line = 0, column = 0;

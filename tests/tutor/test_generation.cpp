@@ -389,3 +389,29 @@ TEST(TestXml, EncodingsAndExternalEntities) {
     EXPECT_FALSE(ParseTestXml("<a><b></a>", doc, &error));
     EXPECT_FALSE(error.isEmpty());
 }
+
+TEST(TestXml, NestingPastTheLimitIsRefusedWhileReading) {
+    const auto Nested = [](int depth) {
+        return QByteArray("<a>").repeated(depth) + "x" + QByteArray("</a>").repeated(depth);
+    };
+    QDomDocument doc;
+    QString error;
+    ASSERT_TRUE(ParseTestXml(Nested(256), doc, &error)) << error.toStdString();
+    EXPECT_EQ(doc.documentElement().text(), "x");
+    // Refused at the first element too deep, whatever follows it (here, nothing closes).
+    for (const QByteArray& deep : {Nested(257), QByteArray("<a>").repeated(300)}) {
+        error.clear();
+        EXPECT_FALSE(ParseTestXml(deep, doc, &error));
+        EXPECT_TRUE(error.contains("256")) << error.toStdString();
+        EXPECT_TRUE(error.contains("(строка 1, позиция 771)")) << error.toStdString();
+    }
+
+    // 200,000 levels (1.4 MB) would keep the document builder busy for minutes.
+    TTempCourse course;
+    course.WriteBytes("t\\deep.xml", Nested(200000));
+    DialogRecorder rec;
+    EXPECT_FALSE(LoadTestFile("t\\deep.xml", doc));
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].startsWith("Ошибка в тестовом файле\r\nt\\deep.xml\r\n"))
+        << rec.texts()[0].toStdString();
+}
