@@ -5,6 +5,7 @@
 #include "util/uValues.h"
 
 #include <QHash>
+#include <QSet>
 #include <algorithm>
 
 namespace {
@@ -189,15 +190,29 @@ QString Mark(const TCheckOptions& o, const QString& picture, const QString& text
     return FormatText(o.AnsverTemplate, {picture, text});
 }
 
-QString RightAnswerOf(const TFormControl& c, const QStringList& ids, const QStringList& answers) {
-    const qsizetype at = ids.indexOf(c.Id);
-    if (at >= 0 && at < answers.size())
-        return answers.at(at);
-    return c.Need;
-}
+// The right answers of text fields by id, built once per check; the first of equal ids
+// wins, as a search of the list would find it.
+class TRightAnswers {
+public:
+    TRightAnswers(const QStringList& ids, const QStringList& answers) : Answers(answers) {
+        At.reserve(ids.size());
+        for (qsizetype i = 0; i < ids.size(); ++i)
+            if (!At.contains(ids.at(i)))
+                At.insert(ids.at(i), i);
+    }
+    QString Of(const TFormControl& c) const {
+        const auto it = At.constFind(c.Id);
+        if (it != At.cend() && *it < Answers.size())
+            return Answers.at(*it);
+        return c.Need;
+    }
 
-TJudged Judge(const TFormControl& c, const QStringList& ids, const QStringList& answers,
-              const TCheckOptions& o) {
+private:
+    const QStringList& Answers;
+    QHash<QString, qsizetype> At;
+};
+
+TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TCheckOptions& o) {
     TJudged j;
     j.partB = c.TestType == QLatin1String("B");
     switch (c.kind) {
@@ -227,7 +242,7 @@ TJudged Judge(const TFormControl& c, const QStringList& ids, const QStringList& 
     case TFormControl::Kind::Text: {
         const QString given = c.Text;
         const QString fieldText = given.isEmpty() ? o.DefTextAnsver : given.toHtmlEscaped();
-        const QString rightAnswer = RightAnswerOf(c, ids, answers);
+        const QString rightAnswer = rights.Of(c);
         j.right = CheckAnswer(rightAnswer, given, c.Separ);
         j.edit = TJudged::Edit::Text;
         j.marker = QStringLiteral("id=\"") + c.Id + QStringLiteral("\"");
@@ -294,8 +309,9 @@ TCheckResult CheckAnswersSequential(const std::vector<TFormControl>& controls,
                                     const QStringList& fieldAnswers, const TCheckOptions& options) {
     TCheckResult r;
     QString page = answerPage;
+    const TRightAnswers rights(fieldIds, fieldAnswers);
     for (const TFormControl& c : controls) {
-        const TJudged j = Judge(c, fieldIds, fieldAnswers, options);
+        const TJudged j = Judge(c, rights, options);
         Count(r, j);
         const qsizetype m = j.edit == TJudged::Edit::None ? -1 : page.indexOf(j.marker);
         if (m < 0)
@@ -346,7 +362,7 @@ struct TEdit {
 // Positions of markers in the original page, found in one pass each.
 class TMarkerIndex {
 public:
-    explicit TMarkerIndex(const QString& page) : Page(page) {
+    TMarkerIndex(const QString& page, const std::vector<TFormControl>& controls) : Page(page) {
         // "tdparam" + digits + "id"
         for (qsizetype p = page.indexOf(QLatin1String("tdparam")); p >= 0;
              p = page.indexOf(QLatin1String("tdparam"), p + 1)) {
@@ -362,6 +378,27 @@ public:
         for (qsizetype p = page.indexOf(QLatin1String("ID=\"")); p >= 0;
              p = page.indexOf(QLatin1String("ID=\""), p + 1))
             Selects.push_back(p);
+        // A list's marker is ID=" followed by its id, so an id also finds a longer one that
+        // starts with it: the first marker of every prefix asked for is kept.
+        QSet<QString> wanted;
+        qsizetype longest = 0;
+        for (const TFormControl& c : controls)
+            if (c.kind == TFormControl::Kind::Select && SelectIdIndexed(c.Id)) {
+                wanted.insert(c.Id);
+                longest = qMax(longest, c.Id.size());
+            }
+        if (!wanted.isEmpty())
+            for (qsizetype p : Selects) {
+                qsizetype end = page.indexOf(QLatin1Char('"'), p + 4);
+                if (end < 0)
+                    end = page.size();
+                const qsizetype n = qMin(end - p - 4, longest);
+                for (qsizetype len = 1; len <= n; ++len) {
+                    const QString id = page.mid(p + 4, len);
+                    if (wanted.contains(id) && !SelectAt.contains(id))
+                        SelectAt.insert(id, p);
+                }
+            }
         for (qsizetype p = page.indexOf(QLatin1String("id=\"")); p >= 0;
              p = page.indexOf(QLatin1String("id=\""), p + 1)) {
             const qsizetype q = page.indexOf(QLatin1Char('"'), p + 4);
@@ -369,6 +406,11 @@ public:
                 break;
             Texts[page.mid(p + 4, q - p - 4)].push_back(p);
         }
+    }
+
+    // Ids without a quote end where the marker's value ends, so they are looked up by value.
+    static bool SelectIdIndexed(const QString& id) {
+        return !id.isEmpty() && !id.contains(QLatin1Char('"'));
     }
 
     static bool Digits(const QString& s) {
@@ -386,6 +428,10 @@ public:
         return Page.indexOf(marker);
     }
     qsizetype SelectMarker(const QString& id) const {
+        if (id.isEmpty())
+            return Selects.empty() ? -1 : Selects.front();
+        if (SelectIdIndexed(id))
+            return SelectAt.value(id, -1);
         for (qsizetype p : Selects)
             if (QStringView(Page).mid(p + 4).startsWith(id))
                 return p;
@@ -407,6 +453,7 @@ private:
     const QString& Page;
     QHash<QString, qsizetype> Radio;
     std::vector<qsizetype> Selects;
+    QHash<QString, qsizetype> SelectAt;
     QHash<QString, std::vector<qsizetype>> Texts;
 };
 
@@ -428,14 +475,15 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
                           const TCheckOptions& options) {
     TCheckResult r;
     const QString& page = answerPage;
-    const TMarkerIndex index(page);
+    const TMarkerIndex index(page, controls);
+    const TRightAnswers rights(fieldIds, fieldAnswers);
     std::vector<TEdit> edits;
     std::vector<std::pair<qsizetype, int>> markers; // every marker found, with its owner
     bool fallback = false;
 
     for (int ci = 0; ci < int(controls.size()) && !fallback; ++ci) {
         const TFormControl& c = controls[size_t(ci)];
-        const TJudged j = Judge(c, fieldIds, fieldAnswers, options);
+        const TJudged j = Judge(c, rights, options);
         Count(r, j);
         if (j.edit == TJudged::Edit::None)
             continue;
@@ -532,6 +580,7 @@ std::vector<TControlFill> FillRightAnswers(const std::vector<TFormControl>& cont
                                            const QStringList& fieldIds,
                                            const QStringList& fieldAnswers) {
     std::vector<TControlFill> fills;
+    const TRightAnswers rights(fieldIds, fieldAnswers);
     for (int i = 0; i < int(controls.size()); ++i) {
         const TFormControl& c = controls[size_t(i)];
         TControlFill f;
@@ -543,7 +592,7 @@ std::vector<TControlFill> FillRightAnswers(const std::vector<TFormControl>& cont
             f.Checked = ParseBool(c.Need, false);
             break;
         case TFormControl::Kind::Text: {
-            const QString right = RightAnswerOf(c, fieldIds, fieldAnswers);
+            const QString right = rights.Of(c);
             if (right.isEmpty())
                 continue;
             f.Text = LearnerAnswer(right);

@@ -207,18 +207,90 @@ void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
     }
 }
 
+namespace {
+
+// The questions of a file in group order with a bit map of those not yet drawn, kept as a
+// Fenwick tree so that the k-th undrawn one of a group or of the whole file is found, and
+// taken, in logarithmic time: drawing stays linear in the questions read plus drawn.
+class TUndrawn {
+public:
+    explicit TUndrawn(const std::vector<QDomElement>& groups) {
+        Begin.reserve(groups.size() + 1);
+        for (const QDomElement& g : groups) {
+            Begin.push_back(int(Items.size()));
+            AddAllQuestions(g, Items);
+        }
+        Begin.push_back(int(Items.size()));
+        const int n = int(Items.size());
+        Tree.assign(size_t(n) + 1, 0);
+        for (int i = 1; i <= n; ++i) {
+            Tree[size_t(i)] += 1;
+            const int up = i + (i & -i);
+            if (up <= n)
+                Tree[size_t(up)] += Tree[size_t(i)];
+        }
+        Count = n;
+    }
+
+    int Left() const { return Count; }
+    // Undrawn questions of the groups before group `g`, and of group `g` itself.
+    int Before(size_t g) const { return Prefix(Begin[g]); }
+    int LeftIn(size_t g) const { return Prefix(Begin[g + 1]) - Prefix(Begin[g]); }
+
+    // Takes the k-th (from 0) undrawn question of the file, 0 <= k < Left().
+    QDomElement Take(int k) {
+        int pos = 0;
+        int step = 1;
+        while (step * 2 <= int(Items.size()))
+            step *= 2;
+        for (; step > 0; step /= 2) {
+            const int next = pos + step;
+            if (next <= int(Items.size()) && Tree[size_t(next)] <= k) {
+                pos = next;
+                k -= Tree[size_t(next)];
+            }
+        }
+        // pos + 1 is the 1-based place of the question taken
+        for (int i = pos + 1; i <= int(Items.size()); i += i & -i)
+            --Tree[size_t(i)];
+        --Count;
+        return Items[size_t(pos)];
+    }
+
+private:
+    // Undrawn questions among the first `n`.
+    int Prefix(int n) const {
+        int sum = 0;
+        for (int i = n; i > 0; i -= i & -i)
+            sum += Tree[size_t(i)];
+        return sum;
+    }
+
+    std::vector<QDomElement> Items;
+    std::vector<int> Begin; // first question of each group, and the end
+    std::vector<int> Tree;
+    int Count = 0;
+};
+
+} // namespace
+
+// The same random calls as AddRandomQuestion per group, then over the rest of the file:
+// a group's undrawn questions in document order, the whole file's in group order.
 std::vector<QDomElement> DrawQuestions(const std::vector<QDomElement>& groups, int count) {
     std::vector<QDomElement> drawn;
     if (groups.empty())
         return drawn;
+    TUndrawn undrawn(groups);
     for (int c = 0; c < count; ++c) {
-        if (AddRandomQuestion(groups[size_t(RandomIndex(int(groups.size())))], drawn))
+        const size_t g = size_t(RandomIndex(int(groups.size())));
+        const int inGroup = undrawn.LeftIn(g);
+        if (inGroup > 0) {
+            drawn.push_back(undrawn.Take(undrawn.Before(g) + RandomIndex(inGroup)));
             continue;
-        std::vector<QDomElement> rest;
-        for (const QDomElement& g : groups)
-            CollectUndrawn(g, drawn, rest);
-        if (!DrawOne(rest, drawn))
+        }
+        if (undrawn.Left() == 0)
             break;
+        drawn.push_back(undrawn.Take(RandomIndex(undrawn.Left())));
     }
     return drawn;
 }
