@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QHash>
 #include <QMetaProperty>
 #include <QResizeEvent>
 #include <QStyle>
@@ -15,20 +16,43 @@
 
 // The layout host of one parent widget: runs the align/anchor pass over the parent's
 // controlled children when the parent resizes or a child asks.
+class TSkLayoutHost;
+
+namespace {
+
+// The state objects and layout hosts by widget: a search among the children would make
+// every new control cost as many steps as its parent has children.
+QHash<const QWidget*, TSkControl*>& ControlIndex() {
+    static auto* index = new QHash<const QWidget*, TSkControl*>; // outlives every widget
+    return *index;
+}
+QHash<const QWidget*, TSkLayoutHost*>& HostIndex() {
+    static auto* index = new QHash<const QWidget*, TSkLayoutHost*>;
+    return *index;
+}
+
+} // namespace
+
 class TSkLayoutHost : public QObject {
 public:
     explicit TSkLayoutHost(QWidget* parent) : QObject(parent), P(parent) {
         setObjectName(QStringLiteral("skLayoutHost"));
         parent->installEventFilter(this);
+        HostIndex().insert(parent, this);
+    }
+    ~TSkLayoutHost() override {
+        auto it = HostIndex().find(P);
+        if (it != HostIndex().end() && it.value() == this)
+            HostIndex().erase(it);
     }
     static TSkLayoutHost* Of(QWidget* parent, bool create) {
-        auto* h = parent->findChild<TSkLayoutHost*>(QStringLiteral("skLayoutHost"),
-                                                    Qt::FindDirectChildrenOnly);
+        TSkLayoutHost* h = HostIndex().value(parent);
         if (!h && create)
             h = new TSkLayoutHost(parent);
         return h;
     }
     void Run();
+    void Pass(); // the pass itself, also while suspended
     int Suspended = 0;
     bool Pending = false;
 
@@ -75,6 +99,10 @@ void TSkLayoutHost::Run() {
         Pending = true;
         return;
     }
+    Pass();
+}
+
+void TSkLayoutHost::Pass() {
     if (InPass)
         return;
     InPass = true;
@@ -198,6 +226,7 @@ void TSkLayoutHost::Run() {
 
 TSkControl::TSkControl(QWidget* w) : QObject(w), W(w), Order(++NextOrder) {
     setObjectName(QStringLiteral("skControl"));
+    ControlIndex().insert(w, this);
     w->setProperty("skOwn", Order);
     w->installEventFilter(this);
     EnsureHost();
@@ -206,6 +235,12 @@ TSkControl::TSkControl(QWidget* w) : QObject(w), W(w), Order(++NextOrder) {
     if (!w->isWindow() && w->parentWidget() && w->parentWidget()->isVisible() &&
         !ExplicitlyHidden(w))
         w->show();
+}
+
+TSkControl::~TSkControl() {
+    auto it = ControlIndex().find(W);
+    if (it != ControlIndex().end() && it.value() == this)
+        ControlIndex().erase(it);
 }
 
 TSkControl* TSkControl::Of(QWidget* w) {
@@ -219,7 +254,7 @@ TSkControl* TSkControl::Of(QWidget* w) {
 TSkControl* TSkControl::Find(const QWidget* w) {
     if (!w)
         return nullptr;
-    return w->findChild<TSkControl*>(QStringLiteral("skControl"), Qt::FindDirectChildrenOnly);
+    return ControlIndex().value(w);
 }
 
 QWidget* TSkControl::Parent() const {
@@ -503,6 +538,37 @@ void TSkControl::RequestLayout() {
 void TSkControl::SuspendLayout(QWidget* parent) {
     if (parent)
         ++TSkLayoutHost::Of(parent, true)->Suspended;
+}
+
+void TSkControl::SettleLayout(QWidget* w) {
+    std::vector<QWidget*> chain;
+    for (QWidget* x = w; x && !x->isWindow(); x = x->parentWidget())
+        chain.push_back(x);
+    // Outermost first: a pass below measures the parent the pass above has just sized.
+    for (auto it = chain.rbegin(); it != chain.rend(); ++it) {
+        QWidget* x = *it;
+        TSkLayoutHost* h = HostIndex().value(x->parentWidget());
+        TSkControl* c = Find(x);
+        if (!h || !c || !h->Pending || h->Suspended == 0)
+            continue;
+        bool moves;
+        switch (c->FAlign) {
+        case TAlign::alNone:
+            // Rules taken anew keep the control where it is; kept rules move it only when
+            // the parent's size is no longer the one they were taken at.
+            moves = c->RulesValid && x->geometry() == c->LastApplied &&
+                    c->ParentClientRect().size() != c->OrigParent;
+            break;
+        case TAlign::alCustom:
+            moves = false;
+            break;
+        default:
+            moves = true;
+            break;
+        }
+        if (moves)
+            h->Pass();
+    }
 }
 
 void TSkControl::ResumeLayout(QWidget* parent) {

@@ -54,6 +54,7 @@ public:
     static TSkControl* Of(QWidget* w);
     // The state object when `w` has one, else nullptr.
     static TSkControl* Find(const QWidget* w);
+    ~TSkControl() override;
 
     QWidget* Widget() const { return W; }
     QWidget* Parent() const;
@@ -139,6 +140,9 @@ public:
     // Suspends the layout passes of `parent` (nesting); the last resume runs one pass.
     static void SuspendLayout(QWidget* parent);
     static void ResumeLayout(QWidget* parent);
+    // Runs the held-back passes above `w` that would move or size it, outermost first, so
+    // what is placed into `w` now measures it as it would without the hold; the hold stays.
+    static void SettleLayout(QWidget* w);
 
 signals:
     // The layout or a setter changed the control's size.

@@ -30,6 +30,8 @@
 
 namespace {
 
+constexpr qint64 SplashPaintMs = 40;
+
 bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
 }
@@ -179,30 +181,54 @@ void TSkStract::Build() {
          }))
         MakeObject(FWindow, name, QStringLiteral("pop_menu"));
 
-    // Pass 3: everything else, parents before children.
-    bool colored = false;
-    order.PlaceRest(
-        FormName,
-        [&](const QString& name, const QString& parent) {
-            QWidget* host = page;
-            if (!parent.isEmpty()) {
-                host = ChildHost(Containers.value(parent.toLower()));
-            } else if (!colored && FWindow->PageColor.isValid()) {
-                FWindow->Pages->SetPageColor(FWindow->PageColor);
-                colored = true;
+    // Pass 3: everything else, parents before children. Each container holds its layout
+    // back until every control is made and placed, then lays out once, outermost first: a
+    // pass per placement would visit all siblings each time. Before children go into a
+    // container, the held passes that would size it run, so they measure it as laid out.
+    {
+        std::vector<QPointer<QWidget>> held;
+        auto hold = [&held](QWidget* host) {
+            TSkControl::SuspendLayout(host);
+            held.emplace_back(host);
+        };
+        struct Release {
+            std::vector<QPointer<QWidget>>& Held;
+            ~Release() {
+                for (const QPointer<QWidget>& h : Held)
+                    if (h)
+                        TSkControl::ResumeLayout(h);
+                Held.clear();
             }
-            if (!host)
-                return false;
-            QWidget* made = MakeObject(host, name, typeOf(name));
-            if (made)
-                Containers.insert(name.toLower(), made);
-            return made != nullptr;
-        },
-        [&](const QString& name, const QString& master) {
-            ReportError(QStringLiteral("Build. Объект ") + name +
-                        QStringLiteral(" не размещён: не найден контейнер ") + master);
-        });
-    Containers.clear();
+        } release{held};
+        hold(page);
+        bool colored = false;
+        order.PlaceRest(
+            FormName,
+            [&](const QString& name, const QString& parent) {
+                QWidget* host = page;
+                if (!parent.isEmpty()) {
+                    host = ChildHost(Containers.value(parent.toLower()));
+                } else if (!colored && FWindow->PageColor.isValid()) {
+                    FWindow->Pages->SetPageColor(FWindow->PageColor);
+                    colored = true;
+                }
+                if (!host)
+                    return false;
+                TSkControl::SettleLayout(host);
+                QWidget* made = MakeObject(host, name, typeOf(name));
+                if (made) {
+                    Containers.insert(name.toLower(), made);
+                    if (QWidget* inner = ChildHost(made))
+                        hold(inner);
+                }
+                return made != nullptr;
+            },
+            [&](const QString& name, const QString& master) {
+                ReportError(QStringLiteral("Build. Объект ") + name +
+                            QStringLiteral(" не размещён: не найден контейнер ") + master);
+            });
+        Containers.clear();
+    } // every held layout runs here, outermost first
 
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
@@ -381,6 +407,13 @@ void TSkStract::StepSplashProgress() {
         return;
     const int next = SplashBar->Position() + SplashStep;
     SplashBar->SetPosition(next > 100 ? SplashStep : next);
+    // The build runs without the event loop: the bar is painted here, a few times a second,
+    // so a large window shows it moving.
+    if (!SplashPainted.isValid() || SplashPainted.hasExpired(SplashPaintMs)) {
+        SplashBar->repaint();
+        QGuiApplication::sync();
+        SplashPainted.start();
+    }
 }
 
 void TSkStract::CloseSplash() {

@@ -16,6 +16,7 @@
 #include "engine/skGlobal.h"
 #include "engine/skHints.h"
 
+#include <QElapsedTimer>
 #include <QHash>
 #include <QObject>
 #include <QPointer>
@@ -193,6 +194,7 @@ private:
     QWidget* Splash = nullptr;
     QLabel* SplashPicture = nullptr;
     TSkProgressBar* SplashBar = nullptr;
+    QElapsedTimer SplashPainted; // since the bar was last put on screen
     bool ResizePaintHeld = false;
     bool ConstructionPaintHeld = true;
     void ReleaseConstructionPaint();
