@@ -5,7 +5,9 @@
 // On Windows every conversion is the identity. On POSIX the drive letter names the root:
 // "C:\home\u\x.htm" is "/home/u/x.htm" and back ("/" becomes "C:\"). A path that does not
 // exist as written is looked up folder by folder without regard to letter case, because
-// courses were authored on a case-insensitive file system.
+// courses were authored on a case-insensitive file system. Folder listings and folders
+// found in another case are kept while the folders stay as they were read, so such a
+// lookup costs about what an exact one does.
 
 #include <QByteArray>
 #include <QString>
@@ -20,9 +22,13 @@ QString fromNative(const QString& nativePath);
 // relative to the current folder), trying the exact case first, then case-insensitively
 // folder by folder; "" when nothing matches.
 QString resolveExisting(const QString& winPath);
+// The same for a regular file only.
+QString resolveFile(const QString& winPath);
 bool fileExists(const QString& winPath); // a regular file
 bool folderExists(const QString& winPath);
 // Whole file contents; false when it cannot be opened or read.
 bool readWholeFile(const QString& winPath, QByteArray& out);
+// Whole contents of a native path that resolveFile gave.
+bool readNativeFile(const QString& native, QByteArray& out);
 
 } // namespace hostfs

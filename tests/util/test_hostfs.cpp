@@ -4,6 +4,8 @@
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QThread>
+#include <iterator>
 
 #include <gtest/gtest.h>
 
@@ -115,5 +117,121 @@ TEST(HostFs, SeesFilesMadeAndRemovedAfterAnEarlierLookup) {
     EXPECT_TRUE(hostfs::fileExists(root + "\\IMG\\B.GIF"));
     QFile::remove(tmp.path() + "/img/a.gif");
     EXPECT_FALSE(hostfs::fileExists(root + "\\IMG\\A.GIF"));
+}
+#endif
+
+#ifndef Q_OS_WIN
+namespace {
+
+// A course tree named in lower case, looked up in another case before and after a change
+// made right after the lookups (within the same second).
+struct FolderChange {
+    const char* what;
+    void (*change)(const QString& root);
+    void (*check)(const QString& win);
+};
+
+QByteArray read(const QString& win) {
+    QByteArray data;
+    return hostfs::readWholeFile(win, data) ? data : QByteArray("(none)");
+}
+
+void makeTree(const QString& native) {
+    touch(native + "/content/img/pic.gif", "old");
+    touch(native + "/content/page.htm", "page");
+}
+
+const FolderChange kChanges[] = {
+    {"file added beside", [](const QString& r) { touch(r + "/content/img/new.gif", "new"); },
+     [](const QString& w) { EXPECT_EQ(read(w + "\\Content\\IMG\\New.GIF"), "new"); }},
+    {"file renamed",
+     [](const QString& r) {
+         ASSERT_TRUE(QFile::rename(r + "/content/img/pic.gif", r + "/content/img/moved.gif"));
+     },
+     [](const QString& w) {
+         EXPECT_FALSE(hostfs::fileExists(w + "\\Content\\IMG\\Pic.GIF"));
+         EXPECT_EQ(read(w + "\\Content\\IMG\\Moved.GIF"), "old");
+     }},
+    {"file removed",
+     [](const QString& r) { ASSERT_TRUE(QFile::remove(r + "/content/img/pic.gif")); },
+     [](const QString& w) { EXPECT_FALSE(hostfs::fileExists(w + "\\Content\\IMG\\Pic.GIF")); }},
+    {"file made a folder",
+     [](const QString& r) {
+         ASSERT_TRUE(QFile::remove(r + "/content/img/pic.gif"));
+         ASSERT_TRUE(QDir().mkdir(r + "/content/img/pic.gif"));
+     },
+     [](const QString& w) {
+         EXPECT_FALSE(hostfs::fileExists(w + "\\Content\\IMG\\Pic.GIF"));
+         EXPECT_TRUE(hostfs::folderExists(w + "\\Content\\IMG\\Pic.GIF"));
+     }},
+    {"folder renamed",
+     [](const QString& r) { ASSERT_TRUE(QDir().rename(r + "/content/img", r + "/content/pics")); },
+     [](const QString& w) {
+         EXPECT_FALSE(hostfs::fileExists(w + "\\Content\\IMG\\Pic.GIF"));
+         EXPECT_EQ(read(w + "\\Content\\Pics\\Pic.GIF"), "old");
+     }},
+    {"folder replaced by another of the same name",
+     [](const QString& r) {
+         ASSERT_TRUE(QDir().rename(r + "/content/img", r + "/content/was"));
+         touch(r + "/content/img/pic.gif", "new");
+     },
+     [](const QString& w) { EXPECT_EQ(read(w + "\\Content\\IMG\\Pic.GIF"), "new"); }},
+    {"upper folder replaced",
+     [](const QString& r) {
+         ASSERT_TRUE(QDir().rename(r + "/content", r + "/was"));
+         touch(r + "/content/img/pic.gif", "new");
+     },
+     [](const QString& w) { EXPECT_EQ(read(w + "\\Content\\IMG\\Pic.GIF"), "new"); }},
+    {"exact spelling made", [](const QString& r) { touch(r + "/Content/IMG/Pic.GIF", "new"); },
+     [](const QString& w) {
+         EXPECT_EQ(read(w + "\\Content\\IMG\\Pic.GIF"), "new");
+         EXPECT_EQ(read(w + "\\content\\Img\\PIC.gif"), "old");
+     }},
+    {"name earlier in name order made",
+     [](const QString& r) { touch(r + "/CONTENT/img/pic.gif", "new"); },
+     [](const QString& w) { EXPECT_EQ(read(w + "\\Content\\IMG\\Pic.GIF"), "new"); }},
+};
+
+// Looks every name of the checks up, so that listings and folders are cached, and makes
+// sure the tree answers as it should before the change.
+void warmUp(const QString& win) {
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(read(win + "\\Content\\IMG\\Pic.GIF"), "old");
+        EXPECT_EQ(read(win + "\\CONTENT\\Page.HTM"), "page");
+        EXPECT_FALSE(hostfs::fileExists(win + "\\Content\\IMG\\New.GIF"));
+        EXPECT_FALSE(hostfs::fileExists(win + "\\Content\\IMG\\Moved.GIF"));
+        EXPECT_FALSE(hostfs::folderExists(win + "\\Content\\IMG\\Pic.GIF"));
+        EXPECT_FALSE(hostfs::fileExists(win + "\\Content\\Pics\\Pic.GIF"));
+    }
+}
+
+void runChanges(bool settle) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    const qsizetype n = qsizetype(std::size(kChanges));
+    for (qsizetype i = 0; i < n; ++i)
+        makeTree(tmp.path() + QStringLiteral("/%1").arg(i));
+    // Listings of folders changed in the last two seconds are read again on every lookup;
+    // past that they are kept, and only a changed folder may be read again.
+    if (settle)
+        QThread::msleep(2600);
+    for (qsizetype i = 0; i < n; ++i) {
+        SCOPED_TRACE(kChanges[i].what);
+        const QString native = tmp.path() + QStringLiteral("/%1").arg(i);
+        const QString win = hostfs::fromNative(native);
+        warmUp(win);
+        kChanges[i].change(native);
+        kChanges[i].check(win);
+    }
+}
+
+} // namespace
+
+TEST(HostFsCache, SeesAChangeRightAfterLookupsInAFolderJustMade) {
+    runChanges(false);
+}
+
+TEST(HostFsCache, SeesAChangeRightAfterLookupsInAFolderLongUnchanged) {
+    runChanges(true);
 }
 #endif
