@@ -8,6 +8,7 @@
 #include "util/uDialogs.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uRandomClock.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -15,9 +16,12 @@
 #include <QFileInfo>
 #include <QLockFile>
 #include <QTemporaryFile>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <system_error>
 #ifdef Q_OS_UNIX
+#include <fcntl.h>
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
@@ -84,18 +88,89 @@ bool TJournal::UpdateJournalButton() const {
     return hostfs::fileExists(JournalFile());
 }
 
+namespace {
+
+const QString kMarker = QStringLiteral("<insert>");
+
+QString SystemReason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
+}
+
+void ShowWriteError(const QString& file, const QString& reason) {
+    dialogs::ShowError(QStringLiteral("Не удалось записать журнал: ") + reason +
+                       QStringLiteral("\r\n") + file);
+}
+
+// The journal's lines; false, after a message with the system's reason, when it cannot be
+// read.
+bool ReadJournalFile(const QString& file, QStringList& lines) {
+    QFile f(hostfs::resolveExisting(file));
+    QByteArray bytes;
+    if (f.open(QIODevice::ReadOnly))
+        bytes = f.readAll();
+    if (!f.isOpen() || f.error() != QFileDevice::NoError) {
+        dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал: ") + f.errorString() +
+                           QStringLiteral("\r\n") + file);
+        return false;
+    }
+    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    return true;
+}
+
+// Writes all of `bytes`. A short write sets no error; writing the rest does, with the
+// system's reason.
+bool WriteAll(QFileDevice& f, const QByteArray& bytes) {
+    qint64 done = 0;
+    while (done < bytes.size()) {
+        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return f.flush();
+}
+
+// Puts what was written to `f` on the disk; "" or the system's reason.
+QString SyncFile(QFileDevice& f) {
+#ifdef Q_OS_UNIX
+    if (::fsync(f.handle()) != 0)
+        return SystemReason(errno);
+#endif
+#ifdef Q_OS_WIN
+    if (::_commit(f.handle()) != 0)
+        return SystemReason(errno);
+#endif
+    return {};
+}
+
+// A rename is an entry in the folder: it survives a power cut only once the folder is
+// synced too. "" or the system's reason.
+QString SyncFolder(const QString& nativeFolder) {
+#ifdef Q_OS_UNIX
+    const int fd =
+        ::open(QFile::encodeName(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return {}; // a folder we may write but not open: nothing more can be done
+    // Some file systems cannot sync a folder (EINVAL); their renames are as safe as it gets.
+    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+    const int error = errno;
+    ::close(fd);
+    if (!ok)
+        return SystemReason(error);
+#else
+    Q_UNUSED(nativeFolder); // NTFS journals its folder entries
+#endif
+    return {};
+}
+
+} // namespace
+
 bool TJournal::ReadLines(QStringList& lines) const {
     if (!hostfs::fileExists(JournalFile())) {
         lines = LoadPackStrings(TemplatePath);
         return true;
     }
-    QByteArray bytes;
-    if (!hostfs::readWholeFile(JournalFile(), bytes)) {
-        dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал\r\n") + JournalFile());
-        return false;
-    }
-    lines = TextToLines(cp1251::decodeCourseText(bytes));
-    return true;
+    return ReadJournalFile(JournalFile(), lines);
 }
 
 bool TJournal::WriteText(const QString& text) const {
@@ -106,41 +181,50 @@ bool TJournal::WriteText(const QString& text) const {
 
     QTemporaryFile tmp(nativeFolder + QStringLiteral("/Journal.htm.XXXXXX"));
     tmp.setAutoRemove(true);
-    bool ok = tmp.open() && tmp.write(bytes) == bytes.size() && tmp.flush();
-#ifdef Q_OS_UNIX
-    ok = ok && ::fsync(tmp.handle()) == 0;
-#endif
-#ifdef Q_OS_WIN
-    ok = ok && ::_commit(tmp.handle()) == 0;
-#endif
-    QString reason = tmp.errorString();
-    if (ok) {
-        tmp.close();
-        // A temporary file is created owner-only; the journal keeps the mode it had, or
-        // gets the usual one for a new file.
-        const QFileDevice::Permissions mode =
-            QFileInfo::exists(nativeFile) ? QFile::permissions(nativeFile)
-                                          : (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
-                                             QFileDevice::ReadGroup | QFileDevice::ReadOther);
-        QFile::setPermissions(tmp.fileName(), mode);
-        if (RenameHook() && !RenameHook()()) {
-            tmp.setAutoRemove(false); // as a killed writer would leave it
-            return false;
-        }
-        std::error_code ec;
-        std::filesystem::rename(FsPath(tmp.fileName()), FsPath(nativeFile), ec);
-        if (!ec) {
-            tmp.setAutoRemove(false);
-            return true;
-        }
-        reason = QString::fromStdString(ec.message());
+    if (!tmp.open() || !WriteAll(tmp, bytes)) {
+        ShowWriteError(file, tmp.errorString());
+        return false;
     }
-    dialogs::ShowError(QStringLiteral("Не удалось записать журнал\r\n") + file +
-                       QStringLiteral("\r\n") + reason);
-    return false;
+    if (const QString reason = SyncFile(tmp); !reason.isEmpty()) {
+        ShowWriteError(file, reason);
+        return false;
+    }
+    tmp.close();
+    // A temporary file is created owner-only; the journal keeps the mode it had, or gets
+    // the usual one for a new file.
+    const QFileDevice::Permissions mode = QFileInfo::exists(nativeFile)
+                                              ? QFile::permissions(nativeFile)
+                                              : (QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                 QFileDevice::ReadGroup | QFileDevice::ReadOther);
+    QFile::setPermissions(tmp.fileName(), mode);
+    if (RenameHook() && !RenameHook()()) {
+        tmp.setAutoRemove(false); // as a killed writer would leave it
+        return false;
+    }
+    std::error_code ec;
+    std::filesystem::rename(FsPath(tmp.fileName()), FsPath(nativeFile), ec);
+    if (ec) {
+        ShowWriteError(file, QString::fromLocal8Bit(ec.message()));
+        return false;
+    }
+    tmp.setAutoRemove(false);
+    if (const QString reason = SyncFolder(nativeFolder); !reason.isEmpty()) {
+        ShowWriteError(file, reason);
+        return false;
+    }
+    return true;
 }
 
 namespace {
+
+// QLockFile tells only that it could not make its file. Making a file beside it the same
+// way (a name, then a few bytes) gives the system's reason.
+QString WhyNoLockFile(const QString& nativeFolder) {
+    QTemporaryFile probe(nativeFolder + QStringLiteral("/Journal.htm.XXXXXX"));
+    if (probe.open() && WriteAll(probe, QByteArray(256, ' ')))
+        return QStringLiteral("не удалось создать файл блокировки");
+    return probe.errorString();
+}
 
 // Holds the journal's lock for one read-modify-write; reports when it cannot be had.
 class TJournalLock {
@@ -148,8 +232,14 @@ public:
     TJournalLock(const QString& journalFile, bool& ok)
         : Lock(hostfs::toNative(journalFile) + QStringLiteral(".lock")) {
         ok = Lock.tryLock(kLockWaitMs);
-        if (!ok)
+        if (ok)
+            return;
+        // Only a lock that another player holds means the journal is busy.
+        if (Lock.error() == QLockFile::LockFailedError)
             dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
+        else
+            ShowWriteError(journalFile,
+                           WhyNoLockFile(QFileInfo(hostfs::toNative(journalFile)).absolutePath()));
     }
 
 private:
@@ -158,10 +248,71 @@ private:
 
 bool MakeFolder(const QString& folder) {
     const QString native = hostfs::toNative(folder);
-    if (QDir(native).exists() || QDir().mkpath(native))
+    if (QDir(native).exists())
         return true;
-    dialogs::ShowError(QStringLiteral("Не удалось создать папку журнала\r\n") + folder);
+    std::error_code ec;
+    std::filesystem::create_directories(FsPath(native), ec);
+    if (!ec && QDir(native).exists())
+        return true;
+    const QString reason = ec ? QString::fromLocal8Bit(ec.message()) : SystemReason(ENOTDIR);
+    dialogs::ShowError(QStringLiteral("Не удалось создать папку журнала: ") + reason +
+                       QStringLiteral("\r\n") + folder);
     return false;
+}
+
+// The template's text when it holds the marker; false after a message otherwise.
+bool TemplateWithMarker(QString& text) {
+    if (!PackFileExists(TJournal::TemplatePath)) {
+        LoadPackStrings(TJournal::TemplatePath); // the not-found message
+        return false;
+    }
+    text = LinesToText(LoadPackStrings(TJournal::TemplatePath));
+    if (text.contains(kMarker))
+        return true;
+    dialogs::ShowError(QStringLiteral("В шаблоне журнала нет метки <insert>: результат не "
+                                      "записан\r\n") +
+                       TJournal::TemplatePath);
+    return false;
+}
+
+// Gives the journal a second name beside it, "Journal-<date>-<time>.htm" (with a number
+// when that is taken), so that it outlives its replacement: a hard link, or a synced copy
+// where the file system has none. The native name, or "" after a message.
+QString KeepAside(const QString& journalFile) {
+    const QString nativeFile = hostfs::resolveExisting(journalFile);
+    const QString folder = QFileInfo(nativeFile).absolutePath() + QLatin1Char('/');
+    const QString stamp = sources::clock().Now().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString reason;
+    for (int n = 1; n <= 1000; ++n) {
+        const QString aside = folder + QStringLiteral("Journal-") + stamp +
+                              (n > 1 ? QStringLiteral("-%1").arg(n) : QString()) +
+                              QStringLiteral(".htm");
+        if (QFileInfo::exists(aside) || QFileInfo(aside).isSymLink())
+            continue;
+        std::error_code ec;
+        std::filesystem::create_hard_link(FsPath(nativeFile), FsPath(aside), ec);
+        if (!ec)
+            return aside;
+        if (ec == std::errc::file_exists)
+            continue;
+        // No hard links here: a synced copy (a copy is never made over an existing file).
+        QFile source(nativeFile);
+        if (!source.copy(aside)) {
+            reason = source.errorString();
+            break;
+        }
+        QFile copy(aside);
+        reason = copy.open(QIODevice::ReadWrite) ? SyncFile(copy) : copy.errorString();
+        if (reason.isEmpty())
+            return aside;
+        QFile::remove(aside);
+        break;
+    }
+    if (reason.isEmpty())
+        reason = SystemReason(EEXIST);
+    dialogs::ShowError(QStringLiteral("Не удалось сохранить журнал без метки <insert>: ") + reason +
+                       QStringLiteral("\r\n") + journalFile);
+    return {};
 }
 
 } // namespace
@@ -174,14 +325,35 @@ bool TJournal::AppendJournal(const QString& row) {
     if (!locked)
         return false;
     // A journal that is there but cannot be read must not be replaced by the template.
-    QStringList lines;
-    if (!ReadLines(lines))
+    QString text;
+    const bool exists = hostfs::fileExists(JournalFile());
+    if (exists) {
+        QStringList lines;
+        if (!ReadJournalFile(JournalFile(), lines))
+            return false;
+        text = LinesToText(lines);
+    }
+    // A result is never dropped in silence. A journal without its marker (damaged, or
+    // written over by another program) is kept whole under a second name, and the row
+    // starts a new journal from the template.
+    QString aside;
+    if (!text.contains(kMarker)) {
+        if (!TemplateWithMarker(text))
+            return false;
+        if (exists && (aside = KeepAside(JournalFile())).isEmpty())
+            return false;
+    }
+    text.replace(kMarker, row, Qt::CaseSensitive);
+    if (!WriteText(LinesToText(TextToLines(text)))) {
+        if (!aside.isEmpty())
+            QFile::remove(aside); // the journal is still where it was
         return false;
-    QString text = LinesToText(lines);
-    if (!text.contains(QLatin1String("<insert>")))
-        return true; // nowhere to put the row: the journal stays as it is
-    text.replace(QStringLiteral("<insert>"), row, Qt::CaseSensitive);
-    return WriteText(LinesToText(TextToLines(text)));
+    }
+    if (!aside.isEmpty())
+        dialogs::ShowWarning(
+            QStringLiteral("В журнале не было метки <insert>. Он сохранён как\r\n") +
+            hostfs::fromNative(aside) + QStringLiteral("\r\nи результат записан в новый журнал."));
+    return true;
 }
 
 bool TJournal::ClearJournal() {

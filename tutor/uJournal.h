@@ -4,10 +4,12 @@
 // Each check adds one table row at the marker "<insert>"; since every row ends with the
 // marker again, rows pile up in the order of the checks.
 //
-// The file is Windows-1251 text, written whole to a temporary file beside it and renamed
-// over the old one, so a failed or interrupted write leaves the previous journal as it
-// was. A lock file beside it ("Journal.htm.lock") serialises the read-modify-write of
-// players running at the same time.
+// The file is Windows-1251 text, written whole to a synced temporary file beside it and
+// renamed over the old one (the folder is synced after), so a failed or interrupted write
+// leaves the previous journal as it was. A lock file beside it ("Journal.htm.lock")
+// serialises the read-modify-write of players running at the same time. Every failure is
+// shown with the system's reason; "Журнал занят другой программой" only when another
+// player holds the lock.
 
 #include <QString>
 #include <QStringList>
@@ -30,8 +32,10 @@ public:
     bool UpdateJournalButton() const;
 
     // Adds `row` at every "<insert>" of the journal (the template when there is none yet).
-    // False, after a message, when the journal could not be read or written; the old one
-    // stays.
+    // A journal without the marker is kept beside it as "Journal-<date>-<time>.htm" and the
+    // row starts a new one from the template; a message says where the old one went. False,
+    // after a message, when the row could not be written (the journal could not be read or
+    // written, or the template is missing or has no marker); the old journal stays.
     bool AppendJournal(const QString& row);
     // Puts the template back as the journal. A missing template (its not-found message is
     // shown) leaves the journal alone.

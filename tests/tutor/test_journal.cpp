@@ -7,7 +7,14 @@
 #include <QCoreApplication>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <cerrno>
+#include <cstring>
 #include <gtest/gtest.h>
+#ifdef Q_OS_LINUX
+#include <fcntl.h>
+#include <sys/mount.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -17,6 +24,11 @@ const QString kTemplate = "<html><body><table>\r\n<insert>\r\n</table>\r\n"
 
 QString Row(const QString& text) {
     return "<tr><td>" + text + "</td></tr>\r\n<insert>";
+}
+
+// The system's own text for an error number, as a journal message must name it.
+QString Reason(int error) {
+    return QString::fromLocal8Bit(std::strerror(error));
 }
 
 class JournalFixture : public ::testing::Test {
@@ -141,17 +153,68 @@ TEST_F(JournalFixture, AJournalThatCannotBeReadIsNotReplaced) {
 TEST_F(JournalFixture, MissingTemplateOrMarker) {
     DialogRecorder rec;
     QFile::remove(course.Native("content/Journal.htm"));
-    EXPECT_TRUE(journal.AppendJournal(Row("x"))); // nowhere to go, nothing written
+    EXPECT_FALSE(journal.AppendJournal(Row("x"))); // nowhere to go: not written, and said so
     EXPECT_FALSE(journal.UpdateJournalButton());
     EXPECT_FALSE(journal.ClearJournal());
     ASSERT_EQ(rec.texts().size(), 2);
     EXPECT_TRUE(rec.texts()[0].startsWith("Не найден файл"));
 
+    // Without a template a journal that lost its marker has no replacement: it stays.
     course.Write("appdata\\Курс\\Journal.htm", "<p>old rows</p>");
-    EXPECT_TRUE(journal.AppendJournal(Row("x")));
+    EXPECT_FALSE(journal.AppendJournal(Row("x")));
     EXPECT_EQ(FileText(), "<p>old rows</p>");
     EXPECT_FALSE(journal.ClearJournal()); // a missing template does not wipe the journal
     EXPECT_EQ(FileText(), "<p>old rows</p>");
+    EXPECT_EQ(QDir(hostfs::toNative(journal.JournalFolder())).entryList(QDir::Files),
+              QStringList{"Journal.htm"});
+    ASSERT_EQ(rec.texts().size(), 4);
+
+    // A template without the marker cannot take the row either.
+    course.Write("content\\Journal.htm", "<html>no marker</html>");
+    journal.SetDirJournal("new");
+    EXPECT_FALSE(journal.AppendJournal(Row("x")));
+    ASSERT_EQ(rec.texts().size(), 5);
+    EXPECT_TRUE(rec.texts()[4].contains("<insert>")) << rec.texts()[4].toStdString();
+    EXPECT_TRUE(rec.texts()[4].contains(TJournal::TemplatePath)) << rec.texts()[4].toStdString();
+}
+
+TEST_F(JournalFixture, AJournalWithoutItsMarkerIsKeptAsideAndANewOneStarted) {
+    TFixedClock clock(QDateTime(QDate(2026, 12, 30), QTime(21, 5, 7)));
+    const QByteArray old = cp1251::encode(QString("<p>старые строки</p>\r\n"));
+    course.WriteBytes("appdata\\Курс\\Journal.htm", old);
+    const QString folder = hostfs::toNative(journal.JournalFolder());
+    DialogRecorder rec;
+    ASSERT_TRUE(journal.AppendJournal(Row("x")));
+    // The row is in a new journal made from the template...
+    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Row("x")));
+    // ...the old one is kept whole beside it under a new name, and the user is told where.
+    const QString aside = "Journal-20261230-210507.htm";
+    QFile kept(folder + aside);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), old);
+    ASSERT_EQ(rec.texts().size(), 1);
+    EXPECT_TRUE(rec.texts()[0].contains(journal.JournalFolder() + aside))
+        << rec.texts()[0].toStdString();
+
+    // A name already taken is not overwritten: the next one gets a number.
+    course.WriteBytes("appdata\\Курс\\Journal.htm", "<p>second</p>");
+    ASSERT_TRUE(journal.AppendJournal(Row("y")));
+    QFile second(folder + "Journal-20261230-210507-2.htm");
+    ASSERT_TRUE(second.open(QIODevice::ReadOnly));
+    EXPECT_EQ(second.readAll(), "<p>second</p>");
+    kept.seek(0);
+    EXPECT_EQ(kept.readAll(), old);
+    ASSERT_EQ(rec.texts().size(), 2);
+    EXPECT_TRUE(rec.texts()[1].contains(journal.JournalFolder() + "Journal-20261230-210507-2.htm"));
+    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Row("y")));
+
+    // A write that fails after the journal was kept aside leaves the journal where it was,
+    // and no copy behind.
+    course.WriteBytes("appdata\\Курс\\Journal.htm", "<p>third</p>");
+    TJournal::SetBeforeRenameHook([] { return false; });
+    EXPECT_FALSE(journal.AppendJournal(Row("z")));
+    EXPECT_EQ(FileBytes(), "<p>third</p>");
+    EXPECT_FALSE(QFile::exists(folder + "Journal-20261230-210507-3.htm"));
 }
 
 // Run by the next test in two processes at once.
@@ -197,3 +260,180 @@ TEST_F(JournalFixture, TwoPlayersAppendingAtOnceKeepEveryRow) {
     }
     EXPECT_EQ(text.count("<tr>"), 50);
 }
+
+#ifdef Q_OS_LINUX
+
+TEST_F(JournalFixture, AReadOnlyFolderNamesItsCause) {
+    if (::geteuid() == 0)
+        GTEST_SKIP() << "permissions do not bind root; JournalOnSmallFileSystems covers a "
+                        "read-only file system";
+    DialogRecorder rec;
+    ASSERT_TRUE(journal.AppendJournal(Row("one")));
+    const QByteArray before = FileBytes();
+    const QString folder = hostfs::toNative(journal.JournalFolder());
+    const QString parent = hostfs::toNative(appData);
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0555), 0);
+    ASSERT_EQ(::chmod(QFile::encodeName(parent).constData(), 0555), 0);
+    EXPECT_FALSE(journal.AppendJournal(Row("two")));
+    journal.SetDirJournal("Курс2"); // a folder that cannot be made
+    EXPECT_FALSE(journal.AppendJournal(Row("two")));
+    ::chmod(QFile::encodeName(parent).constData(), 0755);
+    ::chmod(QFile::encodeName(folder).constData(), 0755);
+    journal.SetDirJournal("Курс");
+    EXPECT_EQ(FileBytes(), before);
+    ASSERT_EQ(rec.texts().size(), 2);
+    EXPECT_TRUE(rec.texts()[0].startsWith("Не удалось записать журнал: " + Reason(EACCES)))
+        << rec.texts()[0].toStdString();
+    EXPECT_TRUE(rec.texts()[1].startsWith("Не удалось создать папку журнала: " + Reason(EACCES)))
+        << rec.texts()[1].toStdString();
+}
+
+namespace {
+
+// Fills the file system holding `folder` up with one file; true when it is full.
+bool FillDisk(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder + "/filler").constData(),
+                          O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0)
+        return errno == ENOSPC;
+    const QByteArray block(4096, 'f');
+    while (::write(fd, block.constData(), size_t(block.size())) > 0) {
+    }
+    const bool full = errno == ENOSPC;
+    ::close(fd);
+    return full;
+}
+
+} // namespace
+
+// Run by JournalOnSmallFileSystems in a mount namespace of its own, where it may mount a
+// small tmpfs without touching the machine's mounts (they go with the namespace).
+TEST(JournalMountChild, Cases) {
+    const QByteArray mountPoint = qgetenv("TUTOR_JOURNAL_MOUNT");
+    const QByteArray report = qgetenv("TUTOR_JOURNAL_REPORT");
+    if (mountPoint.isEmpty())
+        GTEST_SKIP() << "runs as a child of JournalOnSmallFileSystems";
+    SetAppDirOverride(QString::fromUtf8(qgetenv("TUTOR_JOURNAL_APPDIR")));
+    auto Report = [&](const QByteArray& text) {
+        QFile f(QString::fromUtf8(report));
+        if (f.open(QIODevice::WriteOnly | QIODevice::Append))
+            f.write(text + "\n");
+    };
+    enum class Disk { ReadOnly, Full, RoomForTheLockOnly };
+    struct Case {
+        const char* name;
+        Disk disk;
+        bool folderThere; // the journal folder exists before the check
+        int error;
+        const char* lead;
+    };
+    const Case cases[] = {
+        {"read-only", Disk::ReadOnly, true, EROFS, "Не удалось записать журнал: "},
+        {"read-only, no folder yet", Disk::ReadOnly, false, EROFS,
+         "Не удалось создать папку журнала: "},
+        {"full", Disk::Full, true, ENOSPC, "Не удалось записать журнал: "},
+        {"room for the lock only", Disk::RoomForTheLockOnly, true, ENOSPC,
+         "Не удалось записать журнал: "},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const QString mnt = QString::fromUtf8(mountPoint) + "/" + QString::number(n++);
+        ASSERT_TRUE(QDir().mkpath(mnt));
+        const QByteArray mntBytes = QFile::encodeName(mnt);
+        if (::mount("tmpfs", mntBytes.constData(), "tmpfs", 0, "size=64k") != 0) {
+            Report("skip: cannot mount a tmpfs: " + QByteArray(std::strerror(errno)));
+            GTEST_SKIP();
+        }
+        Report("mounted");
+        TJournal journal;
+        journal.SetAppDataOverride(hostfs::fromNative(mnt));
+        journal.SetDirJournal(c.folderThere ? "Курс" : "");
+        // A journal of some 20 KB, so that the lock fits where the new journal does not.
+        ASSERT_TRUE(journal.AppendJournal(Row(QString(20000, QLatin1Char('r')))));
+        journal.SetDirJournal("Курс");
+        const QString folder = hostfs::toNative(journal.JournalFolder());
+        QFile file(hostfs::toNative(journal.JournalFile()));
+        QByteArray before;
+        if (file.open(QIODevice::ReadOnly)) {
+            before = file.readAll();
+        }
+        file.close();
+        const QStringList entries = QDir(mnt).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+        QStringList folderEntries = QDir(folder).entryList(QDir::Files);
+
+        if (c.disk == Disk::ReadOnly) {
+            ASSERT_EQ(
+                ::mount(nullptr, mntBytes.constData(), nullptr, MS_REMOUNT | MS_RDONLY, nullptr), 0)
+                << std::strerror(errno);
+        } else {
+            ASSERT_TRUE(FillDisk(mnt));
+            if (c.disk == Disk::RoomForTheLockOnly) {
+                ASSERT_EQ(::truncate(QFile::encodeName(mnt + "/filler").constData(),
+                                     QFileInfo(mnt + "/filler").size() - 8192),
+                          0);
+            }
+            folderEntries = QDir(folder).entryList(QDir::Files);
+        }
+
+        DialogRecorder rec;
+        EXPECT_FALSE(journal.AppendJournal(Row("lost?")));
+        ASSERT_EQ(rec.texts().size(), 1);
+        EXPECT_TRUE(rec.texts()[0].startsWith(c.lead + Reason(c.error)))
+            << rec.texts()[0].toStdString();
+        // The old journal is whole, and nothing of the failed write is left behind.
+        if (file.open(QIODevice::ReadOnly)) {
+            EXPECT_EQ(file.readAll(), before);
+        }
+        file.close();
+        QStringList want = entries;
+        if (c.disk != Disk::ReadOnly)
+            want << "filler";
+        want.sort();
+        EXPECT_EQ(QDir(mnt).entryList(QDir::AllEntries | QDir::NoDotAndDotDot, QDir::Name), want);
+        EXPECT_EQ(QDir(folder).entryList(QDir::Files), folderEntries);
+
+        // Once there is room again the row goes in.
+        if (c.disk != Disk::ReadOnly) {
+            QFile::remove(mnt + "/filler");
+            EXPECT_TRUE(journal.AppendJournal(Row("after")));
+            EXPECT_EQ(rec.texts().size(), 1);
+        }
+        ::umount2(mntBytes.constData(), MNT_DETACH);
+    }
+}
+
+TEST_F(JournalFixture, JournalOnSmallFileSystems) {
+    // In a mount namespace of its own: as root, or as a user where user namespaces are
+    // allowed (mapped to root inside).
+    const QString mnt = hostfs::toNative(appData) + "/mnt";
+    const QString report = hostfs::toNative(appData) + "/report.txt";
+    QDir().mkpath(mnt);
+    QStringList args{"--mount", "--propagation", "private"};
+    if (::geteuid() != 0)
+        args << "--map-root-user";
+    args << QCoreApplication::applicationFilePath() << "--gtest_filter=JournalMountChild.Cases";
+    QProcess child;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("TUTOR_JOURNAL_MOUNT", mnt);
+    env.insert("TUTOR_JOURNAL_REPORT", report);
+    env.insert("TUTOR_JOURNAL_APPDIR", AppDir());
+    child.setProcessEnvironment(env);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start("unshare", args);
+    if (!child.waitForStarted())
+        GTEST_SKIP() << "no unshare command to make a mount namespace: "
+                     << child.errorString().toStdString();
+    ASSERT_TRUE(child.waitForFinished(60000));
+    const QByteArray output = child.readAll();
+    QFile f(report);
+    const QByteArray said = f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    if (said.isEmpty())
+        GTEST_SKIP() << "no mount namespace here: " << output.trimmed().toStdString();
+    if (const qsizetype at = said.indexOf("skip: "); at >= 0)
+        GTEST_SKIP() << said.mid(at + 6).trimmed().toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+}
+
+#endif
