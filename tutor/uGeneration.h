@@ -45,8 +45,10 @@ void AddAllQuestions(const QDomElement& group, std::vector<QDomElement>& drawn);
 bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn);
 
 // Reads a test file through the virtual file access. A missing file shows the not-found
-// message; a file that is not well-formed XML shows "Ошибка в тестовом файле" with the
-// name and the reader's message. Both give false. External entities give nothing.
+// message; a file that is not well-formed XML, or nests elements deeper than 256 levels
+// (refused while it is read, before the document is built), shows "Ошибка в тестовом
+// файле" with the name and the reader's message. Both give false. External entities give
+// nothing.
 bool LoadTestFile(const QString& path, QDomDocument& doc);
 // Parses test file bytes (decoded as described above); `error` gets the reader's message.
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error);
