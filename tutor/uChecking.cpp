@@ -459,12 +459,20 @@ private:
 
 // Replacement texts that would create or hide a marker for a later search make the
 // one-pass edit differ from the sequential one.
+// One pass over the text, looking further only where a marker could start.
 bool Harmless(const QString& s) {
-    static const char* const kinds[] = {"tdparam", "ID=\"",   "id=\"",
-                                        "<input",  "<select", "/select>"};
-    for (const char* k : kinds)
-        if (s.contains(QLatin1String(k)))
-            return false;
+    static const QLatin1String kinds[] = {QLatin1String("tdparam"), QLatin1String("ID=\""),
+                                          QLatin1String("id=\""),   QLatin1String("<input"),
+                                          QLatin1String("<select"), QLatin1String("/select>")};
+    const QStringView v(s);
+    for (qsizetype p = 0; p < v.size(); ++p) {
+        const char16_t c = v[p].unicode();
+        if (c != u't' && c != u'I' && c != u'i' && c != u'<' && c != u'/')
+            continue;
+        for (const QLatin1String& k : kinds)
+            if (k.front() == QLatin1Char(c) && v.mid(p).startsWith(k))
+                return false;
+    }
     return true;
 }
 

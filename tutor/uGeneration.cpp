@@ -10,6 +10,7 @@
 
 #include <QRegularExpression>
 #include <QXmlStreamReader>
+#include <cstring>
 
 TDatGenQuest ReadGenQuest(const QDomElement& listData) {
     TDatGenQuest g;
@@ -137,6 +138,44 @@ bool LoadTestFile(const QString& path, QDomDocument& doc) {
     return false;
 }
 
+namespace {
+
+// The first `marker` (never empty) in `s` from `from`: its first character is found with a
+// character scan, which is much cheaper on a question's template than a string search
+// that prepares a matcher for every call.
+qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
+    const QChar first = marker.front();
+    const qsizetype n = marker.size();
+    const qsizetype last = s.size() - n;
+    for (qsizetype p = s.indexOf(first, from); p >= 0 && p <= last; p = s.indexOf(first, p + 1))
+        if (std::memcmp(s.data() + p + 1, marker.data() + 1, size_t(n - 1) * sizeof(QChar)) == 0)
+            return p;
+    return -1;
+}
+
+} // namespace
+
+void ReplaceMarker(QString& s, const QString& marker, const QString& value) {
+    if (marker.isEmpty()) {
+        s.replace(marker, value, Qt::CaseSensitive);
+        return;
+    }
+    qsizetype at = Find(s, marker, 0);
+    if (at < 0)
+        return;
+    QString out;
+    out.reserve(s.size() + qMax<qsizetype>(0, value.size() - marker.size()) * 4);
+    qsizetype from = 0;
+    do {
+        out += QStringView(s).mid(from, at - from);
+        out += value;
+        from = at + marker.size();
+        at = Find(s, marker, from);
+    } while (at >= 0);
+    out += QStringView(s).mid(from);
+    s = std::move(out);
+}
+
 // --- generation ------------------------------------------------------------------------
 
 namespace {
@@ -146,7 +185,16 @@ QString Num(int n) {
 }
 
 void Replace(QString& s, const QString& marker, const QString& value) {
-    s.replace(marker, value, Qt::CaseSensitive);
+    ReplaceMarker(s, marker, value);
+}
+
+// Whether `s` holds `marker` in any letter case, as QString::indexOf finds it; the marker
+// starts with "<", which no other character folds to.
+bool HasFolded(QStringView s, QStringView marker) {
+    for (qsizetype p = s.indexOf(QLatin1Char('<')); p >= 0; p = s.indexOf(QLatin1Char('<'), p + 1))
+        if (s.mid(p).startsWith(marker, Qt::CaseInsensitive))
+            return true;
+    return false;
 }
 
 } // namespace
@@ -181,8 +229,9 @@ void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from) {
     for (int m = qMax(from, 1);; ++m) {
         const QString o = QLatin1Char('<') + open + Num(m) + QLatin1Char('>');
         const QString c = QStringLiteral("</") + open + Num(m) + QLatin1Char('>');
-        const bool inT = CutTagged(t, o, c);
-        const bool inR = CutTagged(r, o, c);
+        // most calls find nothing: a cheap look first
+        const bool inT = HasFolded(t, o) && CutTagged(t, o, c);
+        const bool inR = HasFolded(r, o) && CutTagged(r, o, c);
         if (!inT && !inR)
             break;
     }

@@ -86,6 +86,10 @@ bool TakeOptionBlock(QString& s, QString& block);
 void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
                      const QStringList& texts, int& fieldNo);
 
+// Replaces every `marker` in `s`, left to right, the values not searched again: the same
+// text as QString::replace, made cheaper for the many short markers of a question.
+void ReplaceMarker(QString& s, const QString& marker, const QString& value);
+
 // Removes the places "<open m>".."</open m>" for m = from, from+1, ... until neither text
 // has one.
 void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from);

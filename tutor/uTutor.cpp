@@ -17,7 +17,7 @@ QString Num(int n) {
 }
 
 void Replace(QString& s, const QString& marker, const QString& value) {
-    s.replace(marker, value, Qt::CaseSensitive);
+    ReplaceMarker(s, marker, value);
 }
 
 } // namespace
