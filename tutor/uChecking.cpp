@@ -212,17 +212,27 @@ private:
     QHash<QString, qsizetype> At;
 };
 
-TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TCheckOptions& o) {
+// A radio button's mark pictures, made once per check and shared by every button.
+struct TRadioTags {
+    explicit TRadioTags(const TCheckOptions& o)
+        : True(Tag(o.TrueAnsv)), False(Tag(o.FalseAnsv)), Def(Tag(o.DefAnsv)) {}
+    static QString Tag(const QString& picture) {
+        return QStringLiteral("<img src=\"") + picture + QStringLiteral("\">");
+    }
+    QString True, False, Def;
+};
+
+TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TRadioTags& tags,
+              const TCheckOptions& o) {
     TJudged j;
     j.partB = c.TestType == QLatin1String("B");
     switch (c.kind) {
     case TFormControl::Kind::Radio: {
         const bool chosen = c.Checked;
         j.right = ParseBool(c.Need, false);
-        const QString& picture = j.right ? o.TrueAnsv : (chosen ? o.FalseAnsv : o.DefAnsv);
         j.edit = TJudged::Edit::Radio;
         j.marker = QStringLiteral("tdparam") + c.Id + QStringLiteral("id");
-        j.first = QStringLiteral("<img src=\"") + picture + QStringLiteral("\">");
+        j.first = j.right ? tags.True : (chosen ? tags.False : tags.Def);
         j.counts = chosen && j.right;
         break;
     }
@@ -310,8 +320,9 @@ TCheckResult CheckAnswersSequential(const std::vector<TFormControl>& controls,
     TCheckResult r;
     QString page = answerPage;
     const TRightAnswers rights(fieldIds, fieldAnswers);
+    const TRadioTags tags(options);
     for (const TFormControl& c : controls) {
-        const TJudged j = Judge(c, rights, options);
+        const TJudged j = Judge(c, rights, tags, options);
         Count(r, j);
         const qsizetype m = j.edit == TJudged::Edit::None ? -1 : page.indexOf(j.marker);
         if (m < 0)
@@ -369,7 +380,7 @@ public:
             qsizetype q = p + 7;
             while (q < page.size() && page.at(q).isDigit() && page.at(q).unicode() < 128)
                 ++q;
-            if (q > p + 7 && page.mid(q, 2) == QLatin1String("id")) {
+            if (q > p + 7 && QStringView(page).mid(q, 2) == QLatin1String("id")) {
                 const QString id = page.mid(p + 7, q - p - 7);
                 if (!Radio.contains(id))
                     Radio.insert(id, p);
@@ -485,13 +496,14 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
     const QString& page = answerPage;
     const TMarkerIndex index(page, controls);
     const TRightAnswers rights(fieldIds, fieldAnswers);
+    const TRadioTags tags(options);
     std::vector<TEdit> edits;
     std::vector<std::pair<qsizetype, int>> markers; // every marker found, with its owner
     bool fallback = false;
 
     for (int ci = 0; ci < int(controls.size()) && !fallback; ++ci) {
         const TFormControl& c = controls[size_t(ci)];
-        const TJudged j = Judge(c, rights, options);
+        const TJudged j = Judge(c, rights, tags, options);
         Count(r, j);
         if (j.edit == TJudged::Edit::None)
             continue;

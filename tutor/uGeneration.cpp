@@ -140,16 +140,24 @@ bool LoadTestFile(const QString& path, QDomDocument& doc) {
 
 namespace {
 
-// The first `marker` (never empty) in `s` from `from`: its first character is found with a
-// character scan, which is much cheaper on a question's template than a string search
-// that prepares a matcher for every call.
+// The first `marker` (never empty) in `s` from `from`. A character scan finds candidates for
+// one character of the marker, its last digit when it has one: digits are rare in a
+// template's markup, and this is much cheaper than a string search that prepares a matcher
+// for every call. Candidates come in order, so the first whole match is the leftmost.
 qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
-    const QChar first = marker.front();
     const qsizetype n = marker.size();
-    const qsizetype last = s.size() - n;
-    for (qsizetype p = s.indexOf(first, from); p >= 0 && p <= last; p = s.indexOf(first, p + 1))
-        if (std::memcmp(s.data() + p + 1, marker.data() + 1, size_t(n - 1) * sizeof(QChar)) == 0)
-            return p;
+    qsizetype anchor = 0;
+    for (qsizetype i = n - 1; i > 0; --i)
+        if (marker[i].unicode() >= u'0' && marker[i].unicode() <= u'9') {
+            anchor = i;
+            break;
+        }
+    const QChar key = marker[anchor];
+    const qsizetype last = s.size() - n; // the last place a match can start
+    for (qsizetype q = s.indexOf(key, from + anchor); q >= 0 && q - anchor <= last;
+         q = s.indexOf(key, q + 1))
+        if (std::memcmp(s.data() + q - anchor, marker.data(), size_t(n) * sizeof(QChar)) == 0)
+            return q - anchor;
     return -1;
 }
 
