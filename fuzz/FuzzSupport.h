@@ -7,9 +7,13 @@
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
 
+#include <QByteArray>
 #include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QString>
+#include <cstddef>
+#include <cstdint>
 
 namespace fuzzsupport {
 
@@ -36,14 +40,29 @@ inline QString scratchFolder() {
 
 inline void dropMessage(QtMsgType, const QMessageLogContext&, const QString&) {}
 
-inline void init(int* argc, char*** argv) {
-    static QCoreApplication app(*argc, *argv);
+// What every target sets up once its application object stands.
+inline void setUp() {
     // Damaged inputs warn on every entry; the warnings only slow the run down.
     qInstallMessageHandler(dropMessage);
     static SilentDialogs silent;
     dialogs::install(&silent);
     TSettings::SetStoreOverride(scratchFolder() + QStringLiteral("/settings.ini"));
     SetAppDirOverride(hostfs::fromNative(scratchFolder()));
+}
+
+inline void init(int* argc, char*** argv) {
+    static QCoreApplication app(*argc, *argv);
+    setUp();
+}
+
+// Writes `bytes` as the file `name` of the scratch folder; returns its Windows-form path,
+// as course files name it.
+inline QString writeScratch(const QString& name, const uint8_t* data, size_t size) {
+    const QString native = scratchFolder() + QLatin1Char('/') + name;
+    QFile f(native);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        f.write(reinterpret_cast<const char*>(data), qint64(size));
+    return hostfs::fromNative(native);
 }
 
 } // namespace fuzzsupport

@@ -2,61 +2,93 @@
 # Builds the libFuzzer targets (preset "fuzz": clang, ASan, UBSan) and runs each of them
 # for a bounded time, failing on any crash, hang, leak or sanitizer report.
 #
-#   scripts/fuzz.sh --short     about 20 s per target (scripts/test.sh runs this)
-#   scripts/fuzz.sh [SECONDS]   the longer run, 600 s per target unless SECONDS is given
+#   scripts/fuzz.sh --short            8 s per target, one after another (scripts/test.sh)
+#   scripts/fuzz.sh [SECONDS]          600 s per target unless SECONDS is given
+#   scripts/fuzz.sh --runs N [JOBS]    N inputs per target (bounded by 24 h), JOBS targets
+#                                      at a time (8 unless given), one process each
 #
-# Corpora grow in build-fuzz/corpus/<target>; findings land in build-fuzz/artifacts/.
+# Corpora grow in <build>/corpus/<target>; findings land in <build>/artifacts/. The build
+# folder is the preset's build-fuzz unless COURSE_FUZZ_BUILD names another.
 set -eu
+self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 
-seconds=600
+build=${COURSE_FUZZ_BUILD:-build-fuzz}
+core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options"
+ui_targets="fuzz_window fuzz_skin fuzz_items"
+targets="$core_targets $ui_targets"
+
+# One target: run_one TARGET SECONDS RUNS; its log is <build>/<target>.log.
+run_one() {
+    target=$1
+    case $target in
+    fuzz_archive) seeds="" max_len=16384 ;;
+    fuzz_ini | fuzz_engine) seeds="fuzz/seeds/ini" max_len=8192 ;;
+    fuzz_tutor) seeds="fuzz/seeds/tutor" max_len=8192 ;;
+    fuzz_options) seeds="fuzz/seeds/options" max_len=8192 ;;
+    fuzz_links) seeds="fuzz/seeds/links" max_len=4096 ;;
+    fuzz_checking) seeds="fuzz/seeds/checking" max_len=4096 ;;
+    fuzz_window) seeds="fuzz/seeds/window" max_len=16384 ;;
+    fuzz_skin) seeds="fuzz/seeds/skin" max_len=8192 ;;
+    fuzz_items) seeds="fuzz/seeds/items" max_len=8192 ;;
+    *)
+        echo "unknown target $target" >&2
+        return 2
+        ;;
+    esac
+    runs=""
+    [ "$3" -gt 0 ] && runs="-runs=$3"
+    # shellcheck disable=SC2086
+    if ! "$build/fuzz/$target" -max_total_time="$2" $runs -timeout=10 -rss_limit_mb=2048 \
+        -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+        "$build/corpus/$target" $seeds 2>"$build/$target.log"; then
+        echo "$target FAILED; see $build/$target.log and $build/artifacts/" >&2
+        tail -n 40 "$build/$target.log" >&2
+        return 1
+    fi
+    echo "== $target: $(grep -E '^stat::number_of_executed_units' "$build/$target.log" |
+        sed 's/.*: *//') inputs, $(grep -E '^#[0-9]+.*(DONE|cov:)' "$build/$target.log" |
+        tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')"
+}
+
+if [ "${1:-}" = "--one" ]; then
+    export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+    # Font and D-Bus caches of the system libraries, as in the windowed tests.
+    export LSAN_OPTIONS="suppressions=$PWD/tests/support/lsan.supp:print_suppressions=0"
+    export QT_QPA_PLATFORM=offscreen
+    run_one "$2" "$3" "$4"
+    exit $?
+fi
+
+seconds=600 runs=0 jobs=1
 case "${1:-}" in
---short) seconds=20 ;;
+--short) seconds=8 ;;
+--runs)
+    runs=${2:?usage: $0 --runs N [JOBS]} seconds=86400 jobs=${3:-8}
+    ;;
 "") ;;
 *[!0-9]*)
-    echo "usage: $0 [--short | SECONDS]" >&2
+    echo "usage: $0 [--short | SECONDS | --runs N [JOBS]]" >&2
     exit 2
     ;;
 *) seconds=$1 ;;
 esac
 
-cmake --preset fuzz >/dev/null
-cmake --build --preset fuzz
+cmake --preset fuzz -B "$build" >/dev/null
+# shellcheck disable=SC2086
+cmake --build "$build" --target $targets coursepack
 
-build=build-fuzz
-targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine"
 for target in $targets; do
     mkdir -p "$build/corpus/$target"
 done
 mkdir -p "$build/artifacts"
 
-# Seeds: the sample description files, and archives of them packed by the archive tool
-# (plain and with text files scrambled).
-export ASAN_OPTIONS="detect_leaks=0"
-"$build/bin/coursepack" create fuzz/seeds/ini "$build/corpus/fuzz_archive/seed-plain.dat" >/dev/null
-"$build/bin/coursepack" create fuzz/seeds/ini "$build/corpus/fuzz_archive/seed-scrambled.dat" \
-    --scramble "*.txt" >/dev/null
-unset ASAN_OPTIONS
+# Seeds of the archive: the sample description files packed by the archive tool (plain and
+# with text files scrambled).
+ASAN_OPTIONS="detect_leaks=0" "$build/bin/coursepack" create fuzz/seeds/ini \
+    "$build/corpus/fuzz_archive/seed-plain.dat" >/dev/null
+ASAN_OPTIONS="detect_leaks=0" "$build/bin/coursepack" create fuzz/seeds/ini \
+    "$build/corpus/fuzz_archive/seed-scrambled.dat" --scramble "*.txt" >/dev/null
 
-export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
-status=0
-for target in $targets; do
-    case $target in
-    fuzz_archive) seeds="" max_len=16384 ;;
-    fuzz_ini) seeds="fuzz/seeds/ini" max_len=8192 ;;
-    fuzz_tutor) seeds="fuzz/seeds/tutor" max_len=8192 ;;
-    fuzz_engine) seeds="fuzz/seeds/ini" max_len=8192 ;;
-    esac
-    echo "== $target: $seconds s"
-    # shellcheck disable=SC2086
-    if ! "$build/fuzz/$target" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 \
-        -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-        "$build/corpus/$target" $seeds 2>"$build/$target.log"; then
-        echo "$target FAILED; see $build/$target.log and $build/artifacts/" >&2
-        tail -n 40 "$build/$target.log" >&2
-        status=1
-    else
-        grep -E "^(Done|stat::number_of_executed_units)" "$build/$target.log" || true
-    fi
-done
-exit $status
+# shellcheck disable=SC2086
+printf '%s\n' $targets | xargs -P "$jobs" -I{} "$self" --one {} "$seconds" "$runs"

@@ -1,0 +1,36 @@
+#pragma once
+// Set-up of the targets that make widgets: one QApplication on the offscreen platform, made
+// once per process, with the program folder holding a copy of the sample course so that
+// item files, skins and pictures a description names are there to read.
+
+#include "fuzz/FuzzSupport.h"
+
+#include <QApplication>
+#include <QDirIterator>
+#include <QFileInfo>
+
+namespace fuzzsupport {
+
+inline void copyTree(const QString& from, const QString& to) {
+    QDirIterator it(from, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString file = it.next();
+        const QString target = to + QLatin1Char('/') + QDir(from).relativeFilePath(file);
+        QDir().mkpath(QFileInfo(target).path());
+        QFile::copy(file, target);
+    }
+}
+
+inline void initUi(int* argc, char*** argv) {
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // Never destroyed: Qt's own globals (the GL share context among them) go away first at
+    // exit, and a QApplication destroyed after them crashes.
+    static QApplication* app = new QApplication(*argc, *argv);
+    (void)app;
+    setUp();
+#ifdef COURSE_SAMPLE_DIR
+    copyTree(QStringLiteral(COURSE_SAMPLE_DIR), scratchFolder());
+#endif
+}
+
+} // namespace fuzzsupport

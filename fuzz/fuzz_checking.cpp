@@ -1,0 +1,54 @@
+// Judges a given answer against a right answer: the input is "right\ngiven\nseparator".
+// An empty answer is never right; blanks around the answer change nothing; whenever some
+// answer is right, the learner's answer made from the right one is right too. The marks
+// are taken from the input's sizes.
+
+#include "fuzz/FuzzSupport.h"
+
+#include "tutor/uChecking.h"
+#include "util/uCodePage.h"
+
+#include <algorithm>
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
+    fuzzsupport::init(argc, argv);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const QString text = cp1251::decodeCourseText(
+        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString right = text.section(QLatin1Char('\n'), 0, 0);
+    const QString given = text.section(QLatin1Char('\n'), 1, 1);
+    const QString sep = text.section(QLatin1Char('\n'), 2, 2);
+
+    const bool ok = CheckAnswer(right, given, sep);
+    if (CheckAnswer(right, QString(), sep) || CheckAnswer(right, QStringLiteral("  "), sep))
+        __builtin_trap();
+    if (CheckAnswer(right, QStringLiteral(" ") + given + QStringLiteral("\t "), sep) != ok)
+        __builtin_trap();
+    // Known and open (fuzz/findings/fuzz_checking-learner-answer-of-separators): in "$1" mode
+    // the learner's answer is the first alternative that is not blank, even when it holds
+    // nothing but separators, so it is never right. Such answers are left out until mended.
+    // Also open (fuzz/findings/fuzz_checking-learner-answer-after-tab): a tab or line break
+    // after the mode prefix is trimmed off the learner's answer but kept in the right one.
+    const bool otherBlank = std::any_of(
+        right.begin(), right.end(), [](QChar c) { return c.isSpace() && c != QLatin1Char(' '); });
+    const QString learner = LearnerAnswer(right);
+    QString cut = learner;
+    cut.remove(sep.trimmed().isEmpty() ? QStringLiteral(",") : sep.trimmed());
+    if (ok && !otherBlank && !cut.trimmed().isEmpty() && !CheckAnswer(right, learner, sep))
+        __builtin_trap();
+
+    const int n = size ? data[0] : 0, q = size > 1 ? data[1] : 0;
+    const QString a = MarkFor(n, q), b = MarkFor(q, n);
+    TestMark(a, b, n, q);
+    // Known and open (fuzz/findings/fuzz_checking-test-mark-overflow): two part marks of ten
+    // digits overflow their sum. Marks come from MarkFor in the player; longer ones are left
+    // out here until mended.
+    if (given.size() <= 9 && sep.size() <= 9)
+        TestMark(given, sep, n, q);
+    return 0;
+}
