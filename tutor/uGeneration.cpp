@@ -196,13 +196,27 @@ void Replace(QString& s, const QString& marker, const QString& value) {
     ReplaceMarker(s, marker, value);
 }
 
-// Whether `s` holds `marker` in any letter case, as QString::indexOf finds it; the marker
-// starts with "<", which no other character folds to.
-bool HasFolded(QStringView s, QStringView marker) {
+// The first `marker` in `s` in any letter case, as QString::indexOf finds it; the marker
+// starts with "<", which no other character folds to, so only the "<"s are looked at.
+qsizetype FindFolded(QStringView s, QStringView marker) {
     for (qsizetype p = s.indexOf(QLatin1Char('<')); p >= 0; p = s.indexOf(QLatin1Char('<'), p + 1))
         if (s.mid(p).startsWith(marker, Qt::CaseInsensitive))
-            return true;
-    return false;
+            return p;
+    return -1;
+}
+
+// CutTagged for markers that start with "<".
+bool CutPlace(QString& text, const QString& open, const QString& close) {
+    const qsizetype a = FindFolded(text, open);
+    if (a < 0)
+        return false;
+    const qsizetype b = FindFolded(text, close);
+    if (b < 0)
+        return false;
+    const qsizetype end = b + close.size();
+    if (end > a) // a closing marker before the opening one cuts nothing
+        text.remove(a, end - a);
+    return true;
 }
 
 } // namespace
@@ -237,9 +251,8 @@ void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from) {
     for (int m = qMax(from, 1);; ++m) {
         const QString o = QLatin1Char('<') + open + Num(m) + QLatin1Char('>');
         const QString c = QStringLiteral("</") + open + Num(m) + QLatin1Char('>');
-        // most calls find nothing: a cheap look first
-        const bool inT = HasFolded(t, o) && CutTagged(t, o, c);
-        const bool inR = HasFolded(r, o) && CutTagged(r, o, c);
+        const bool inT = CutPlace(t, o, c);
+        const bool inR = CutPlace(r, o, c);
         if (!inT && !inR)
             break;
     }
