@@ -14,6 +14,7 @@
 #include <QString>
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 
 namespace fuzzsupport {
 
@@ -33,6 +34,9 @@ inline QString scratchFolder() {
         const QString d =
             base + QStringLiteral("/coursefuzz-%1").arg(QCoreApplication::applicationPid());
         QDir().mkpath(d);
+        // Removed at exit; a copy of the name that outlives the static above.
+        static const QString* kept = new QString(d);
+        std::atexit([] { QDir(*kept).removeRecursively(); });
         return d;
     }();
     return dir;
