@@ -7,7 +7,10 @@ bool same(const QString& a, const QString& b) {
 } // namespace
 
 TBuildOrder::TBuildOrder(std::vector<Entry> entries)
-    : Items(std::move(entries)), Done(Items.size(), false), Left(Items.size()) {}
+    : Items(std::move(entries)), Done(Items.size(), false), Left(Items.size()) {
+    for (size_t i = 0; i < Items.size(); ++i)
+        ByMaster[Items[i].Master.toCaseFolded()].push_back(i);
+}
 
 std::vector<QString> TBuildOrder::Take(const std::function<bool(const Entry&)>& pick) {
     std::vector<QString> out;
@@ -24,7 +27,10 @@ std::vector<QString> TBuildOrder::Take(const std::function<bool(const Entry&)>& 
 // Entries are flagged rather than erased, so a scan that resumes after a nested placement
 // goes on with the first entry it has not examined yet.
 void TBuildOrder::PlaceChildren(const QString& container, const MakeFn& make) {
-    for (size_t i = 0; i < Items.size(); ++i) {
+    const auto found = ByMaster.constFind(container.toCaseFolded());
+    if (found == ByMaster.constEnd())
+        return;
+    for (size_t i : found.value()) {
         if (Done[i] || !same(Items[i].Master, container))
             continue;
         Done[i] = true;

@@ -9,6 +9,7 @@
 // container, a menu, or unplaceable itself) are handed to `drop` in file order, so the
 // build always comes to an end.
 
+#include <QHash>
 #include <QString>
 #include <functional>
 #include <vector>
@@ -36,5 +37,8 @@ private:
     void PlaceChildren(const QString& container, const MakeFn& make);
     std::vector<Entry> Items;
     std::vector<bool> Done;
+    // Entry indices by case-folded master, in file order: a container's children are found
+    // without a scan of every section.
+    QHash<QString, std::vector<size_t>> ByMaster;
     size_t Left = 0;
 };
