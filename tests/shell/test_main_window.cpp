@@ -207,6 +207,9 @@ TEST_F(MainWindow, ShowMainPassesThePlacementAndCloses) {
 
 TEST_F(MainWindow, TheCountdownChecksTheTestByItselfAtZero) {
     main->Tutor().TimerMinutes = 1;
+    // The test ticks the clock itself: the real one must not tick while a busy machine
+    // loads the page.
+    main->Timer().setInterval(24 * 3600 * 1000);
     main->ActionVariantExecute(1);
     ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Test));
     EXPECT_EQ(main->Tutor().TimerText(), QStringLiteral("00:01:00"));
