@@ -156,7 +156,7 @@ void THtmlEx::EditCurrentPage() {
     const QString key = QString::fromLatin1(kEditorKey);
     const QString name = QString::fromLatin1(kEditorValue);
     if (reg.ValueExists(key, name)) {
-        ShellOpen(reg.ReadString(key, name), page, QStringLiteral("open"));
+        ShellStartTrusted(reg.ReadString(key, name), page); // the user's own editor
         return;
     }
     ShellOpen(page, QString(), QStringLiteral("edit"));

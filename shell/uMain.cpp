@@ -163,7 +163,7 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     } else if (is("test_examen")) {
         CheckTest();
     } else if (is("show_main")) {
-        ShellOpen(ReturnProgram, WindowPlacementText(this), QStringLiteral("open"));
+        ShellStartTrusted(ReturnProgram, WindowPlacementText(this)); // named on the command line
         close();
     } else {
         dialogs::ShowMessage(name);

@@ -1,5 +1,7 @@
 #include "util/uShell.h"
 
+#include "util/uAppDir.h"
+#include "util/uDialogs.h"
 #include "util/uHostFs.h"
 
 #include <QCoreApplication>
@@ -22,18 +24,59 @@ TShellOpenHook& shellHook() {
     return hook;
 }
 
-bool isAddress(const QString& file) {
-    // A scheme of two letters or more ("C:" is a drive); "www." as the shell takes it.
+TShellCourseFolders& courseFolders() {
+    static TShellCourseFolders folders;
+    return folders;
+}
+
+// The scheme of an address: two letters or more before ":" ("C:" is a drive); "" for none.
+QString addressScheme(const QString& file) {
     const qsizetype colon = file.indexOf(u':');
-    if (colon >= 2) {
-        const QString scheme = file.left(colon);
-        bool letters = true;
-        for (QChar c : scheme)
-            letters = letters && (c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.');
-        if (letters && scheme[0].isLetter())
+    if (colon < 2)
+        return {};
+    const QString scheme = file.left(colon);
+    for (QChar c : scheme)
+        if (!(c.isLetterOrNumber() || c == u'+' || c == u'-' || c == u'.'))
+            return {};
+    return scheme[0].isLetter() ? scheme.toLower() : QString();
+}
+
+// Kinds of file the desktop runs when asked to open them, whatever their permissions.
+bool runsWhenOpened(const QString& native) {
+    static const QStringList kinds = {"exe",     "com", "bat", "cmd", "pif", "scr",     "msi",
+                                      "msp",     "cpl", "lnk", "url", "hta", "vbs",     "vbe",
+                                      "js",      "jse", "wsf", "wsh", "ps1", "reg",     "jar",
+                                      "desktop", "sh",  "py",  "pl",  "run", "appimage"};
+    return kinds.contains(QFileInfo(native).suffix().toLower());
+}
+
+bool isProgram(const QFileInfo& fi) {
+#ifndef Q_OS_WIN
+    if (fi.isFile() && fi.isExecutable())
+        return true;
+#endif
+    return fi.isFile() && runsWhenOpened(fi.fileName());
+}
+
+// Canonical native paths, so that neither ".." nor a link inside the course leads out.
+bool insideCourse(const QString& canonical) {
+    QStringList folders = courseFolders() ? courseFolders()() : QStringList{AppDir()};
+    for (const QString& f : folders) {
+        if (f.isEmpty())
+            continue;
+        const QString native = hostfs::resolveExisting(f);
+        const QString root = native.isEmpty() ? QString() : QFileInfo(native).canonicalFilePath();
+        if (root.isEmpty() || root == u"/")
+            continue;
+        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
+#ifdef Q_OS_WIN
+        if (canonical.startsWith(prefix, Qt::CaseInsensitive))
+#else
+        if (canonical.startsWith(prefix))
+#endif
             return true;
     }
-    return file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive);
+    return false;
 }
 
 void openUrl(const QUrl& url) {
@@ -46,12 +89,68 @@ void openUrl(const QUrl& url) {
 #endif
 }
 
+#ifdef Q_OS_WIN
+void shellExecute(const QString& verb, const QString& file, const QString& params) {
+    ShellExecuteW(nullptr, verb.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(verb.utf16()),
+                  reinterpret_cast<LPCWSTR>(file.utf16()),
+                  params.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(params.utf16()), nullptr,
+                  SW_SHOWNORMAL);
+}
+#endif
+
 } // namespace
 
 TShellOpenHook SetShellOpenHook(TShellOpenHook hook) {
     TShellOpenHook previous = std::move(shellHook());
     shellHook() = std::move(hook);
     return previous;
+}
+
+TShellCourseFolders SetShellCourseFolders(TShellCourseFolders folders) {
+    TShellCourseFolders previous = std::move(courseFolders());
+    courseFolders() = std::move(folders);
+    return previous;
+}
+
+RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
+    RShellDecision d;
+    const QString scheme = addressScheme(file);
+    QString win = file;
+    if (file.startsWith(QStringLiteral("www."), Qt::CaseInsensitive) ||
+        (!scheme.isEmpty() && scheme != u"file")) {
+        static const QStringList addresses = {"http", "https", "ftp", "mailto"};
+        if (scheme.isEmpty() || addresses.contains(scheme)) {
+            d.Action = RShellDecision::Handler;
+            d.Target = QUrl::fromUserInput(file).toString();
+        } else {
+            d.Message = QStringLiteral("Адрес не открывается: ") + file;
+        }
+        return d;
+    }
+    if (scheme == u"file")
+        win = hostfs::fromNative(QUrl(file).toLocalFile());
+    // No search path: a name that is not a file of the course or the disk is not found.
+    const QString native = win.isEmpty() ? QString() : hostfs::resolveExisting(win);
+    const QFileInfo fi(native);
+    if (native.isEmpty() || !fi.exists()) {
+        d.Message = QStringLiteral("Не найден файл: ") + file;
+        return d;
+    }
+    const QString canonical = fi.canonicalFilePath();
+    if (isProgram(fi)) {
+        if (!insideCourse(canonical)) {
+            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + file;
+            return d;
+        }
+        // There is no separate "edit" program here: editing opens the desktop's program.
+        const bool edit = verb.compare(u"edit", Qt::CaseInsensitive) == 0;
+        d.Action = edit ? RShellDecision::Handler : RShellDecision::Start;
+        d.Target = edit ? QUrl::fromLocalFile(canonical).toString() : canonical;
+        return d;
+    }
+    d.Action = RShellDecision::Handler;
+    d.Target = QUrl::fromLocalFile(canonical).toString();
+    return d;
 }
 
 void ShellOpen(const QString& file, const QString& params, const QString& verb) {
@@ -61,35 +160,53 @@ void ShellOpen(const QString& file, const QString& params, const QString& verb) 
     }
     if (file.isEmpty())
         return;
+    const RShellDecision d = DecideShellOpen(file, verb);
+    switch (d.Action) {
+    case RShellDecision::Refuse:
+        dialogs::ShowError(d.Message);
+        return;
+    case RShellDecision::Handler:
 #ifdef Q_OS_WIN
-    ShellExecuteW(nullptr, verb.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(verb.utf16()),
-                  reinterpret_cast<LPCWSTR>(file.utf16()),
-                  params.isEmpty() ? nullptr : reinterpret_cast<LPCWSTR>(params.utf16()), nullptr,
-                  SW_SHOWNORMAL);
+        // Documents only: programs were told apart above, so the association opens it.
+        shellExecute(QStringLiteral("open"),
+                     QUrl(d.Target).isLocalFile() ? QUrl(d.Target).toLocalFile() : d.Target,
+                     QString());
 #else
-    if (isAddress(file)) {
-        openUrl(QUrl::fromUserInput(file));
+        openUrl(QUrl(d.Target));
+#endif
+        return;
+    case RShellDecision::Start:
+#ifdef Q_OS_WIN
+        shellExecute(verb, d.Target, params);
+#else
+        if (QFileInfo(d.Target).isExecutable())
+            QProcess::startDetached(d.Target, QProcess::splitCommand(params));
+        else
+            openUrl(QUrl::fromLocalFile(d.Target)); // a course's own launcher file
+#endif
         return;
     }
-    const QStringList args = QProcess::splitCommand(params);
-    QString native = hostfs::resolveExisting(file);
-    if (native.isEmpty()) {
-        // A bare program name, as the shell finds it on the search path.
-        if (!file.contains(u'\\') && !file.contains(u'/')) {
-            const QString exe = QStandardPaths::findExecutable(file);
-            if (!exe.isEmpty())
-                QProcess::startDetached(exe, args);
-        }
+}
+
+void ShellStartTrusted(const QString& program, const QString& params) {
+    if (shellHook()) {
+        shellHook()(program, params, QStringLiteral("open"));
         return;
     }
+    if (program.isEmpty())
+        return;
+#ifdef Q_OS_WIN
+    shellExecute(QStringLiteral("open"), program, params);
+#else
+    QString native = hostfs::resolveExisting(program);
+    if (native.isEmpty() && !program.contains(u'\\') && !program.contains(u'/'))
+        native = QStandardPaths::findExecutable(program); // "gedit", as the user wrote it
+    if (native.isEmpty())
+        return;
     const QFileInfo fi(native);
-    const bool runnable = fi.isFile() && fi.isExecutable();
-    if (runnable && verb.compare(u"edit", Qt::CaseInsensitive) != 0) {
-        QProcess::startDetached(fi.absoluteFilePath(), args);
-        return;
-    }
-    // Documents and folders open in the user's program for them; there is no separate
-    // "edit" program here, so editing opens the same one.
-    openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
+    if (fi.isFile() && fi.isExecutable())
+        QProcess::startDetached(fi.absoluteFilePath(), QProcess::splitCommand(params));
+    else
+        openUrl(QUrl::fromLocalFile(fi.absoluteFilePath()));
 #endif
 }
