@@ -4,6 +4,7 @@
 #include "archive/gPack.h"
 #include "archive/gPackArchive.h"
 #include "archive/gPackPaths.h"
+#include "html/uCourseFolders.h"
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
@@ -14,7 +15,6 @@
 #include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
-#include <algorithm>
 
 namespace {
 
@@ -104,43 +104,8 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     job->reply(mime, buffer);
 }
 
-namespace {
-
-// Lower case with "\" between folders and a trailing "\"; "" when a "." or ".." step could
-// climb out of it (the engine normalises those in URLs, but a decoded "%5C" could still
-// bring one in).
-QString folderKey(QString path) {
-    path.replace(u'/', u'\\');
-    if (!path.endsWith(u'\\'))
-        path += u'\\';
-    const QStringList steps = path.split(u'\\');
-    for (const QString& s : steps)
-        if (s == u"." || s == u"..")
-            return {};
-    return path.toLower();
-}
-
-// Longer than a drive's root "c:\".
-bool isFolderKey(const QString& key) {
-    return key.size() > 3;
-}
-
-} // namespace
-
-void TCourseSchemeHandler::AllowFolder(const QString& folder) {
-    const QString key = folderKey(courseurl::AbsoluteVirtualPath(folder));
-    if (isFolderKey(key) && !Folders.contains(key))
-        Folders << key;
-}
-
 bool TCourseSchemeHandler::MayServe(const QString& path) const {
-    const QString file = folderKey(path);
-    if (file.isEmpty())
-        return false;
-    auto inside = [&](const QString& key) { return isFolderKey(key) && file.startsWith(key); };
-    if (inside(folderKey(AppDir())) || inside(folderKey(DatPack().ArchiveFolder)))
-        return true;
-    return std::any_of(Folders.begin(), Folders.end(), inside);
+    return coursefolders::Inside(path);
 }
 
 // --- interceptor ---------------------------------------------------------------------
@@ -166,6 +131,7 @@ void RegisterCourseScheme() {
     if (done)
         return;
     done = true;
+    coursefolders::InstallShellRule();
     QWebEngineUrlScheme scheme(courseurl::kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);

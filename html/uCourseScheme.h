@@ -55,8 +55,8 @@ private:
 // its request.
 //
 // What a page names itself (pictures, style sheets, frames) is served only from inside the
-// program folder, the archive folder and the folders the program has shown documents
-// from, so a page cannot read the rest of the disk ("/etc/passwd", "..\..\x").
+// course's folders (html/uCourseFolders.h), so a page cannot read the rest of the disk
+// ("/etc/passwd", "..\..\x").
 class TCourseSchemeHandler : public QWebEngineUrlSchemeHandler {
     Q_OBJECT
 public:
@@ -64,15 +64,11 @@ public:
     void requestStarted(QWebEngineUrlRequestJob* job) override;
     int Served() const { return ServedCount; }
     int Refused() const { return RefusedCount; }
-    // Files inside `folder` (a virtual path) may be served from now on. A drive's root is
-    // never added: it would open the whole disk.
-    void AllowFolder(const QString& folder);
     bool MayServe(const QString& path) const;
 
 private:
     ICourseFiles& Files;
     TDocumentStore& Store;
-    QStringList Folders; // lower case, trailing backslash
     int ServedCount = 0;
     int RefusedCount = 0;
 };
@@ -93,8 +89,9 @@ private:
     QList<QUrl> Refusals;
 };
 
-// Registers the scheme with the engine. Must run before any web engine object exists; the
-// program and the windowed tests call it first thing, and CourseProfile calls it too.
+// Registers the scheme with the engine and gives the shell the course's folders. Must run
+// before any web engine object exists; the program and the windowed tests call it first
+// thing, and CourseProfile calls it too.
 void RegisterCourseScheme();
 
 // The profile shared by all views (created on first use, owned by the application).

@@ -1,6 +1,7 @@
 // The HTML viewer over the web engine.
 #include "html/uHtmlViewer.h"
 
+#include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
@@ -193,7 +194,6 @@ void THtmlViewer::ShowFile(const QString& source, const QString& name, const QSt
             courseurl::RewriteAbsoluteSources(bytes, courseurl::DetectCharset(bytes, true, false));
     const QUrl url = courseurl::FromPath(name);
     CourseDocuments().Put(url, bytes, mime);
-    CourseSchemeHandler().AllowFolder(folderOf(name));
     FCurrentFile = name;
     FBaseFolder.clear();
     Navigate(url, anchor, restorePosition, true);
@@ -209,7 +209,6 @@ void THtmlViewer::ShowPicture(const QString& path, int restorePosition) {
 
 void THtmlViewer::LoadFromString(const QString& html, const QString& baseFolder) {
     const QString base = courseurl::AbsoluteVirtualPath(baseFolder);
-    CourseSchemeHandler().AllowFolder(base);
     const QUrl url = CourseDocuments().PutGenerated(base, html);
     FCurrentFile.clear();
     FBaseFolder = base;
@@ -352,6 +351,11 @@ void THtmlViewer::FollowLink(const QString& target) {
         return;
     case linkrules::TFollowKind::Page: {
         const QString abs = ExpandRelativePath(t.File, DocumentFolder());
+        // Outside the course a page is not there for a link, like a picture it names.
+        if (!coursefolders::Inside(abs)) {
+            dialogs::ShowError(notFound(abs));
+            return;
+        }
         if (!FCurrentFile.isEmpty() && AnsiSameText(abs, FCurrentFile)) {
             if (!t.Anchor.isEmpty()) {
                 VisitAnchor();
@@ -368,6 +372,10 @@ void THtmlViewer::FollowLink(const QString& target) {
     }
     case linkrules::TFollowKind::Picture: {
         const QString path = ExpandRelativePath(t.File, DocumentFolder());
+        if (!coursefolders::Inside(path)) {
+            dialogs::ShowError(notFound(path));
+            return;
+        }
         RememberPosition();
         VisitCurrent(path, path, true);
         ShowPicture(path, -1);

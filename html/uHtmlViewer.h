@@ -14,6 +14,7 @@
 //
 // Failures: `LoadFromFile` raises EInOutError "Не найден файл (HtmlView): " + name for a
 // file the file access does not know, and the document shown stays. Links the viewer
+// follows stay inside the course's folders (html/uCourseFolders.h). Links the viewer
 // follows itself report that error in the error box.
 
 #include "html/uHtmlHistory.h"

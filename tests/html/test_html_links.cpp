@@ -1,6 +1,7 @@
 // Links clicked in a shown page, as a user clicks them.
 #include "ViewerTest.h"
 
+#include "html/uCourseScheme.h"
 #include "html/uPictureWindow.h"
 #include "support/DialogRecorder.h"
 #include "util/uShell.h"
@@ -108,4 +109,69 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     EXPECT_EQ(dialogs.messages[0].Kind, dialogs::MsgKind::Error);
     EXPECT_EQ(viewer()->CurrentFile(), page);
     EXPECT_TRUE(rec.actions.isEmpty());
+}
+
+// A followed link stays inside the course like what a page loads: "..\", "../" and a drive
+// path to a page outside show the not-found message, leave the page as it is and serve
+// nothing from the outside folder afterwards; "..\" up to the course's root still works.
+TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
+    QTemporaryDir outside; // beside the program folder, not inside it
+    ASSERT_TRUE(outside.isValid());
+    const QString outName = QFileInfo(outside.path()).fileName();
+    const QString out = hostfs::fromNative(outside.path()) + u'\\';
+    QFile secret(outside.filePath("secret.htm"));
+    ASSERT_TRUE(secret.open(QIODevice::WriteOnly));
+    secret.write("<html><head><title>Чужая</title></head><body><img src='s.png'></body></html>");
+    secret.close();
+    QFile png(outside.filePath("s.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(PictureBytes(8, 8, "PNG"));
+    png.close();
+
+    const struct {
+        const char* id;
+        QString href;
+    } leaving[] = {
+        {"back", QStringLiteral("..\\..\\%1\\secret.htm").arg(outName)},
+        {"fwd", QStringLiteral("../../%1/secret.htm").arg(outName)},
+        {"drive", out + QStringLiteral("secret.htm")},
+        {"dots", course.win() + QStringLiteral("..\\%1\\secret.htm").arg(outName)},
+    };
+    QString links;
+    for (const auto& l : leaving)
+        links += QStringLiteral("<p><a id=%1 href='%2'>%1</a></p>").arg(l.id, l.href);
+    course.disk(QStringLiteral("root.htm"),
+                cp("<html><head><title>Корень</title></head><body>корень</body></html>"));
+    course.disk(QStringLiteral("html\\a.htm"),
+                ("<html><head><title>Ссылки</title></head><body>" + links +
+                 "<p><a id=root href='..\\root.htm'>root</a></p></body></html>")
+                    .toUtf8());
+    const QString page = course.win() + QStringLiteral("html\\a.htm");
+    ASSERT_TRUE(loadPage(page));
+
+    DialogRecorder dialogs;
+    for (const auto& l : leaving) {
+        dialogs.messages.clear();
+        clickAndWait(l.id, [&] { return !dialogs.messages.empty() || viewer()->IsLoading(); });
+        ASSERT_TRUE(WaitUntil([&] { return !viewer()->IsLoading(); }));
+        EXPECT_EQ(viewer()->CurrentFile(), page) << l.id;
+        ASSERT_EQ(dialogs.messages.size(), 1u) << l.id;
+        EXPECT_TRUE(
+            dialogs.messages[0].Text.startsWith(QStringLiteral("Не найден файл (HtmlView): ")))
+            << dialogs.messages[0].Text.toStdString();
+        for (const QString& f : {out + QStringLiteral("secret.htm"), out + QStringLiteral("s.png")})
+            EXPECT_FALSE(CourseSchemeHandler().MayServe(f))
+                << l.id << " opened " << f.toStdString();
+    }
+    // A picture the view follows itself (the control hands picture links on).
+    dialogs.messages.clear();
+    viewer()->FollowLink(QStringLiteral("../../%1/s.png").arg(outName));
+    EXPECT_EQ(dialogs.texts(),
+              QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
+                          ExpandRelativePath(QStringLiteral("../../%1/s.png").arg(outName),
+                                             course.win() + QStringLiteral("html\\"))});
+    EXPECT_EQ(viewer()->CurrentFile(), page);
+
+    clickAndWait("root", [&] { return viewer()->DocumentTitle() == QStringLiteral("Корень"); });
+    EXPECT_EQ(viewer()->CurrentFile(), course.win() + QStringLiteral("root.htm"));
 }

@@ -1,4 +1,6 @@
 // Course URLs, charsets, link kinds and the history, without a display.
+#include "archive/gPackArchive.h"
+#include "html/uCourseFolders.h"
 #include "html/uCourseUrl.h"
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
@@ -136,4 +138,37 @@ TEST(HtmlHistory, NewestFirstDropsForwardEntriesAndTrims) {
     EXPECT_EQ(h.Count(), 3); // trimmed at the old end
     EXPECT_EQ(h.Item(2).Name, QStringLiteral("d"));
     EXPECT_FALSE(h.SetIndex(3));
+}
+
+// The one rule for what the view serves, follows and lets a course start: the program
+// folder, the archive folder and their sub-folders, never a "." or ".." step.
+TEST(CourseFolders, InsideTheProgramAndArchiveFoldersOnly) {
+    SetAppDirOverride(QStringLiteral("C:\\course\\"));
+    CloseArchive();
+    MountArchive(QStringLiteral("D:\\pack\\none.dat")); // finds nothing, keeps its folder
+    const struct {
+        const char* path;
+        bool inside;
+    } rows[] = {
+        {"C:\\course\\a.htm", true},
+        {"c:\\COURSE\\html\\sub\\b.png", true},
+        {"C:\\course/html/c.css", true},
+        {"html\\a.htm", true}, // relative: under the archive folder
+        {"C:\\course", true},
+        {"C:\\course2\\a.htm", false},
+        {"C:\\other\\a.htm", false},
+        {"C:\\course\\..\\other\\a.htm", false},
+        {"C:\\course\\html\\..\\a.htm", false}, // resolved before it is asked
+        {"C:\\course\\.\\a.htm", false},
+        {"..\\x.htm", false},
+        {"C:\\a.htm", false},
+        {"/etc/passwd", true}, // the course's own "etc\passwd", under the archive folder
+        {"C:\\etc\\passwd", false},
+    };
+    for (const auto& r : rows)
+        EXPECT_EQ(coursefolders::Inside(QString::fromUtf8(r.path)), r.inside) << r.path;
+    const QStringList roots = coursefolders::Roots();
+    CloseArchive();
+    SetAppDirOverride(QString());
+    EXPECT_TRUE(roots.contains(QStringLiteral("C:\\course\\"))) << roots.join(u' ').toStdString();
 }
