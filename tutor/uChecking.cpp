@@ -113,7 +113,7 @@ bool CheckAnswer(const QString& right, const QString& given, const QString& sepa
     return false;
 }
 
-QString LearnerAnswer(const QString& right) {
+QString LearnerAnswer(const QString& right, const QString& separator) {
     QString r = right.trimmed();
     // The mode prefix is read with blanks removed, as CheckAnswer reads it.
     QString squeezed = r;
@@ -124,11 +124,14 @@ QString LearnerAnswer(const QString& right) {
         r.remove(0, r.indexOf(mode) + 1);
         r = r.trimmed();
         if (mode == QLatin1Char('1')) {
-            // The first alternative that has a part at all.
+            // The first alternative that has a part at all: one of separators only has none.
+            QString sep = separator.trimmed();
+            if (sep.isEmpty())
+                sep = QStringLiteral(",");
             QString rest = r;
             while (!rest.isEmpty()) {
                 const QString alt = CutToken(rest, QStringLiteral("#")).trimmed();
-                if (!alt.isEmpty())
+                if (!PartsAt(QString(alt).remove(QLatin1Char(' ')), sep).isEmpty())
                     return alt;
             }
             return {};
@@ -153,10 +156,11 @@ QString MarkFor(int right, int questions) {
 }
 
 QString TestMark(const QString& markA, const QString& markB, int rightCount, int total) {
+    // Wide enough that no two marks a file can write overflow their sum.
     auto value = [](const QString& m) {
         bool ok = false;
-        const int v = m.toInt(&ok);
-        return ok ? v : 2;
+        const qint64 v = m.toLongLong(&ok);
+        return ok ? v : qint64(2);
     };
     if (markA.isEmpty() && markB.isEmpty()) {
         const QString whole = MarkFor(rightCount, total);
@@ -615,7 +619,7 @@ std::vector<TControlFill> FillRightAnswers(const std::vector<TFormControl>& cont
             const QString right = rights.Of(c);
             if (right.isEmpty())
                 continue;
-            f.Text = LearnerAnswer(right);
+            f.Text = LearnerAnswer(right, c.Separ);
             break;
         }
         case TFormControl::Kind::Select:

@@ -25,7 +25,8 @@ bool CheckAnswer(const QString& right, const QString& given, const QString& sepa
 // The answer a learner types for the right answer R: without a leading "$" and digit, and
 // in mode 1 only the first "#" alternative. CheckAnswer(R, LearnerAnswer(R), S) holds for
 // every R that any answer can satisfy.
-QString LearnerAnswer(const QString& right);
+// `separator` is the field's, as CheckAnswer takes it ("" means ",").
+QString LearnerAnswer(const QString& right, const QString& separator = {});
 
 // The school mark "2" to "5" for n right answers of q questions (n * 100 div q: below 25
 // is 2, below 50 is 3, below 75 is 4, up to 100 is 5, anything else 2). A part without

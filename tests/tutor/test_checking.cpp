@@ -61,6 +61,10 @@ TEST(CheckAnswer, TheFilledInAnswerIsAlwaysJudgedRight) {
     EXPECT_EQ(LearnerAnswer("$1а,б,в"), "а,б,в");
     EXPECT_EQ(LearnerAnswer("$1x,y#z"), "x,y");
     EXPECT_EQ(LearnerAnswer("$2a#b"), "a#b");
+    // An alternative of separators only has no part: the next one is typed.
+    EXPECT_EQ(LearnerAnswer("$1,#a"), "a");
+    EXPECT_EQ(LearnerAnswer("$1;;#b;c", ";"), "b;c");
+    EXPECT_TRUE(CheckAnswer("$1,#a", LearnerAnswer("$1,#a"), ""));
 }
 
 TEST(Marks, PartMarksAndTestMark) {
@@ -78,6 +82,8 @@ TEST(Marks, PartMarksAndTestMark) {
     EXPECT_EQ(TestMark("", "", 3, 4), "5"); // no part letters: all answers count
     EXPECT_EQ(TestMark("", "", 0, 0), "2");
     EXPECT_EQ(TestMark("x", "4", 0, 0), "3"); // not a number counts as 2
+    // Marks written as huge numbers add without overflow.
+    EXPECT_EQ(TestMark("2147483647", "2147483647", 0, 0), "2147483647");
 }
 
 namespace {
