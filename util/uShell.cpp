@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QProcess>
@@ -60,14 +61,14 @@ bool isProgram(const QFileInfo& fi) {
 
 // Canonical native paths, so that neither ".." nor a link inside the course leads out.
 bool insideCourse(const QString& canonical) {
-    QStringList folders = courseFolders() ? courseFolders()() : QStringList{AppDir()};
+    const QStringList folders = courseFolders() ? courseFolders()() : QStringList{AppDir()};
     for (const QString& f : folders) {
         if (f.isEmpty())
             continue;
         const QString native = hostfs::resolveExisting(f);
         const QString root = native.isEmpty() ? QString() : QFileInfo(native).canonicalFilePath();
-        if (root.isEmpty() || root == u"/")
-            continue;
+        if (root.isEmpty() || QDir(root).isRoot())
+            continue; // a drive's root would let in the whole disk
         const QString prefix = root.endsWith(u'/') ? root : root + u'/';
 #ifdef Q_OS_WIN
         if (canonical.startsWith(prefix, Qt::CaseInsensitive))
