@@ -45,12 +45,12 @@ void ResolvePackPath(QByteArray& stream, const QString& path) {
         return;
     }
     // The disk path keeps the caller's letter case; the host file system finds the file
-    // without regard to case where needed.
-    QString diskPath = ExpandRelativePath(stripped, archiveFolder());
-    if (hostfs::fileExists(path))
-        diskPath = path;
+    // without regard to case where needed, once per file.
+    QString native = hostfs::resolveFile(path);
+    if (native.isEmpty())
+        native = hostfs::resolveFile(ExpandRelativePath(stripped, archiveFolder()));
     QByteArray data;
-    if (hostfs::readWholeFile(diskPath, data)) {
+    if (hostfs::readNativeFile(native, data)) {
         stream = std::move(data);
         return;
     }

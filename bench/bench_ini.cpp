@@ -21,16 +21,33 @@
 
 namespace {
 
-double medianOf(int rounds, const std::function<void()>& f) {
-    std::vector<qint64> t;
+qint64 timeOnce(const std::function<void()>& f) {
+    QElapsedTimer timer;
+    timer.start();
+    f();
+    return qMax<qint64>(timer.nsecsElapsed(), 1);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+}
+
+// Target and baseline alternate round by round, so that a busy machine slows both alike;
+// the ratio is the median of the rounds' ratios.
+struct Pair {
+    double Target, Baseline, Ratio; // ns, ns, target / baseline
+};
+
+Pair measure(int rounds, const std::function<void()>& target,
+             const std::function<void()>& baseline) {
+    std::vector<double> t, b, r;
     for (int i = 0; i < rounds; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        f();
-        t.push_back(qMax<qint64>(timer.nsecsElapsed(), 1));
+        b.push_back(double(timeOnce(baseline)));
+        t.push_back(double(timeOnce(target)));
+        r.push_back(t.back() / b.back());
     }
-    std::sort(t.begin(), t.end());
-    return double(t[t.size() / 2]);
+    return {median(t), median(b), median(r)};
 }
 
 volatile qsizetype sink = 0;
@@ -38,8 +55,8 @@ volatile qsizetype sink = 0;
 struct Row {
     QString What;
     int Size;
-    double Target, Baseline; // ns
-    double Goal;             // highest ratio allowed
+    Pair Measured;
+    double Goal; // highest ratio allowed
 };
 
 void iniRows(int sections, int rounds, std::vector<Row>& rows) {
@@ -52,7 +69,7 @@ void iniRows(int sections, int rounds, std::vector<Row>& rows) {
     }
 
     // Baseline: splitting every line at "=" into a hash, case folded.
-    const double splitBase = medianOf(rounds, [&] {
+    auto split = [&] {
         QHash<QString, QString> h;
         for (const QString& l : lines) {
             const qsizetype eq = l.indexOf(u'=');
@@ -60,25 +77,26 @@ void iniRows(int sections, int rounds, std::vector<Row>& rows) {
                 h.insert(l.left(eq).trimmed().toCaseFolded(), l.mid(eq + 1).trimmed());
         }
         sink = h.size();
-    });
+    };
     TMemIniFile ini;
-    const double parse = medianOf(rounds, [&] { ini.SetStrings(lines); });
-    rows.push_back(
-        {QStringLiteral("ini parse / split into a hash"), sections, parse, splitBase, 6});
+    rows.push_back({QStringLiteral("ini parse / split into a hash"), sections,
+                    measure(
+                        rounds, [&] { ini.SetStrings(lines); }, split),
+                    6});
 
     QHash<QString, QString> flat;
     for (int s = 0; s < sections; ++s)
         for (int k = 0; k < 20; ++k)
             flat.insert(QStringLiteral("control_%1/key_%2").arg(s).arg(k), QString());
-    const double lookupBase = medianOf(rounds, [&] {
+    auto flatLookup = [&] {
         qsizetype n = 0;
         for (int s = 0; s < sections; ++s)
             for (int k = 0; k < 20; ++k)
                 n += flat.value(QStringLiteral("CONTROL_%1/KEY_%2").arg(s).arg(k).toCaseFolded())
                          .size();
         sink = n;
-    });
-    const double lookup = medianOf(rounds, [&] {
+    };
+    auto iniLookup = [&] {
         qsizetype n = 0;
         for (int s = 0; s < sections; ++s)
             for (int k = 0; k < 20; ++k)
@@ -86,8 +104,9 @@ void iniRows(int sections, int rounds, std::vector<Row>& rows) {
                                     QStringLiteral("KEY_%1").arg(k), QString())
                          .size();
         sink = n;
-    });
-    rows.push_back({QStringLiteral("ini lookup / flat hash"), sections, lookup, lookupBase, 1.5});
+    };
+    rows.push_back({QStringLiteral("ini lookup / flat hash"), sections,
+                    measure(rounds, iniLookup, flatLookup), 1.5});
 }
 
 // Disk: files found as written against the same files named in another case, in a course
@@ -118,17 +137,17 @@ void diskRows(const QString& work, int files, int rounds, std::vector<Row>& rows
         sink = n;
     };
     all(otherNames); // the first walk lists the folders once
-    const double exact = medianOf(rounds, [&] { all(exactNames); });
-    const double folded = medianOf(rounds, [&] { all(otherNames); });
-    rows.push_back(
-        {QStringLiteral("disk lookup, other case / exact case"), files, folded, exact, 2});
+    rows.push_back({QStringLiteral("disk lookup, other case / exact case"), files,
+                    measure(
+                        rounds, [&] { all(otherNames); }, [&] { all(exactNames); }),
+                    2});
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int rounds = 9;
+    int rounds = 15;
     const QStringList args = app.arguments();
     for (int i = 1; i < args.size(); ++i) {
         if (args[i] == QLatin1String("--rounds") && i + 1 < args.size()) {
@@ -152,10 +171,10 @@ int main(int argc, char** argv) {
     std::printf("|---|---|---|---|---|---|---|\n");
     bool all = true;
     for (const Row& r : rows) {
-        const double ratio = r.Target / r.Baseline;
-        const bool met = ratio <= r.Goal;
+        const bool met = r.Measured.Ratio <= r.Goal;
         std::printf("| %s | %d | %.1f | %.1f | %.2f | <= %.1f | %s |\n", qPrintable(r.What), r.Size,
-                    r.Target / 1000, r.Baseline / 1000, ratio, r.Goal, met ? "yes" : "no");
+                    r.Measured.Target / 1000, r.Measured.Baseline / 1000, r.Measured.Ratio, r.Goal,
+                    met ? "yes" : "no");
         all = all && met;
     }
     return all ? 0 : 3;

@@ -325,8 +325,9 @@ bool lookupFolded(const QString& native, Want want, QString* path) {
             const ListingPtr l = pickIn(cur, at, part, Want::Folder, found);
             if (!l || found.isEmpty())
                 return false;
-            const Stamp& expected = folded ? hit->Chain.back().second : at;
-            cacheable = cacheable && l->Settled && !l->HasLinks && l->At == expected;
+            // The listing that chose must be of the folder state that will be checked.
+            cacheable = cacheable && l->Settled && !l->HasLinks &&
+                        (!folded || (!hit->Chain.empty() && l->At == hit->Chain.back().second));
             if (!folded) {
                 hit->Top = cur;
                 hit->TopAt = at;

@@ -1,6 +1,7 @@
-// Building a window of 300 sections from its description, against making the same
-// controls in code in the same run. Prints the median times and their ratio; the exit status
-// is 0 when the ratio is at most 1.5, 3 otherwise.
+// Building a window of 300, 3,000 and 10,000 control sections from its description, with a
+// skin file on the window as the player has one, against making the same controls with the
+// same skin in code in the same run. Prints the median times and their ratios; the exit
+// status is 0 when every goal is met, 3 otherwise.
 //
 //   build/bench/bench_engine [rounds]      (offscreen when there is no display)
 #include "controls/skButton.h"
@@ -11,11 +12,13 @@
 #include "controls/skForm.h"
 #include "controls/skLabel.h"
 #include "controls/skPanel.h"
+#include "controls/skSkin.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
@@ -26,13 +29,13 @@
 
 namespace {
 
-constexpr int Panels = 30; // each with 9 children: 300 control sections, and the form
+// Each panel holds 9 children: a window of n sections has n / 10 panels.
 constexpr const char* Kinds[] = {"button",    "sp_button", "label", "edit_box", "check_box",
                                  "combo_box", "button",    "label", "sp_button"};
 
-QString description() {
-    QString d = "[main]\ntype=form\ncaption=Bench\nwidth=1000\nheight=800\n";
-    for (int p = 0; p < Panels; ++p) {
+QString description(int panels, const QString& skin) {
+    QString d = "[main]\ntype=form\ncaption=Bench\nwidth=1000\nheight=800\nskin=" + skin + "*\n";
+    for (int p = 0; p < panels; ++p) {
         d += QString("[panel%1]\ntype=panel\nleft=%2\ntop=%3\nwidth=180\nheight=120\n"
                      "skin=flat\n")
                  .arg(p)
@@ -51,12 +54,17 @@ QString description() {
 }
 
 // The same controls, made and placed directly.
-void buildInCode(TSkForm& form) {
-    form.resize(1000, 800);
+void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin) {
     form.setWindowTitle("Bench");
+    form.resize(1000, 800);
+    // The window's skin as the form key gives it: the frame's link and the window's theme.
+    if (loader.AddSkin(skin))
+        form.SkinFrame->SetThemeLink(loader.FindThemeLink(skin));
+    auto* theme = new TTeThemeEngine(&form);
+    theme->SetThemeFile(skin);
     QWidget* page = form.CreatePages()->Page(0);
     TSkControl::SuspendLayout(page);
-    for (int p = 0; p < Panels; ++p) {
+    for (int p = 0; p < panels; ++p) {
         auto* panel = new TSkPanel(page);
         panel->setObjectName(QString("panel%1").arg(p));
         SkCtl(panel)->SetSkinObject("flat");
@@ -104,6 +112,51 @@ double median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+struct TSize {
+    int Sections;
+    int Rounds;
+};
+
+struct TFigure {
+    double Engine, Code;
+};
+
+// Builds the window of `panels` panels both ways, alternating, for `rounds` rounds after one
+// warm-up round; false when the engine did not make every section.
+bool measure(const QString& description, const QString& skin, int panels, int rounds,
+             TFigure& out) {
+    std::vector<double> engineMs, codeMs;
+    for (int r = 0; r < rounds + 1; ++r) {
+        QElapsedTimer t;
+        {
+            TSkForm form;
+            t.start();
+            TSkStract engine(&form, description);
+            engine.Build();
+            QApplication::processEvents();
+            const double ms = t.nsecsElapsed() / 1e6;
+            if (engine.Controls().size() != size_t(panels * 10)) {
+                std::fprintf(stderr, "built %zu controls of %d\n", engine.Controls().size(),
+                             panels * 10);
+                return false;
+            }
+            if (r > 0)
+                engineMs.push_back(ms);
+        }
+        {
+            TSkForm form;
+            TSkSkin loader(&form);
+            t.start();
+            buildInCode(form, loader, panels, skin);
+            QApplication::processEvents();
+            if (r > 0)
+                codeMs.push_back(t.nsecsElapsed() / 1e6);
+        }
+    }
+    out = {median(engineMs), median(codeMs)};
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -111,45 +164,52 @@ int main(int argc, char** argv) {
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    // The largest window takes seconds a round: fewer rounds there.
+    const TSize sizes[] = {
+        {300, rounds}, {3000, std::max(3, rounds / 3)}, {10000, std::max(3, rounds / 5)}};
+    constexpr double LargeGoal = 1.1; // at 10,000 sections
+    constexpr double SmallGoal = 1.5; // at the smaller sizes
 
     QTemporaryDir dir;
-    const QString native = dir.path() + "/struct_bench.txt";
-    QFile f(native);
-    f.open(QIODevice::WriteOnly);
-    f.write(description().toUtf8());
-    f.close();
-    const QString path = hostfs::fromNative(native);
+    // The sample course's skin with its pictures, as the player reads it.
+    const QString skinFolder = dir.path() + "/skins";
+    QDir().mkpath(skinFolder + "/img");
+    QFile::copy(COURSE_SAMPLE_DIR "/skins/ocean.skn", skinFolder + "/ocean.skn");
+    for (const QString& img : QDir(COURSE_SAMPLE_DIR "/skins/img").entryList(QDir::Files))
+        QFile::copy(COURSE_SAMPLE_DIR "/skins/img/" + img, skinFolder + "/img/" + img);
+    const QString skin = hostfs::fromNative(skinFolder + "/ocean.skn");
 
-    std::vector<double> engineMs, codeMs;
-    for (int r = 0; r < rounds + 1; ++r) { // the first round warms up and is not counted
-        QElapsedTimer t;
-        {
-            TSkForm form;
-            t.start();
-            TSkStract engine(&form, path);
-            engine.Build();
-            QApplication::processEvents();
-            const double ms = t.nsecsElapsed() / 1e6;
-            if (engine.Controls().size() != size_t(Panels * 10)) {
-                std::fprintf(stderr, "built %zu controls\n", engine.Controls().size());
-                return 1;
-            }
-            if (r > 0)
-                engineMs.push_back(ms);
+    bool met = true;
+    double previous = 0;
+    int previousSections = 0;
+    std::printf("window built from its description against the same widgets in code, "
+                "window skin applied\n");
+    for (const TSize& size : sizes) {
+        const int panels = size.Sections / 10;
+        const QString native = dir.path() + QString("/struct_%1.txt").arg(size.Sections);
+        QFile f(native);
+        if (!f.open(QIODevice::WriteOnly)) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(native));
+            return 1;
         }
-        {
-            TSkForm form;
-            t.start();
-            buildInCode(form);
-            QApplication::processEvents();
-            if (r > 0)
-                codeMs.push_back(t.nsecsElapsed() / 1e6);
-        }
+        f.write(description(panels, skin).toUtf8());
+        f.close();
+        TFigure fig{};
+        if (!measure(hostfs::fromNative(native), skin, panels, size.Rounds, fig))
+            return 1;
+        const double ratio = fig.Engine / fig.Code;
+        const double goal = size.Sections >= 10000 ? LargeGoal : SmallGoal;
+        met = met && ratio <= goal;
+        std::printf("  %6d sections, %2d rounds: description %9.2f ms, code %9.2f ms, "
+                    "ratio %.2f (goal <= %.1f)",
+                    size.Sections, size.Rounds, fig.Engine, fig.Code, ratio, goal);
+        if (previous > 0)
+            std::printf(", %.1f times the %d-section build", fig.Engine / previous,
+                        previousSections);
+        std::printf("\n");
+        previous = fig.Engine;
+        previousSections = size.Sections;
     }
-    const double e = median(engineMs), c = median(codeMs);
-    std::printf("window of %d sections, %d rounds\n", Panels * 10, rounds);
-    std::printf("  from its description: %8.2f ms\n", e);
-    std::printf("  made in code:         %8.2f ms\n", c);
-    std::printf("  ratio description/code: %.2f (target <= 1.5)\n", e / c);
-    return e / c <= 1.5 ? 0 : 3;
+    std::printf(met ? "goals met\n" : "goal missed\n");
+    return met ? 0 : 3;
 }

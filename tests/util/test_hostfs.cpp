@@ -93,9 +93,12 @@ TEST(HostFs, ExactNameWinsOverOnesDifferingInCase) {
 TEST(HostFs, RelativePathsResolveAgainstTheCurrentFolder) {
     QTemporaryDir tmp;
     touch(tmp.path() + "/sub/file.txt");
+    touch(tmp.path() + "/sub/deeper/down/file.txt");
     const QString before = QDir::currentPath();
     QDir::setCurrent(tmp.path());
     EXPECT_TRUE(hostfs::fileExists("SUB\\File.TXT"));
+    EXPECT_TRUE(hostfs::fileExists("Sub\\Deeper\\Down\\File.TXT"));
+    EXPECT_TRUE(hostfs::folderExists("Sub\\Deeper\\Down\\"));
     EXPECT_FALSE(hostfs::fileExists("sub\\none.txt"));
     QDir::setCurrent(before);
 }
