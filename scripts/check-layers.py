@@ -9,7 +9,7 @@ import re
 import subprocess
 import sys
 
-ORDER = ["util", "archive", "tutor", "controls", "html", "engine", "shell"]
+ORDER = ["util", "archive", "tutor", "controls", "html", "print", "engine", "shell"]
 # Includes allowed against the order: (including folder, included header) -> why.
 EXCEPTIONS = {}
 

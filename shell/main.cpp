@@ -1,6 +1,7 @@
 // Program entry: creates the main window, which mounts the course, and runs the loop.
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
+#include "shell/uCourseMessage.h"
 #include "shell/uMain.h"
 #include "shell/uViewPic.h"
 #ifdef COURSE_PROBE
@@ -21,6 +22,7 @@ int main(int argc, char** argv) {
     QtDialogs dialogsImpl;
     dialogs::install(&dialogsImpl);
     InstallPictureWindow();
+    InstallCourseMessage();
 #ifdef COURSE_PROBE
     TProbeSession probe; // courseplayer-probe only: the tests' control channel
 #endif

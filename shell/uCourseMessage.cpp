@@ -2,13 +2,10 @@
 
 #include "archive/gPackPaths.h"
 #include "controls/skLabel.h"
-#include "controls/uQtDialogs.h"
 #include "engine/skUseStract.h"
 #include "shell/uProgress.h"
-#include "util/uDialogs.h"
 
 #include <QApplication>
-#include <QCursor>
 #include <QFont>
 #include <memory>
 
@@ -50,31 +47,14 @@ bool ShowInMessageWindow(const QString& text) {
     return true;
 }
 
-} // namespace
-
-void ShowCourseMessage(const QString& source, const QFont* font) {
-    QString text = source;
-    text.replace(QStringLiteral("#13#10"), QStringLiteral("\r\n"), Qt::CaseInsensitive);
+void ShowWindowOrBox(const QString& text, const QFont* font) {
     if (PackFileExists(QString::fromLatin1(kDescription)) && ShowInMessageWindow(text))
         return;
-    dialogs::IDialogs& seam = dialogs::current();
-    if (auto* qt = dynamic_cast<QtDialogs*>(&seam)) {
-        qt->messageWithFont(dialogs::MsgKind::Plain, text, QString(), font);
-        return;
-    }
-    seam.message(dialogs::MsgKind::Plain, text, QString());
+    ShowCourseMessageBox(text, font);
 }
 
-void SetBusyCursor(bool on) {
-    // One screen cursor, as the platform has it: on twice and off once is off.
-    if (on) {
-        if (QApplication::overrideCursor())
-            QApplication::changeOverrideCursor(Qt::WaitCursor);
-        else
-            QApplication::setOverrideCursor(Qt::WaitCursor);
-        return;
-    }
-    QCoreApplication::processEvents();
-    while (QApplication::overrideCursor())
-        QApplication::restoreOverrideCursor();
+} // namespace
+
+TCourseMessageShower InstallCourseMessage() {
+    return SetCourseMessageShower(ShowWindowOrBox);
 }

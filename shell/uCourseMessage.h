@@ -1,17 +1,9 @@
 #pragma once
-// The course's own message window and the hourglass.
-//
-// ShowCourseMessage shows a text in the skinned window the course describes in
-// "struct_message.txt" (its label "label_messge"), modally; without that file, in a plain
-// skinned message box centred on the main window, with `font` when one is given. Every
-// "#13#10" in the text (any case) is a line break.
+// The course's own message window: a text in the skinned window the course describes in
+// "struct_message.txt" (its label "label_messge"), modally; without that file, or without
+// the label, the plain skinned message box centred on the main window.
 
-#include <QString>
+#include "controls/uCourseMessage.h"
 
-class QFont;
-
-void ShowCourseMessage(const QString& text, const QFont* font = nullptr);
-
-// On: the hourglass over the whole application. Off: pending events are processed first,
-// then the default cursor comes back.
-void SetBusyCursor(bool on);
+// Makes ShowCourseMessage use that window; returns the shower it replaced.
+TCourseMessageShower InstallCourseMessage();

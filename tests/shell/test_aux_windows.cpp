@@ -20,6 +20,9 @@
 
 namespace {
 
+// As the program does at start.
+const TCourseMessageShower kBefore = InstallCourseMessage();
+
 const char kSample[] = COURSE_SOURCE_DIR "/courses/sample/";
 
 // A course folder holding the sample's description `name` (and nothing else of it).
