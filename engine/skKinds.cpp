@@ -23,6 +23,10 @@
     X(PicKind)                                                                                     \
     X(SpinEditKind)                                                                                \
     X(HtmlKind)                                                                                    \
+    X(FlashKind)                                                                                   \
+    X(MediaKind)                                                                                   \
+    X(GifKind)                                                                                     \
+    X(ImageKind)                                                                                   \
     /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;
