@@ -7,6 +7,7 @@
 #include "html/uLinkRules.h"
 #include "html/uSwfMovie.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -81,7 +82,7 @@ const char* const kPageTemplate = R"html(<!doctype html>
   window.RufflePlayer = {config: {publicPath: '%1', polyfills: false, autoplay: 'on',
     unmuteOverlay: 'hidden', splashScreen: false, contextMenu: 'off', menu: false,
     letterbox: 'off', warnOnUnsupportedContent: false, showSwfDownload: false,
-    allowScriptAccess: true, openUrlMode: 'deny', allowNetworking: 'internal',
+    allowScriptAccess: true, openUrlMode: 'deny',
     upgradeToHttps: false, logLevel: 'error', allowFullscreen: false}};
 })();
 </script>
@@ -139,7 +140,7 @@ const char* const kPageTemplate = R"html(<!doctype html>
       if (pendingGo >= 0) { call('__crsGo', pendingGo + 1); lastFrame = pendingGo + 1; pendingGo = -1; }
       if (wantPlay) { call('__crsPlay'); movedAt = performance.now(); }
       else { call('__crsStop'); movedAt = -1e9; }
-    } else if (wantPlay) api.play(); else api.pause();
+    } else if (wantPlay) api.resume(); else api.suspend();
   }
   window.__flash = {
     play: function (n) { seq = n; wantPlay = true; if (loadedSent) apply(); report(); },
@@ -212,8 +213,11 @@ protected:
         return isMainFrame && courseurl::Key(url) == courseurl::Key(Expected);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString&, int,
-                                  const QString&) override {}
+    // The emulator's own reports, for QT_LOGGING_RULES="course.html.debug=true".
+    void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
+                                  const QString& source) override {
+        qCDebug(lcHtml) << "flash page:" << message.left(300) << source << line;
+    }
 };
 
 class TFlashBridge : public QObject {
