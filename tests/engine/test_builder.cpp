@@ -170,9 +170,11 @@ TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
             EXPECT_EQ(r.find(QString::fromLatin1(r.name).toUpper()), made);
             // every other kind's lookup misses it
             e.ShowErrors = false;
-            for (const auto& other : rows)
-                if (other.find && other.kind != r.kind)
+            for (const auto& other : rows) {
+                if (other.find && other.kind != r.kind) {
                     EXPECT_EQ(other.find(r.name), nullptr) << other.name;
+                }
+            }
             e.ShowErrors = true;
         }
     }
