@@ -3,8 +3,8 @@
 #include <array>
 
 // The registration table: one line per kind, naming the record (TKindModule) its file under
-// engine/kinds/ defines. The window hooks run in this order. Tree, tree_ex, flash, media,
-// image, gif, list_img, grid, html_grid and diagram come with their control classes.
+// engine/kinds/ defines. The window hooks run in this order. Flash, media, image, gif,
+// list_img, grid, html_grid and diagram come with their control classes.
 #define COURSE_KIND_MODULES(X)                                                                     \
     X(ButtonKind)                                                                                  \
     X(SpeedButtonKind)                                                                             \
@@ -23,6 +23,8 @@
     X(PicKind)                                                                                     \
     X(SpinEditKind)                                                                                \
     X(HtmlKind)                                                                                    \
+    X(TreeKind)                                                                                    \
+    X(TreeExKind)                                                                                  \
     /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;

@@ -4,6 +4,7 @@
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
 #include "controls/skWindowValues.h"
+#include "engine/kinds/skTreeKind.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
 #include "engine/skUseStract.h"
@@ -17,10 +18,6 @@
 using properties::IsKey;
 
 namespace {
-
-ILinkedTree* linkedTree(QObject* o) {
-    return dynamic_cast<ILinkedTree*>(o);
-}
 
 // The view's own visibility, as the history and clipboard commands ask for it.
 bool shown(TSkHtml* h) {
@@ -62,9 +59,11 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "color")) {
         h->Viewer()->SetDefBackground(properties::KeyColor(value));
     } else if (IsKey(key, "link_tree_ex")) {
-        h->LinkedTreeEx = linkedTree(e.FindOfKind(value, TKind::TreeEx));
+        if (QObject* t = e.FindOfKind(value, TKind::TreeEx))
+            LinkTreeToHtml(h, t, true);
     } else if (IsKey(key, "link_tree")) {
-        h->LinkedTree = linkedTree(e.FindOfKind(value, TKind::Tree));
+        if (QObject* t = e.FindOfKind(value, TKind::Tree))
+            LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "label_title")) {
         h->TitleLabel = qobject_cast<QWidget*>(e.FindOfKind(value, TKind::Label));
     } else if (IsKey(key, "font_name")) {
