@@ -64,7 +64,9 @@ TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
                p.color(QPalette::Active, QPalette::HighlightedText));
     setPalette(p);
     setItemDelegate(new TSelectDelegate(this));
+    // The current item and the selection move one after the other, in either order.
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TSkTree::SelectionChanged);
+    connect(this, &QTreeWidget::currentItemChanged, this, &TSkTree::SelectionChanged);
     connect(this, &QAbstractItemView::clicked, this, [this] { RunClick(); });
     TSkControl::Of(this);
     UpdateNavButtons();
@@ -93,6 +95,7 @@ void TSkTree::SetContent(const treefile::TTreeFile& file) {
     const bool wasBlocked = blockSignals(true);
     setUpdatesEnabled(false);
     clear();
+    Chosen = nullptr;
     Records.clear();
     ByLink.clear();
     History.Clear();
@@ -184,6 +187,9 @@ int TSkTree::SelectedNumber() const {
 
 void TSkTree::SelectionChanged() {
     QTreeWidgetItem* node = Selected();
+    if (node == Chosen)
+        return;
+    Chosen = node;
     History.Record(RecordIndex(node), node ? node->text(0) : QString());
     if (node && AutoExpand && node->childCount() > 0)
         node->setExpanded(true);

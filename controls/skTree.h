@@ -93,6 +93,7 @@ protected:
 private:
     void SelectionChanged();
     void RunClick();
-    std::vector<TNodeRecord> Records; // in file order
-    QHash<QString, int> ByLink;       // folded link -> first record
+    std::vector<TNodeRecord> Records;  // in file order
+    QHash<QString, int> ByLink;        // folded link -> first record
+    QTreeWidgetItem* Chosen = nullptr; // the selected node last seen
 };

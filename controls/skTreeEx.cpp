@@ -42,8 +42,9 @@ TSkTreeEx::TSkTreeEx(QWidget* parent) : QTreeWidget(parent) {
     setItemDelegate(new TTrackDelegate(this));
     connect(this, &QTreeWidget::itemExpanded, this, &TSkTreeEx::ItemExpanded);
     connect(this, &QTreeWidget::itemChanged, this, &TSkTreeEx::ItemChanged);
-    connect(this, &QTreeWidget::currentItemChanged, this,
-            [this](QTreeWidgetItem* now, QTreeWidgetItem*) { CurrentChanged(now); });
+    // The current item and the selection move one after the other, in either order.
+    connect(this, &QTreeWidget::currentItemChanged, this, &TSkTreeEx::ChosenMayHaveChanged);
+    connect(this, &QTreeWidget::itemSelectionChanged, this, &TSkTreeEx::ChosenMayHaveChanged);
     TSkControl::Of(this);
 }
 
@@ -68,6 +69,7 @@ void TSkTreeEx::SetContent(const treefile::TTreeFile& file) {
     const bool wasBlocked = blockSignals(true);
     setUpdatesEnabled(false);
     clear();
+    Chosen = nullptr;
     Records.clear();
     ByItem.clear();
     ByLink.clear();
@@ -122,11 +124,17 @@ QString TSkTreeEx::SelectedLink() const {
     return d ? d->Link : QString();
 }
 
-void TSkTreeEx::CurrentChanged(QTreeWidgetItem* item) {
-    if (item && AutoExpand && item->childCount() > 0 && !Quiet)
-        item->setExpanded(true);
-    if (!Quiet)
-        emit SelectionChangedTo(item, item && item->isSelected());
+void TSkTreeEx::ChosenMayHaveChanged() {
+    QTreeWidgetItem* c = currentItem();
+    QTreeWidgetItem* now = c && c->isSelected() ? c : nullptr;
+    if (now == Chosen)
+        return;
+    Chosen = now;
+    if (Quiet)
+        return;
+    if (now && AutoExpand && now->childCount() > 0)
+        now->setExpanded(true);
+    emit SelectionChangedTo(now, now != nullptr);
 }
 
 void TSkTreeEx::GoToItem(QTreeWidgetItem* item) {

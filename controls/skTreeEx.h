@@ -68,8 +68,8 @@ public:
     void SelectPageName(const QString& name) override;
 
 signals:
-    // The user or a command (not a page followed) changed the selection; `selected` tells
-    // whether `item` is now selected.
+    // The user or a command (not a page followed) changed the selected item: `item` is the
+    // one now selected (nullptr, `selected` false: none).
     void SelectionChangedTo(QTreeWidgetItem* item, bool selected);
     // A key went down (Qt key code); Space does not reach the base tree.
     void KeyDown(int key);
@@ -87,12 +87,13 @@ protected:
 private:
     void ItemExpanded(QTreeWidgetItem* item);
     void ItemChanged(QTreeWidgetItem* item);
-    void CurrentChanged(QTreeWidgetItem* item);
+    void ChosenMayHaveChanged();
     void SetCheck(QTreeWidgetItem* item, bool v);
     std::vector<std::unique_ptr<TData>> Records;
     QHash<const QTreeWidgetItem*, TData*> ByItem;
-    QHash<QString, int> ByLink; // folded link -> first record
-    bool Accordion = false;     // collapsing the other branches now
-    bool Quiet = false;         // a page is being followed
-    bool PressMoved = false;    // the last mouse press changed the selection
+    QHash<QString, int> ByLink;        // folded link -> first record
+    bool Accordion = false;            // collapsing the other branches now
+    bool Quiet = false;                // a page is being followed
+    bool PressMoved = false;           // the last mouse press changed the selection
+    QTreeWidgetItem* Chosen = nullptr; // the selected current item last seen
 };

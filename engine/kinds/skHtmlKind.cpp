@@ -127,9 +127,12 @@ void htmlGoTop(TCommandCall& c) {
         h->SetDocPosition(0);
 }
 
+// A history menu's item: the linked trees follow as they do for back and forward.
 void htmlGoHistory(TCommandCall& c) {
-    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0)) {
         h->GoHistory(StrToInt(c.A1));
+        followHistory(h);
+    }
 }
 
 const TCommandRow Commands[] = {
