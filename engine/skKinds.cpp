@@ -3,8 +3,8 @@
 #include <array>
 
 // The registration table: one line per kind, naming the record (TKindModule) its file under
-// engine/kinds/ defines. The window hooks run in this order. Tree, tree_ex, flash, media,
-// image and gif come with their control classes.
+// engine/kinds/ defines. The window hooks run in this order. Flash, media, image and gif
+// come with their control classes.
 #define COURSE_KIND_MODULES(X)                                                                     \
     X(ButtonKind)                                                                                  \
     X(SpeedButtonKind)                                                                             \
@@ -27,6 +27,8 @@
     X(HtmlGridKind)                                                                                \
     X(ListImgKind)                                                                                 \
     X(DiagramKind)                                                                                 \
+    X(TreeKind)                                                                                    \
+    X(TreeExKind)                                                                                  \
     /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;

@@ -15,6 +15,7 @@
 #include "engine/skDispatch.h"
 #include "engine/skKinds.h"
 #include "engine/skMenus.h"
+#include "engine/skNavigation.h"
 #include "engine/skProperties.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -68,6 +69,7 @@ TSkStract::TSkStract(TSkForm* window, const QString& fileName) : QObject(nullptr
 }
 
 TSkStract::~TSkStract() {
+    navigation::Closing(*this); // the position and favourites, while the window still stands
     Ini.reset();
     CloseSplash();
     if (FWindow) {
@@ -230,6 +232,7 @@ void TSkStract::Build() {
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    navigation::Built(*this);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();
