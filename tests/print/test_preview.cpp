@@ -428,3 +428,33 @@ TEST_F(PrintTest, PageNumbersAreDrawnOnThePages) {
     EXPECT_FALSE(form->PageNumbersOn());
     EXPECT_EQ(draw(), plain);
 }
+
+TEST_F(PrintTest, SavesThePagesAsPdf) {
+    Load(PagesDocument(3));
+    auto form = Preview();
+    const QString plain = Course.win() + QStringLiteral("plain.pdf");
+    const QString numbered = Course.win() + QStringLiteral("numbered.pdf");
+    Dialogs.files = {plain};
+    form->PreviewAction(Command("save_pdf"));
+    ASSERT_EQ(Dialogs.filters, QStringList{"PDF (*.pdf)"});
+    // The engine's own PDF, with its text.
+    EXPECT_EQ(PdfInfo(hostfs::toNative(plain)).Pages, 3);
+    EXPECT_TRUE(PdfText(hostfs::toNative(plain)).contains(QStringLiteral("Page 3")));
+    // With page numbers the pages are pictures with the numbers on them.
+    form->PreviewAction(Command("num_page"));
+    Dialogs.files = {numbered};
+    form->show();
+    form->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
+    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    const QStringList pages =
+        PdfText(hostfs::toNative(numbered)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
+    ASSERT_EQ(PdfInfo(hostfs::toNative(numbered)).Pages, 3);
+    ASSERT_GE(pages.size(), 3);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(pages[i].simplified(), QString::number(i + 1));
+    // A cancelled save dialog writes nothing.
+    Dialogs.files.clear();
+    form->PreviewAction(Command("save_pdf"));
+    EXPECT_TRUE(Dialogs.texts().isEmpty());
+}
