@@ -7,6 +7,7 @@
 #include "archive/uPakIniFile.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
+#include "controls/skImage.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
 #include "controls/skSkin.h"
@@ -501,15 +502,16 @@ void TSkStract::ActivatePage() {
     ShowMaxButtons(FWindow->SkinFrame->WindowState() == TWindowState::wsMaximized);
 }
 
-// Image controls answer these by name once their kind exists.
 void TSkStract::SuspendImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "SuspendScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->SuspendScale();
 }
 
 void TSkStract::ResumeImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "ResumeScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->ResumeScale();
 }
 
 // --- the property pass, the dispatcher, menus and hints ----------------------------------
