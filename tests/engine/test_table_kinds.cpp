@@ -17,6 +17,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QWebEngineView>
 #include <memory>
 
 namespace {
@@ -236,6 +237,7 @@ TEST_F(TableKindsTest, StripClicksKeysButtonsAndHints) {
     THtmlViewer* v = s->View()->Viewer();
     ASSERT_TRUE(idle(v));
 
+    const QString a = (course.win() + QStringLiteral("pics\\a.jpg")).toLower();
     const QString b = (course.win() + QStringLiteral("pics\\b.jpg")).toLower();
     const QString c = (course.win() + QStringLiteral("pics\\c.jpg")).toLower();
     // A click on the second thumbnail sends its target after the prefix.
@@ -256,6 +258,14 @@ TEST_F(TableKindsTest, StripClicksKeysButtonsAndHints) {
     handed.clear();
     prev->click();
     EXPECT_EQ(handed, QStringList{QStringLiteral("show*") + b});
+    // The arrow keys in the page step too.
+    handed.clear();
+    QWidget* surface = v->WebView()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    QTest::keyClick(surface, Qt::Key_Left);
+    EXPECT_EQ(handed, QStringList{QStringLiteral("show*") + a});
+    QTest::keyClick(surface, Qt::Key_Right);
+    EXPECT_EQ(handed, (QStringList{QStringLiteral("show*") + a, QStringLiteral("show*") + b}));
 
     // The page follows: the current thumbnail is framed red.
     ASSERT_TRUE(idle(v));
@@ -292,4 +302,24 @@ TEST_F(TableKindsTest, StripReportsTheLinkUnderThePointer) {
     RunPageScript(v, QStringLiteral("document.body.dispatchEvent(new MouseEvent('mouseover', "
                                     "{bubbles: true})), 1"));
     EXPECT_TRUE(WaitUntil([&] { return s->View()->toolTip().isEmpty(); }));
+
+    // The pointer itself over the thumbnail: the hint and the zoom cursor.
+    const QVariantList at = RunPageScript(v, QStringLiteral("(function () {"
+                                                            "var r = document.querySelector('a "
+                                                            "img').getBoundingClientRect();"
+                                                            "return [r.left + r.width / 2, r.top "
+                                                            "+ r.height / 2]; })()"))
+                                .toList();
+    ASSERT_EQ(at.size(), 2);
+    QWidget* surface = v->WebView()->focusProxy();
+    ASSERT_NE(surface, nullptr);
+    // A page drops input until it has shown its first frames: move again until it tells.
+    auto hovered = [&] { return s->View()->toolTip() == QStringLiteral("Подсказка"); };
+    for (int i = 0; i < 40 && !hovered(); ++i) {
+        QTest::mouseMove(surface, QPoint(5, 70));
+        QTest::mouseMove(surface, QPoint(at[0].toInt(), at[1].toInt()));
+        WaitUntil(hovered, 500);
+    }
+    EXPECT_TRUE(hovered());
+    EXPECT_TRUE(WaitUntil([&] { return surface->cursor().shape() == Qt::BitmapCursor; }, 3000));
 }
