@@ -272,12 +272,18 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
                     QStringLiteral(" имеет неизвестный тип ") + type);
         return nullptr;
     }
-    QWidget* w = module->Make(*this, parent, section);
-    w->setObjectName(section);
-    SkCtl(w);
-    // Shown unless a key hides it: a child made after its window is on screen would
-    // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
-    w->show();
+    QWidget* w;
+    {
+        // The show below polishes the new widget with its name and skin object: the kind's
+        // own skin object needs no polish of its own before it.
+        TSkControl::TPolishHold hold;
+        w = module->Make(*this, parent, section);
+        w->setObjectName(section);
+        SkCtl(w);
+        // Shown unless a key hides it: a child made after its window is on screen would
+        // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
+        w->show();
+    }
     SetProperty(w, section, type);
     if (module->Prepare)
         module->Prepare(*this, w);
