@@ -4,10 +4,13 @@
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
 #include "controls/skWindowValues.h"
+#include "engine/kinds/skTreeKind.h"
 #include "engine/skKinds.h"
+#include "engine/skPrintDescription.h"
 #include "engine/skProperties.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "print/uPrintViewer.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
@@ -17,10 +20,6 @@
 using properties::IsKey;
 
 namespace {
-
-ILinkedTree* linkedTree(QObject* o) {
-    return dynamic_cast<ILinkedTree*>(o);
-}
 
 // The view's own visibility, as the history and clipboard commands ask for it.
 bool shown(TSkHtml* h) {
@@ -62,9 +61,11 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "color")) {
         h->Viewer()->SetDefBackground(properties::KeyColor(value));
     } else if (IsKey(key, "link_tree_ex")) {
-        h->LinkedTreeEx = linkedTree(e.FindOfKind(value, TKind::TreeEx));
+        if (QObject* t = e.FindOfKind(value, TKind::TreeEx))
+            LinkTreeToHtml(h, t, true);
     } else if (IsKey(key, "link_tree")) {
-        h->LinkedTree = linkedTree(e.FindOfKind(value, TKind::Tree));
+        if (QObject* t = e.FindOfKind(value, TKind::Tree))
+            LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "label_title")) {
         h->TitleLabel = qobject_cast<QWidget*>(e.FindOfKind(value, TKind::Label));
     } else if (IsKey(key, "font_name")) {
@@ -128,10 +129,32 @@ void htmlGoTop(TCommandCall& c) {
         h->SetDocPosition(0);
 }
 
+// A history menu's item: the linked trees follow as they do for back and forward.
 void htmlGoHistory(TCommandCall& c) {
-    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0)) {
         h->GoHistory(StrToInt(c.A1));
+        followHistory(h);
+    }
 }
+
+void htmlPrint(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        PrintViewer(h->Viewer());
+}
+
+void htmlPreview(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        PreviewViewer(c.Engine.Window(), h->Viewer());
+}
+
+// Needs no printer: a teacher without one can still hand a page out.
+void htmlSavePdf(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        SaveViewerPdf(c.Engine.Window(), h->Viewer());
+}
+
+// Every program with html views can preview them: the preview's window is built here.
+[[maybe_unused]] const bool PreviewBuilder = (InstallPrintDescription(), true);
 
 const TCommandRow Commands[] = {
     {"html_load", htmlLoad},
@@ -141,6 +164,9 @@ const TCommandRow Commands[] = {
     {"html_sel_all", htmlSelAll},
     {"html_go_top", htmlGoTop},
     {"html_go_history", htmlGoHistory},
+    {"html_print", htmlPrint},
+    {"html_preview", htmlPreview},
+    {"html_save_pdf", htmlSavePdf},
 };
 
 } // namespace

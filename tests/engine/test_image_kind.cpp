@@ -7,6 +7,7 @@
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
+#include "controls/uCourseMessage.h"
 #include "engine/skUseStract.h"
 #include "support/DialogRecorder.h"
 #include "util/uDesktop.h"
@@ -19,6 +20,15 @@
 #include <memory>
 
 namespace {
+
+// Before any print code asks: the print scheduler's socket leads nowhere, so this test
+// program knows no printer.
+const bool kNoPrinter = [] {
+    qputenv("CUPS_SERVER", "/nonexistent/course-image-tests.sock");
+    qunsetenv("PRINTER");
+    qunsetenv("LPDEST");
+    return true;
+}();
 
 QImage picture(int w, int h) {
     QImage img(w, h, QImage::Format_RGB32);
@@ -225,11 +235,27 @@ TEST_F(ImageKindTest, SavedAsJpegOfQuality90AtItsNaturalSize) {
     EXPECT_EQ(QDir(course.dir.path()).entryList({"*.jpg"}).size(), 1);
 }
 
+// The picture's page goes to the page printer's preview, which says when there is no
+// printer.
+TEST_F(ImageKindTest, PrintingWithoutAPrinterSaysSo) {
+    ASSERT_TRUE(kNoPrinter);
+    QStringList messages;
+    const TCourseMessageShower previous =
+        SetCourseMessageShower([&](const QString& text, const QFont*) { messages << text; });
+    build(QStringLiteral("scale=1\r\nload=img\\lake.jpg\r\n"));
+    engine->RunCommand(QStringLiteral("img_print*img"));
+    SetCourseMessageShower(previous);
+    EXPECT_EQ(messages, QStringList{QString::fromUtf8("Принтер не найден")});
+    EXPECT_TRUE(dialogs.windows.isEmpty());
+}
+
 TEST_F(ImageKindTest, TheWallpaperIsTheNaturalPicture) {
     QTemporaryDir home;
     const QByteArray dataHome = qgetenv("XDG_DATA_HOME");
     qputenv("XDG_DATA_HOME", home.path().toLocal8Bit());
     TSettings::SetStoreOverride(home.filePath(QStringLiteral("settings.ini")));
+    const QByteArray desktopName = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME"); // its adapter asks the runner below
     std::vector<desktop::Command> ran;
     const desktop::Runner previous =
         desktop::SetRunner([&](const desktop::Command& c, QByteArray*) {
@@ -243,6 +269,11 @@ TEST_F(ImageKindTest, TheWallpaperIsTheNaturalPicture) {
     QImage written(hostfs::toNative(WindowsDir() + QStringLiteral("wallp.bmp")), "BMP");
     EXPECT_EQ(written.size(), QSize(640, 400));
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
+    bool named = false;
+    for (const desktop::Command& c : ran)
+        named = named || c.Args.join(' ').contains(QLatin1String("wallp.bmp"));
+    EXPECT_TRUE(named);
+    qputenv("XDG_CURRENT_DESKTOP", desktopName);
     if (dataHome.isNull())
         qunsetenv("XDG_DATA_HOME");
     else
