@@ -199,6 +199,13 @@ bool FlashEmulatorInstalled() {
     return QFileInfo::exists(QDir(FlashEmulatorFolder()).filePath(QStringLiteral("ruffle.js")));
 }
 
+bool PrepareFlashPlayer() {
+    if (!FlashEmulatorInstalled())
+        return false;
+    CourseSchemeHandler().AddOwnFolder(emulatorWinFolder());
+    return true;
+}
+
 // --- the page and its bridge ------------------------------------------------------------
 
 // Off unless asked for: the emulator reports much that is no fault (no WebGL here, ...).
