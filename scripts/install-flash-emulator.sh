@@ -23,7 +23,10 @@ fi
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
-(cd "$work" && npm pack --silent "@ruffle-rs/ruffle@$VERSION" >/dev/null)
+if ! (cd "$work" && npm pack --silent "@ruffle-rs/ruffle@$VERSION" >/dev/null); then
+    echo "install-flash-emulator: the registry did not give the package; flash movies will show a message instead" >&2
+    exit 0
+fi
 tarball=$(ls "$work"/*.tgz)
 actual="sha512-$(python3 -c 'import base64,hashlib,sys; print(base64.b64encode(hashlib.sha512(open(sys.argv[1],"rb").read()).digest()).decode())' "$tarball")"
 if [ "$actual" != "$INTEGRITY" ]; then

@@ -81,6 +81,17 @@ TEST_F(SampleMedia, TheMoviesButtonWritesIntoTheWindow) {
     ASSERT_TRUE(WaitUntil([&] { return f->MovieReady() && f->FrameControl(); }, 30000))
         << f->Problem().toStdString();
     ASSERT_TRUE(WaitUntil([&] { return f->CurrentFrame() > 3; }, 10000)); // it plays
+    // With LockMouseClick the releases never reach the movie: its button does nothing.
+    f->LockMouseClick = true;
+    int clicks = 0;
+    f->OnClick = [&] { ++clicks; };
+    for (int i = 0; i < 8; ++i) {
+        clickMovie(f, QPointF(262, 21));
+        QTest::qWait(150);
+    }
+    EXPECT_GE(clicks, 8); // the control's own click still comes
+    EXPECT_EQ(label->FullCaption, QStringLiteral("Нажмите оранжевую кнопку в фильме"));
+    f->LockMouseClick = false;
     // The orange button at the top right of the stage: fscommand "label".
     ASSERT_TRUE(WaitUntil(
         [&] {
