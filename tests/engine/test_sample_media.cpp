@@ -14,6 +14,8 @@
 #include "engine/skCursors.h"
 #include "engine/skUseStract.h"
 #include "html/skFlash.h"
+#include "html/skHTML.h"
+#include "html/uHtmlViewer.h"
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
 
@@ -137,6 +139,20 @@ TEST_F(SampleMedia, VideoSoundGifAndPicture) {
     EXPECT_EQ(lake->Picture().size(), fitted);
     EXPECT_EQ(lake->pos(),
               QPoint((frame.width() - fitted.width()) / 2, (frame.height() - fitted.height()) / 2));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+// The page's link to the movie: "swf*" with its path, run by the engine, opens the movie
+// window.
+TEST_F(SampleMedia, APagesMovieLinkOpensTheMovieWindow) {
+    auto* page = find<TSkHtml>("html_links");
+    ASSERT_TRUE(page);
+    ASSERT_TRUE(WaitUntil([&] { return !page->Viewer()->IsLoading(); }, 20000));
+    dialogs.windowResults.push_back(2); // closes it at once
+    ClickInPage(page->Viewer(), QStringLiteral("document.getElementById('film')"));
+    ASSERT_TRUE(WaitUntil([&] { return !dialogs.windows.isEmpty(); }, 10000));
+    EXPECT_EQ(dialogs.windows, QStringList{QStringLiteral("movie_window")});
+    EXPECT_TRUE(handed.isEmpty()) << handed.join(u'|').toStdString(); // not handed on
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
 }
 
