@@ -100,7 +100,9 @@ protected:
 private:
     void SelectionChanged();
     void RunClick();
-    std::vector<TNodeRecord> Records;  // in file order
-    QHash<QString, int> ByLink;        // folded link -> first record
+    std::vector<TNodeRecord> Records; // in file order
+    // Folded link -> first record, made at the first lookup after a load.
+    mutable QHash<QString, int> ByLink;
+    mutable bool Indexed = false;
     QTreeWidgetItem* Chosen = nullptr; // the selected node last seen
 };
