@@ -103,6 +103,12 @@ QListWidget::item:selected { background: #2f6fde; color: #ffffff; }
 QListWidget::item:hover:!selected { background: #eef3fd; }
 QListWidget:disabled, QListWidget::item:disabled { background: #f1f3f6; color: #9aa3b2; }
 
+QTreeView { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 4px;
+  outline: none; }
+QTreeView[bordur="false"] { border: none; border-radius: 0; }
+QTreeView::item { padding: 3px 2px; }
+QTreeView::item:hover:!selected { background: #eef3fd; }
+
 QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 8px; }
 QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px;
   border: 1px solid #aab3c2; background: #ffffff; }

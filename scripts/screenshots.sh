@@ -1,6 +1,6 @@
 #!/bin/sh
-# Takes the tutor screens' screenshots into docs/screenshots/ (instruction, test, answer,
-# journal, sound): builds courseplayer-probe, the sample course and the e2e tests, then
+# Takes the screenshots into docs/screenshots/: the tutor screens (instruction, test, answer,
+# journal, sound) and the content trees (contents, favorites, guide): builds courseplayer-probe, the sample course and the e2e tests, then
 # drives the player under xvfb-run, with openbox as the window manager when installed.
 #
 #   scripts/screenshots.sh            into docs/screenshots/
