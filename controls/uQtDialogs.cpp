@@ -3,13 +3,43 @@
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QStandardPaths>
 
 namespace {
 QString caption(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+// Where a file dialog starts: the user's pictures folder for pictures, the documents
+// folder otherwise (never the folder the program happened to be started in). The folder
+// the user last chose wins for the rest of the session.
+QString& lastFolder() {
+    static QString dir;
+    return dir;
+}
+
+QString startFolder(const QString& filter) {
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
+    static const QRegularExpression pictures(QStringLiteral("\\*\\.(jpe?g|bmp|png|gif|tiff?)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto kind = pictures.match(filter).hasMatch() ? QStandardPaths::PicturesLocation
+                                                        : QStandardPaths::DocumentsLocation;
+    for (const QString& dir : QStandardPaths::standardLocations(kind))
+        if (QFileInfo(dir).isDir())
+            return dir;
+    return QDir::homePath();
+}
+
+void remember(const QString& native) {
+    if (!native.isEmpty())
+        lastFolder() = QFileInfo(native).absolutePath();
 }
 } // namespace
 
@@ -52,12 +82,20 @@ int QtDialogs::question(const QString& text, const QString& title) {
 }
 
 QString QtDialogs::openFile(const QString& filter, const QString& title) {
-    QString native = QFileDialog::getOpenFileName(nullptr, title, {}, filter);
+    QString native = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                  startFolder(filter), filter);
+    remember(native);
     return native.isEmpty() ? QString() : hostfs::fromNative(native);
 }
 
 QString QtDialogs::saveFile(const QString& filter, const QString& defaultName,
                             const QString& title) {
-    QString native = QFileDialog::getSaveFileName(nullptr, title, defaultName, filter);
+    // A bare default name goes into the start folder; one with a folder stays as given.
+    QString start = defaultName;
+    if (QFileInfo(defaultName).isRelative())
+        start = QDir(startFolder(filter)).filePath(defaultName);
+    QString native =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start, filter);
+    remember(native);
     return native.isEmpty() ? QString() : hostfs::fromNative(native);
 }

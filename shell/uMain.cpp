@@ -80,7 +80,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
         }
     }
     // 3. A missing archive means files from disk.
-    MountArchive(ProgramPath("interface.dat"));
+    MountArchive(CourseArchivePath());
     // 4. Qt's hint font is Unicode: no character set to choose. 5. The movie player comes
     // with the media controls.
     // 6. Options and test plan.
