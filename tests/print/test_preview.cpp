@@ -458,3 +458,30 @@ TEST_F(PrintTest, SavesThePagesAsPdf) {
     form->PreviewAction(Command("save_pdf"));
     EXPECT_TRUE(Dialogs.texts().isEmpty());
 }
+
+TEST_F(PrintTest, LayoutReportsFormattingThenEachPageAndStopsWhereAsked) {
+    Load(PagesDocument(3));
+    TPagePrinter pages;
+    QList<int> seen;
+    ASSERT_EQ(pages.Layout(Viewer.get(), [&](int p, bool&) { seen << p; }), TPrintResult::Done);
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen.first(), 0);
+    EXPECT_EQ(seen.mid(seen.size() - 3), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(pages.PageCount(), 3);
+
+    // A stop at page 2 of a new layout keeps the pages there were.
+    Load(PagesDocument(5));
+    seen.clear();
+    EXPECT_EQ(pages.Layout(Viewer.get(),
+                           [&](int p, bool& stop) {
+                               seen << p;
+                               stop = p == 2;
+                           }),
+              TPrintResult::Cancelled);
+    EXPECT_EQ(seen.last(), 2);
+    EXPECT_EQ(pages.PageCount(), 3);
+    // A stop while the engine lays out ends the wait at once.
+    EXPECT_EQ(pages.Layout(Viewer.get(), [](int, bool& stop) { stop = true; }),
+              TPrintResult::Cancelled);
+    EXPECT_EQ(pages.PageCount(), 3);
+}
