@@ -71,6 +71,7 @@ private:
 namespace {
 
 int NextOrder = 0;
+int PolishHolds = 0;
 
 // Hidden on purpose, not merely waiting for a hidden parent to be shown.
 bool ExplicitlyHidden(const QWidget* w) {
@@ -503,9 +504,22 @@ void TSkControl::SetThemeLink(TTeThemeLink* link) {
 }
 
 void TSkControl::RefreshSkin() {
+    // Under a hold, a widget not polished yet is left to the show that follows its making,
+    // which polishes it with the skin object it has then: computing its rules here as well
+    // would double the cost of every control of a window.
+    if (PolishHolds > 0 && !W->testAttribute(Qt::WA_WState_Polished))
+        return;
     W->style()->unpolish(W);
     W->style()->polish(W);
     W->update();
+}
+
+TSkControl::TPolishHold::TPolishHold() {
+    ++PolishHolds;
+}
+
+TSkControl::TPolishHold::~TPolishHold() {
+    --PolishHolds;
 }
 
 void TSkControl::UpdateOwnStyle() {

@@ -128,6 +128,16 @@ public:
     void SetThemeLink(TTeThemeLink* link);
     // Re-applies the style sheet after the skin object or link changed.
     void RefreshSkin();
+    // While one stands, RefreshSkin skips widgets not polished yet; their maker must show
+    // (or polish) each before anything reads its look. A window's builder holds it while a
+    // kind makes its widget, which is shown right after.
+    class TPolishHold {
+    public:
+        TPolishHold();
+        ~TPolishHold();
+        TPolishHold(const TPolishHold&) = delete;
+        TPolishHold& operator=(const TPolishHold&) = delete;
+    };
 
     // --- layout ----------------------------------------------------------------------
     // Runs the layout pass of `parent` over its controlled children now.

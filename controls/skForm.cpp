@@ -3,6 +3,7 @@
 #include "controls/skControl.h"
 #include "controls/skFrame.h"
 #include "controls/skSkin.h"
+#include "controls/skWindowOrigin.h"
 #include "util/uDialogs.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
@@ -245,6 +246,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
     TKeyPreview::Install();
+    InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);
     SkinFrame = new TTeForm(this);
     SkinFrame->SetSystemMenu(DefaultMenu);
@@ -300,6 +302,7 @@ bool TSkForm::StartDrag(QObject*, Qt::MouseButton button, Qt::KeyboardModifiers,
         return false;
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    SyncWindowOrigin(this); // the move starts from where the pointer really is
     if (QWindow* w = windowHandle())
         w->startSystemMove();
     return true;

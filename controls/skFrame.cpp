@@ -1,5 +1,7 @@
 #include "controls/skFrame.h"
 
+#include "controls/skWindowOrigin.h"
+
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
@@ -106,8 +108,10 @@ void TTeFrameBar::paintEvent(QPaintEvent*) {
 }
 
 void TTeFrameBar::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && !Window->isMaximized() && Window->windowHandle())
+    if (e->button() == Qt::LeftButton && !Window->isMaximized() && Window->windowHandle()) {
+        SyncWindowOrigin(Window); // the move starts from where the pointer really is
         Window->windowHandle()->startSystemMove();
+    }
 }
 
 void TTeFrameBar::mouseDoubleClickEvent(QMouseEvent* e) {
@@ -129,6 +133,8 @@ TTeResizeGrip::TTeResizeGrip(QWidget* window, Qt::Edges edges) : QWidget(window)
 }
 
 void TTeResizeGrip::mousePressEvent(QMouseEvent* e) {
-    if (e->button() == Qt::LeftButton && window()->windowHandle())
+    if (e->button() == Qt::LeftButton && window()->windowHandle()) {
+        SyncWindowOrigin(this);
         window()->windowHandle()->startSystemResize(Edges);
+    }
 }

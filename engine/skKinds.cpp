@@ -3,8 +3,7 @@
 #include <array>
 
 // The registration table: one line per kind, naming the record (TKindModule) its file under
-// engine/kinds/ defines. The window hooks run in this order. Flash, media, image, gif,
-// list_img, grid, html_grid and diagram come with their control classes.
+// engine/kinds/ defines. The window hooks run in this order.
 #define COURSE_KIND_MODULES(X)                                                                     \
     X(ButtonKind)                                                                                  \
     X(SpeedButtonKind)                                                                             \
@@ -23,8 +22,16 @@
     X(PicKind)                                                                                     \
     X(SpinEditKind)                                                                                \
     X(HtmlKind)                                                                                    \
+    X(GridKind)                                                                                    \
+    X(HtmlGridKind)                                                                                \
+    X(ListImgKind)                                                                                 \
+    X(DiagramKind)                                                                                 \
     X(TreeKind)                                                                                    \
     X(TreeExKind)                                                                                  \
+    X(FlashKind)                                                                                   \
+    X(MediaKind)                                                                                   \
+    X(GifKind)                                                                                     \
+    X(ImageKind)                                                                                   \
     /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;

@@ -16,7 +16,11 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QScreen>
 #include <QToolTip>
+
+#include <algorithm>
+#include <limits>
 
 namespace properties {
 
@@ -56,6 +60,78 @@ void applyCommonKey(const TKindModule* kind, QWidget* w, const QString& key, con
         c->SetAlign(ParseAlign(value));
     else if (IsKey(key, "anchor"))
         ApplyAnchorText(w, value);
+}
+
+// --- placement values --------------------------------------------------------------------
+
+// A number as StrToInt reads it, of any length: too long for an int, it is the far end of
+// its sign's side. False for text that is not a number.
+bool readWide(const QString& text, qint64& value) {
+    int v = 0;
+    if (TryStrToInt(text, v)) {
+        value = v;
+        return true;
+    }
+    const qsizetype n = text.size();
+    qsizetype i = 0;
+    while (i < n && text[i] == u' ')
+        ++i;
+    bool negative = false;
+    if (i < n && (text[i] == u'-' || text[i] == u'+'))
+        negative = text[i++] == u'-';
+    bool hex = false;
+    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
+        hex = true;
+        ++i;
+    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
+        hex = true;
+        i += 2;
+    }
+    if (i == n)
+        return false;
+    for (; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        const bool digit = (c >= u'0' && c <= u'9') ||
+                           (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
+        if (!digit)
+            return false;
+    }
+    value = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
+    return true;
+}
+
+// One number field clamped to [lo, hi]; text that is not a number stays as it is.
+QString clampField(const QString& field, qint64 lo, qint64 hi, bool& absurd) {
+    qint64 v = 0;
+    if (!readWide(field, v))
+        return field;
+    if (v < -kMaxExtent || v > kMaxExtent)
+        absurd = true;
+    if (v >= lo && v <= hi)
+        return field;
+    return QString::number(std::clamp(v, lo, hi));
+}
+
+// `text` cut at `sep`, the fields from `first` to `last` clamped to ±kMaxExtent.
+QString clampFields(const QString& text, QChar sep, int first, int last, bool& absurd) {
+    QStringList fields = text.split(sep, Qt::KeepEmptyParts);
+    for (int i = first; i <= last && i < fields.size(); ++i)
+        fields[i] = clampField(fields[i], -kMaxExtent, kMaxExtent, absurd);
+    return fields.join(sep);
+}
+
+bool isPlacementKey(const QString& key) {
+    static const char* const names[] = {"left",      "top",       "width",      "height",
+                                        "min_width", "max_width", "min_height", "max_height"};
+    return std::any_of(std::begin(names), std::end(names),
+                       [&](const char* n) { return IsKey(key, n); });
+}
+
+// A clamped key's report: the section, the key, the value written and the value taken.
+void reportClamped(TSkStract& e, const QString& section, const QString& key, const QString& value,
+                   const QString& taken) {
+    e.ReportError(QStringLiteral("SetProperty. %1: %2=%3 вне пределов экрана, взято %4")
+                      .arg(section, key, value, taken));
 }
 
 // --- the window ----------------------------------------------------------------------------
@@ -158,10 +234,20 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     TPakIniFile* ini = e.Reader();
     const QStringList keys = ini->ReadSection(section);
     TSkForm* f = e.Window();
+    const QRect desktop = DesktopRect();
+    // Placement values clamped once, as they are read, whichever pass applies them.
+    QStringList values;
+    for (const QString& k : keys) {
+        const QString written = ini->ReadString(section, k, QString());
+        bool absurd = false;
+        values << ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd);
+        if (absurd)
+            reportClamped(e, section, k, written, values.last());
+    }
     // Common pass, last key first; align and anchor mean nothing for a window.
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         const QString key = keys[i].toLower();
-        const QString value = ini->ReadString(section, keys[i], QString());
+        const QString& value = values[i];
         guarded([&] {
             if (IsKey(key, "enabled"))
                 f->setEnabled(ParseBool(value, true));
@@ -172,10 +258,8 @@ void applyFormKeys(TSkStract& e, const QString& section) {
                 applyFormKey(e, key, value); // the same effect as in the window's own table
         });
     }
-    for (const QString& k : keys) {
-        const QString value = ini->ReadString(section, k, QString());
-        guarded([&] { applyFormKey(e, k.toLower(), value); });
-    }
+    for (qsizetype i = 0; i < keys.size(); ++i)
+        guarded([&] { applyFormKey(e, keys[i].toLower(), values[i]); });
 }
 
 } // namespace
@@ -196,19 +280,80 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
         return;
     const TKindModule* module = KindModule(kind);
     TSkControl* c = SkCtl(w);
+    // Placement values clamped once, as they are read, whichever pass applies them.
+    QStringList values;
+    for (const QString& k : keys) {
+        const QString written = ini->ReadString(section, k, QString());
+        bool absurd = false;
+        values << ClampPlacement(k.toLower(), written, &absurd);
+        if (absurd)
+            reportClamped(e, section, k, written, values.last());
+    }
     const TAnchors remembered = c->Anchors();
     c->SetAnchors(0);
-    for (qsizetype i = keys.size() - 1; i >= 0; --i) {
-        const QString value = ini->ReadString(section, keys[i], QString());
-        guarded([&] { applyCommonKey(module, w, keys[i].toLower(), value); });
-    }
+    for (qsizetype i = keys.size() - 1; i >= 0; --i)
+        guarded([&] { applyCommonKey(module, w, keys[i].toLower(), values[i]); });
     if (module && module->ApplyKey)
-        for (const QString& k : keys) {
-            const QString value = ini->ReadString(section, k, QString());
-            guarded([&] { module->ApplyKey(e, w, k.toLower(), value); });
-        }
+        for (qsizetype i = 0; i < keys.size(); ++i)
+            guarded([&] { module->ApplyKey(e, w, keys[i].toLower(), values[i]); });
     if (remembered != 0 && c->Anchors() == 0)
         c->SetAnchors(remembered);
+}
+
+// --- placement values ----------------------------------------------------------------------
+
+QString ClampPlacement(const QString& key, const QString& value, bool* absurd) {
+    bool beyond = false;
+    QString out = value;
+    if (IsKey(key, "anchor")) {
+        out = clampFields(value, QLatin1Char(' '), 0, 3, beyond);
+    } else if (isPlacementKey(key)) {
+        const qsizetype pc = value.indexOf(QLatin1Char('%'));
+        if (pc >= 0 && (IsKey(key, "width") || IsKey(key, "height"))) {
+            bool percentBeyond = false;
+            out = clampField(value.left(pc), -kMaxPercent, kMaxPercent, percentBeyond) +
+                  value.mid(pc);
+            beyond = out != value;
+        } else {
+            out = clampField(value, -kMaxExtent, kMaxExtent, beyond);
+        }
+    }
+    if (absurd)
+        *absurd = beyond;
+    return out;
+}
+
+QString ClampWindowPlacement(const QString& key, const QString& value, const QRect& desktop,
+                             const QSize& size, bool* absurd) {
+    bool beyond = false;
+    QString out = value;
+    if (IsKey(key, "splash")) {
+        out = clampFields(value, QLatin1Char('*'), 2, 5, beyond);
+    } else if (IsKey(key, "width") || IsKey(key, "min_width")) {
+        out = clampField(value, -kMaxExtent, desktop.width(), beyond);
+    } else if (IsKey(key, "height") || IsKey(key, "min_height")) {
+        out = clampField(value, -kMaxExtent, desktop.height(), beyond);
+    } else if (IsKey(key, "left") || IsKey(key, "top")) {
+        out = clampField(value, -kMaxExtent, kMaxExtent, beyond);
+        if (beyond) {
+            // Still on the desktop, whole where it fits.
+            const bool left = IsKey(key, "left");
+            const int lo = left ? desktop.left() : desktop.top();
+            const int room =
+                left ? desktop.width() - size.width() : desktop.height() - size.height();
+            out = clampField(value, lo, lo + std::max(room, 0), beyond);
+        }
+    }
+    if (absurd)
+        *absurd = beyond;
+    return out;
+}
+
+QRect DesktopRect() {
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        if (!s->virtualGeometry().isEmpty())
+            return s->virtualGeometry();
+    return QRect(0, 0, kMaxExtent, kMaxExtent);
 }
 
 // --- shared key effects ----------------------------------------------------------------

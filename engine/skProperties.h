@@ -9,6 +9,7 @@
 // goes on.
 
 #include <QColor>
+#include <QRect>
 #include <QString>
 
 class QObject;
@@ -19,6 +20,30 @@ namespace properties {
 
 // Applies the keys of `section` to `control`, or (type "form") to the engine's window.
 void Apply(TSkStract& engine, QObject* control, const QString& section, const QString& type);
+
+// --- placement values ----------------------------------------------------------------------
+//
+// Placement keys hold pixels: left, top, width, height, min_width, max_width, min_height,
+// max_height, the four distances of anchor and the bar fields (x*y*w*h) of splash. A number
+// beyond any screen would overflow the sums made of it and ask Qt for a window no memory
+// holds, so each is clamped when its key is read, before any widget sees it: to
+// ±kMaxExtent for controls (percent sizes of panels to ±kMaxPercent), and for the window
+// its sizes to the desktop's and an absurd position onto it. Numbers beyond ±kMaxExtent
+// (or the int range) are absurd and reported; a window larger than the desktop is only made
+// to fit, as the desktop's own window manager would. Text that is not a number is left for
+// the key's own conversion error.
+
+inline constexpr int kMaxExtent = 16384;
+inline constexpr int kMaxPercent = 1000;
+
+// The value of a control's key `key` (lower case) with its numbers clamped; `absurd` is set
+// when one lay beyond ±kMaxExtent. Other keys come back as they are.
+QString ClampPlacement(const QString& key, const QString& value, bool* absurd = nullptr);
+// The same for a key of the window, whose size is `size` and whose desktop is `desktop`.
+QString ClampWindowPlacement(const QString& key, const QString& value, const QRect& desktop,
+                             const QSize& size, bool* absurd = nullptr);
+// The desktop of every screen; kMaxExtent square where there is no screen.
+QRect DesktopRect();
 
 // --- shared key effects ----------------------------------------------------------------
 

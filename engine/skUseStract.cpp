@@ -7,6 +7,7 @@
 #include "archive/uPakIniFile.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
+#include "controls/skImage.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
 #include "controls/skSkin.h"
@@ -275,12 +276,18 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
                     QStringLiteral(" имеет неизвестный тип ") + type);
         return nullptr;
     }
-    QWidget* w = module->Make(*this, parent, section);
-    w->setObjectName(section);
-    SkCtl(w);
-    // Shown unless a key hides it: a child made after its window is on screen would
-    // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
-    w->show();
+    QWidget* w;
+    {
+        // The show below polishes the new widget with its name and skin object: the kind's
+        // own skin object needs no polish of its own before it.
+        TSkControl::TPolishHold hold;
+        w = module->Make(*this, parent, section);
+        w->setObjectName(section);
+        SkCtl(w);
+        // Shown unless a key hides it: a child made after its window is on screen would
+        // otherwise stay hidden, and show-or-hide toggles would read it as hidden.
+        w->show();
+    }
     SetProperty(w, section, type);
     if (module->Prepare)
         module->Prepare(*this, w);
@@ -495,15 +502,16 @@ void TSkStract::ActivatePage() {
     ShowMaxButtons(FWindow->SkinFrame->WindowState() == TWindowState::wsMaximized);
 }
 
-// Image controls answer these by name once their kind exists.
 void TSkStract::SuspendImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "SuspendScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->SuspendScale();
 }
 
 void TSkStract::ResumeImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "ResumeScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->ResumeScale();
 }
 
 // --- the property pass, the dispatcher, menus and hints ----------------------------------

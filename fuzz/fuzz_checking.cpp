@@ -8,7 +8,6 @@
 #include "tutor/uChecking.h"
 #include "util/uCodePage.h"
 
-#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,26 +28,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (CheckAnswer(right, QStringLiteral(" ") + given + QStringLiteral("\t "), sep) != ok)
         __builtin_trap();
-    // Known and open (fuzz/findings/fuzz_checking-learner-answer-of-separators): in "$1" mode
-    // the learner's answer is the first alternative that is not blank, even when it holds
-    // nothing but separators, so it is never right. Such answers are left out until mended.
-    // Also open (fuzz/findings/fuzz_checking-learner-answer-after-tab): a tab or line break
-    // after the mode prefix is trimmed off the learner's answer but kept in the right one.
-    const bool otherBlank = std::any_of(
-        right.begin(), right.end(), [](QChar c) { return c.isSpace() && c != QLatin1Char(' '); });
-    const QString learner = LearnerAnswer(right);
-    QString cut = learner;
-    cut.remove(sep.trimmed().isEmpty() ? QStringLiteral(",") : sep.trimmed());
-    if (ok && !otherBlank && !cut.trimmed().isEmpty() && !CheckAnswer(right, learner, sep))
+    if (ok && !CheckAnswer(right, LearnerAnswer(right, sep), sep))
         __builtin_trap();
 
     const int n = size ? data[0] : 0, q = size > 1 ? data[1] : 0;
     const QString a = MarkFor(n, q), b = MarkFor(q, n);
     TestMark(a, b, n, q);
-    // Known and open (fuzz/findings/fuzz_checking-test-mark-overflow): two part marks of ten
-    // digits overflow their sum. Marks come from MarkFor in the player; longer ones are left
-    // out here until mended.
-    if (given.size() <= 9 && sep.size() <= 9)
-        TestMark(given, sep, n, q);
+    TestMark(given, sep, n, q);
     return 0;
 }

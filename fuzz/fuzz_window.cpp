@@ -4,9 +4,8 @@
 // descriptions (the seeds) name are read as they are in the player.
 //
 // Left out, and the input refused: sections of the html kinds, whose web engine cannot run
-// under the fuzzer's sanitizers in one process, and numbers beyond what a screen holds,
-// which description files still hand to Qt unclamped (a window of 999999999 x 999999999
-// pixels exhausts memory before any check can run).
+// under the fuzzer's sanitizers in one process. Absurd sizes and positions are taken: the
+// engine clamps them as it reads them, and every report is a silent dialog here.
 
 #include "fuzz/FuzzUiSupport.h"
 
@@ -34,12 +33,6 @@ bool leftOut(const uint8_t* data, size_t size) {
         const TKind kind = KindOfType(ini.ReadString(s, QStringLiteral("type"), {}));
         if (kind == TKind::Html || kind == TKind::HtmlGrid)
             return true;
-        for (const QString& key : ini.ReadSection(s)) {
-            const QString value = ini.ReadString(s, key, {});
-            static const QRegularExpression number(QStringLiteral("\\d{5,}|[$xX][0-9a-fA-F]{4,}"));
-            if (number.match(value).hasMatch())
-                return true;
-        }
     }
     return false;
 }

@@ -50,6 +50,14 @@ public slots:
         });
     }
 
+    void linkHovered(const QString& href) {
+        QPointer<THtmlViewer> v(Viewer);
+        QTimer::singleShot(0, Viewer, [v, href] {
+            if (v && v->OnHotSpotCovered)
+                v->OnHotSpotCovered(href);
+        });
+    }
+
 private:
     THtmlViewer* Viewer;
 };

@@ -125,6 +125,8 @@ public:
     // Events for the owning control. The click handler gets the link's target as written
     // and sets `handled` to keep the viewer from following it.
     std::function<void(const QString& target, bool& handled)> OnHotSpotClick;
+    // The pointer moved onto a link (its target as written) or off links ("").
+    std::function<void(const QString& target)> OnHotSpotCovered;
     std::function<void(QMouseEvent*)> OnMouseDown;
     std::function<void(QMouseEvent*)> OnMouseUp;
     std::function<void(QMouseEvent*)> OnMouseMove;

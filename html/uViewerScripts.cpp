@@ -31,6 +31,20 @@ const char kHelper[] = R"JS(
     var href = a.getAttribute('href');
     send(function () { bridge.linkClicked(href); });
   }, true);
+  // The link under the pointer, as written ('' when the pointer leaves links).
+  var hovered = null;
+  function hover(href) {
+    if (href === hovered) return;
+    hovered = href;
+    send(function () { bridge.linkHovered(href === null ? '' : href); });
+  }
+  document.addEventListener('mouseover', function (e) {
+    var a = linkOf(e.target);
+    hover(a ? a.getAttribute('href') : null);
+  }, true);
+  document.addEventListener('mouseout', function (e) {
+    if (!e.relatedTarget) hover(null);
+  }, true);
   document.addEventListener('auxclick', function (e) {
     if (linkOf(e.target)) e.preventDefault();
   }, true);

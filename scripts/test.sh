@@ -5,6 +5,7 @@
 # Ends with ctest's summary.
 set -eu
 cd "$(dirname "$0")/.."
+root=$(pwd)
 ./scripts/install-deps.sh
 # Guard rails first, they take seconds: layout of the sources and the folders' order.
 ./scripts/check-format.sh
@@ -13,6 +14,13 @@ python3 scripts/check-layers.py
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi
+# A print scheduler of our own with a PDF queue as the default printer, for the print
+# tests in both runs; stopped again however the run ends.
+spool=$(mktemp -d "${TMPDIR:-/tmp}/course-spool.XXXXXX")
+trap '"$root/scripts/print-spooler.sh" stop "$spool"' EXIT
+export CUPS_SERVER
+CUPS_SERVER=$(./scripts/print-spooler.sh start "$spool")
+export COURSE_PRINT_JOBS="$spool/jobs" PRINTER=coursepdf
 # Every test built with clang, ASan, UBSan and leak checks (preset "asan"); the
 # preset's test environment sets the sanitizers' options and the leak suppressions.
 cmake --preset asan >/dev/null
@@ -22,4 +30,4 @@ if [ -x scripts/fuzz.sh ]; then
     ./scripts/fuzz.sh --short
 fi
 cd build
-exec xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"

@@ -11,6 +11,7 @@
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/uTestForms.h"
+#include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
@@ -79,7 +80,7 @@ void TfrmMain::FormCreate(const QStringList& args) {
         }
     }
     // 3. A missing archive means files from disk.
-    MountArchive(ProgramPath("interface.dat"));
+    MountArchive(CourseArchivePath());
     // 4. Qt's hint font is Unicode: no character set to choose. 5. The movie player comes
     // with the media controls.
     // 6. Options and test plan.
@@ -159,7 +160,7 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     } else if (is("go_diary")) {
         ShowJournal();
     } else if (is("print")) {
-        // Pages print once the page printer is in; until then the button stays as it is.
+        PrintPage();
     } else if (is("test_examen")) {
         CheckTest();
     } else if (is("show_main")) {
@@ -205,6 +206,16 @@ static void ShowLabel(TSkLabel* label, bool visible) {
 void TfrmMain::SetPrintMode(int mode) {
     FPrintMode = mode;
     SetButton("but_print", -1, mode != 0, -1);
+}
+
+void TfrmMain::PrintPage() {
+    if (FPrintMode != 2)
+        return;
+    FEngine->ShowErrors = false;
+    TSkHtml* html = FindHtml(*FEngine, QStringLiteral("html"));
+    FEngine->ShowErrors = true;
+    if (html)
+        PreviewViewer(this, html->Viewer());
 }
 
 bool TfrmMain::UpdateJournalButton() {

@@ -53,6 +53,8 @@ public:
     void PlaySound(const QString& name);
     // The command read: the page in a reading window built from struct_read.txt, modally.
     void ReadPage(const QString& page);
+    // The preview of the html view's page, on a printable screen (PrintMode 2).
+    void PrintPage();
     void ShowLoadProgress(int percent);
     void TimerTimer();
     void ActionVariantExecute(int tag); // Ctrl+1..Ctrl+9

@@ -52,7 +52,9 @@ int ModeOf(QString& r) {
     if (r.size() > 2 && r.at(0) == QLatin1Char('$') && r.at(1).isDigit() &&
         r.at(1).unicode() < 128) {
         const int mode = r.at(1).unicode() - '0';
-        r.remove(0, 2);
+        // A tab or line break after the prefix lies around the answer as much as one
+        // before it, and LearnerAnswer drops it too.
+        r = r.mid(2).trimmed();
         return mode;
     }
     return 0;

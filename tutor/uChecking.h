@@ -19,7 +19,8 @@
 // each be among the parts of one "#" alternative of R; «, » and '"' are ignored) or "$2"
 // (or contain "#": A's "#" parts must each be among R's "#" parts). An empty A is wrong.
 // A "$" and another digit is never right; a "$" followed by a non-digit is compared as
-// written.
+// written. What follows a "$" and digit is trimmed again (tabs and line breaks right after
+// the prefix lie around the answer, as LearnerAnswer reads them).
 bool CheckAnswer(const QString& right, const QString& given, const QString& separator);
 
 // The answer a learner types for the right answer R: without a leading "$" and digit, and

@@ -34,6 +34,23 @@ void SetAppDirOverride(const QString& winFolder) {
     appDirOverride() = WithTrailingBackslash(winFolder);
 }
 
+namespace {
+QString& archiveOverride() {
+    static QString path;
+    return path;
+}
+} // namespace
+
+QString CourseArchivePath() {
+    if (!archiveOverride().isEmpty())
+        return archiveOverride();
+    return ProgramPath(QStringLiteral("interface.dat"));
+}
+
+void SetCourseArchiveOverride(const QString& winPath) {
+    archiveOverride() = winPath;
+}
+
 QString ProgramPath(const QString& name) {
     if (name.isEmpty() || hasDrive(name))
         return name;

@@ -7,6 +7,10 @@
 QString AppDir();
 // Tests and tools point the program folder elsewhere; "" restores the executable's.
 void SetAppDirOverride(const QString& winFolder);
+// The course archive the main window mounts: interface.dat in the program folder unless
+// the command line named another file ("" restores the default).
+QString CourseArchivePath();
+void SetCourseArchiveOverride(const QString& winPath);
 // A relative name under the program folder; absolute names as they are.
 QString ProgramPath(const QString& name);
 // `name` relative to `base` (the program folder when empty), every "..\" climbing one

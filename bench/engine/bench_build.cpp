@@ -65,13 +65,19 @@ void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin
     QWidget* page = form.CreatePages()->Page(0);
     TSkControl::SuspendLayout(page);
     for (int p = 0; p < panels; ++p) {
-        auto* panel = new TSkPanel(page);
-        panel->setObjectName(QString("panel%1").arg(p));
-        SkCtl(panel)->SetSkinObject("flat");
+        TSkPanel* panel;
+        {
+            // Made, named and skinned, then shown (which polishes it once).
+            TSkControl::TPolishHold hold;
+            panel = new TSkPanel(page);
+            panel->setObjectName(QString("panel%1").arg(p));
+            SkCtl(panel)->SetSkinObject("flat");
+            panel->show();
+        }
         SkCtl(panel)->SetBounds((p % 5) * 190, (p / 5) * 125, 180, 120);
-        panel->show();
         for (int c = 0; c < 9; ++c) {
             const QString kind = Kinds[c];
+            TSkControl::TPolishHold hold;
             QWidget* w;
             if (kind == "button") {
                 auto* b = new TSkButton(panel);
@@ -97,11 +103,11 @@ void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin
             w->setObjectName(QString("c%1_%2").arg(p).arg(c));
             TSkControl* ctl = SkCtl(w);
             ctl->SetSkinObject("default");
+            w->show();
             if (kind != "label")
                 ctl->SetCaption(QString("Item %1").arg(c));
             ctl->SetHint(QString("Hint %1").arg(c));
             ctl->SetBounds((c % 3) * 58 + 2, (c / 3) * 38 + 4, 55, 22);
-            w->show();
         }
     }
     TSkControl::ResumeLayout(page);
@@ -166,9 +172,8 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     // The largest window takes seconds a round: fewer rounds there.
     const TSize sizes[] = {
-        {300, rounds}, {3000, std::max(3, rounds / 3)}, {10000, std::max(3, rounds / 5)}};
-    constexpr double LargeGoal = 1.1; // at 10,000 sections
-    constexpr double SmallGoal = 1.5; // at the smaller sizes
+        {300, rounds}, {3000, std::max(3, rounds / 2)}, {10000, std::max(3, rounds / 3)}};
+    constexpr double Goal = 1.1;
 
     QTemporaryDir dir;
     // The sample course's skin with its pictures, as the player reads it.
@@ -198,11 +203,10 @@ int main(int argc, char** argv) {
         if (!measure(hostfs::fromNative(native), skin, panels, size.Rounds, fig))
             return 1;
         const double ratio = fig.Engine / fig.Code;
-        const double goal = size.Sections >= 10000 ? LargeGoal : SmallGoal;
-        met = met && ratio <= goal;
+        met = met && ratio <= Goal;
         std::printf("  %6d sections, %2d rounds: description %9.2f ms, code %9.2f ms, "
                     "ratio %.2f (goal <= %.1f)",
-                    size.Sections, size.Rounds, fig.Engine, fig.Code, ratio, goal);
+                    size.Sections, size.Rounds, fig.Engine, fig.Code, ratio, Goal);
         if (previous > 0)
             std::printf(", %.1f times the %d-section build", fig.Engine / previous,
                         previousSections);

@@ -6,9 +6,11 @@
 #include "controls/skWindowValues.h"
 #include "engine/kinds/skTreeKind.h"
 #include "engine/skKinds.h"
+#include "engine/skPrintDescription.h"
 #include "engine/skProperties.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "print/uPrintViewer.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
@@ -135,6 +137,25 @@ void htmlGoHistory(TCommandCall& c) {
     }
 }
 
+void htmlPrint(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        PrintViewer(h->Viewer());
+}
+
+void htmlPreview(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        PreviewViewer(c.Engine.Window(), h->Viewer());
+}
+
+// Needs no printer: a teacher without one can still hand a page out.
+void htmlSavePdf(TCommandCall& c) {
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+        SaveViewerPdf(c.Engine.Window(), h->Viewer());
+}
+
+// Every program with html views can preview them: the preview's window is built here.
+[[maybe_unused]] const bool PreviewBuilder = (InstallPrintDescription(), true);
+
 const TCommandRow Commands[] = {
     {"html_load", htmlLoad},
     {"html_back", htmlBack},
@@ -143,6 +164,9 @@ const TCommandRow Commands[] = {
     {"html_sel_all", htmlSelAll},
     {"html_go_top", htmlGoTop},
     {"html_go_history", htmlGoHistory},
+    {"html_print", htmlPrint},
+    {"html_preview", htmlPreview},
+    {"html_save_pdf", htmlSavePdf},
 };
 
 } // namespace

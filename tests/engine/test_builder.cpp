@@ -20,6 +20,8 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QProxyStyle>
+#include <QStyleFactory>
 #include <map>
 
 namespace {
@@ -170,9 +172,11 @@ TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
             EXPECT_EQ(r.find(QString::fromLatin1(r.name).toUpper()), made);
             // every other kind's lookup misses it
             e.ShowErrors = false;
-            for (const auto& other : rows)
-                if (other.find && other.kind != r.kind)
+            for (const auto& other : rows) {
+                if (other.find && other.kind != r.kind) {
                     EXPECT_EQ(other.find(r.name), nullptr) << other.name;
+                }
+            }
             e.ShowErrors = true;
         }
     }
@@ -187,6 +191,54 @@ TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
     EXPECT_EQ(Find<TSkRadioButton>("rb")->text(), "");
     EXPECT_EQ(Find<TSkButton>("bt")->text(), ""); // a caption equal to the name goes
     EXPECT_EQ(Find<TSkSpeedButton>("sb")->text(), "");
+}
+
+// The application style under every skin sheet, counting the widgets it polishes.
+class PolishCounter : public QProxyStyle {
+public:
+    PolishCounter() : QProxyStyle(QStyleFactory::create("Fusion")) {}
+    void polish(QWidget* w) override {
+        ++Polished[w];
+        QProxyStyle::polish(w);
+    }
+    using QProxyStyle::polish;
+    std::map<const QWidget*, int> Polished;
+};
+
+TEST_F(Builder, AHiddenWindowPolishesEachControlOnceWithItsNameAndSkinObject) {
+    auto* counter = new PolishCounter;
+    QStyle* previous = QApplication::style();
+    const QString previousName = previous->name();
+    QApplication::setStyle(counter); // the application owns it from here
+    // The window's skin: the kinds' own skin object, a name and a skin key after it.
+    const QString skin = Write("count.skn", "TSkLabel[skin=\"default\"] { color: #123456; }\n"
+                                            "#named { color: #654321; }\n"
+                                            "TSkPanel[skin=\"box\"] { background: #0000ff; }\n");
+    Path = Write("struct_hidden.txt", "[main]\ntype=form\nskin=" + skin +
+                                          "*\n"
+                                          "[p]\ntype=panel\nskin=box\n"
+                                          "[plain]\ntype=label\nmaster=p\ncaption=a\n"
+                                          "[named]\ntype=label\nmaster=p\ncaption=b\n"
+                                          "[late]\ntype=label\nmaster=p\nskin=other\n");
+    Form = std::make_unique<TSkForm>();
+    Form->resize(400, 300);
+    Engine = std::make_unique<TSkStract>(Form.get(), Path);
+    Engine->Build();
+    // Made, named and shown once each; a skin key after the show polishes again.
+    auto polished = [&](const char* name) { return counter->Polished[Find<QWidget>(name)]; };
+    EXPECT_EQ(polished("plain"), 1);
+    EXPECT_EQ(polished("named"), 1);
+    EXPECT_EQ(polished("p"), 2);
+    EXPECT_EQ(polished("late"), 2);
+    Form->show();
+    QApplication::processEvents();
+    EXPECT_EQ(Find<QWidget>("plain")->palette().color(QPalette::WindowText), QColor("#123456"));
+    EXPECT_EQ(Find<QWidget>("named")->palette().color(QPalette::WindowText), QColor("#654321"));
+    EXPECT_NE(Find<QWidget>("late")->palette().color(QPalette::WindowText), QColor("#123456"));
+    EXPECT_EQ(Find<QWidget>("p")->palette().color(QPalette::Window), QColor("#0000ff"));
+    Engine.reset();
+    Form.reset();
+    QApplication::setStyle(previousName);
 }
 
 TEST_F(Builder, SplashShowsItsPictureAndProgressBar) {

@@ -13,6 +13,7 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "controls/skWindowValues.h"
+#include "engine/skProperties.h"
 
 #include <QtTest/QTest>
 
@@ -239,6 +240,96 @@ TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
     EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
     EXPECT_EQ(Find<TSkLabel>("after")->FullCaption, "Made");
     EXPECT_EQ(e.Controls().size(), 2u);
+}
+
+TEST(PlacementValues, NumbersBeyondAnyScreenAreClampedWhereTheKeyIsRead) {
+    using properties::kMaxExtent;
+    const QString max = QString::number(kMaxExtent), min = QString::number(-kMaxExtent);
+    struct Case {
+        const char* key;
+        const char* value;
+        QString taken;
+        bool absurd;
+    };
+    const Case cases[] = {
+        {"width", "120", "120", false},
+        {"left", "-30", "-30", false},
+        {"width", "16384", max, false},
+        {"width", "16385", max, true},
+        {"height", "999999999", max, true},
+        {"top", "-999999999", min, true},
+        {"left", "99999999999999999999999", max, true}, // beyond the int range too
+        {"max_width", "$7FFFFFFF", max, true},
+        {"min_height", " +20000", max, true},
+        {"width", "abc", "abc", false}, // left for its conversion error
+        {"width", "", "", false},
+        {"width", "50%", "50%", false},
+        {"height", "999999999%", "1000%", true},
+        {"anchor", "10 * 999999999 -999999999", "10 * " + max + " " + min, true},
+        {"anchor", "10 20 30 40", "10 20 30 40", false},
+        {"caption", "999999999", "999999999", false}, // not a placement key
+        {"font", "Arial,999999999", "Arial,999999999", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        bool absurd = !c.absurd;
+        EXPECT_EQ(properties::ClampPlacement(c.key, c.value, &absurd), c.taken);
+        EXPECT_EQ(absurd, c.absurd);
+    }
+}
+
+TEST(PlacementValues, TheWindowFitsTheDesktopAndAnAbsurdPositionLandsOnIt) {
+    const QRect desktop(0, 0, 1280, 1024);
+    const QSize size(400, 300);
+    struct Case {
+        const char* key;
+        const char* value;
+        const char* taken;
+        bool absurd;
+    };
+    const Case cases[] = {
+        {"width", "900", "900", false},
+        {"width", "1600", "1280", false}, // made to fit, as a window manager would
+        {"height", "999999999", "1024", true},
+        {"min_width", "999999999", "1280", true},
+        {"left", "3000", "3000", false}, // off the desktop, but a number a screen holds
+        {"left", "999999999", "880", true},
+        {"top", "-999999999", "0", true},
+        {"splash", "pic.png*2*999999999*5*-999999999*9", "pic.png*2*16384*5*-16384*9", true},
+        {"splash", "pic.png*2*10*5*100*9", "pic.png*2*10*5*100*9", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.key) + "=" + c.value);
+        bool absurd = !c.absurd;
+        EXPECT_EQ(properties::ClampWindowPlacement(c.key, c.value, desktop, size, &absurd),
+                  c.taken);
+        EXPECT_EQ(absurd, c.absurd);
+    }
+}
+
+TEST_F(Properties, AnAbsurdSizeIsReportedAndTheWindowStillShown) {
+    TSkStract& e = Build("[main]\ntype=form\nwidth=999999999\nheight=999999999\n"
+                         "[p]\ntype=panel\nleft=-999999999\nwidth=999999999\nheight=40\n"
+                         "[half]\ntype=panel\nwidth=999999999%\nheight=20\n"
+                         "[b]\ntype=button\nanchor=10 10 999999999 *\ncaption=Still\n");
+    const QRect desktop = properties::DesktopRect();
+    EXPECT_LE(Form->width(), desktop.width());
+    EXPECT_LE(Form->height(), desktop.height());
+    EXPECT_TRUE(Form->isVisible());
+    EXPECT_EQ(SkCtl(Find<QWidget>("p"))->Left(), -properties::kMaxExtent);
+    EXPECT_EQ(SkCtl(Find<QWidget>("p"))->Width(), properties::kMaxExtent);
+    EXPECT_EQ(Find<TSkPanel>("half")->WidthPercent, properties::kMaxPercent);
+    EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
+    EXPECT_EQ(e.Controls().size(), 3u);
+    EXPECT_FALSE(Form->grab().isNull()); // the window paints
+    const QStringList reports = Dialogs.texts();
+    ASSERT_EQ(reports.size(), 6) << reports.join("|").toStdString();
+    EXPECT_TRUE(reports.contains(Report("SetProperty. main: width=999999999 вне пределов "
+                                        "экрана, взято " +
+                                        QString::number(desktop.width()))))
+        << reports.join("|").toStdString();
+    EXPECT_TRUE(reports.contains(Report("SetProperty. b: anchor=10 10 999999999 * вне пределов "
+                                        "экрана, взято 10 10 16384 *")));
 }
 
 TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {

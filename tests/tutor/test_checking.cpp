@@ -37,6 +37,9 @@ TEST(CheckAnswer, Examples) {
         {"a#b", "ab", "", false},
         {"$2a#b", "B#A", "", true},
         {"$2abc", "anything", "", true}, // no right parts: any answer
+        {"$2\ta#b", "a#b", "", true},    // blanks after the mode prefix lie around the answer
+        {"$2\r\nx#y", "y#x", "", true},
+        {"$1\ta,b", "b", "", true},
         {"$3xyz", "xyz", "", false},
         {"$xyz", "$xyz", "", true}, // "$" and a non-digit: compared as written
         {"$1", "$1", "", true},     // too short for a mode
@@ -50,8 +53,9 @@ TEST(CheckAnswer, Examples) {
 }
 
 TEST(CheckAnswer, TheFilledInAnswerIsAlwaysJudgedRight) {
-    const char* rights[] = {"Москва", " 1 2 3 ", "$1а,б,в", "$1x,y#z",       "$1#x,y",
-                            "$2a#b",  "a#b#c",   "$2abc",   "$ 1 дуб, клён", "«Нева»"};
+    const char* rights[] = {"Москва", " 1 2 3 ",   "$1а,б,в",    "$1x,y#z",       "$1#x,y",
+                            "$2a#b",  "a#b#c",     "$2abc",      "$ 1 дуб, клён", "«Нева»",
+                            "$2\tя#", "$2\r\nx#y", "$1\n\tx,y#z"};
     for (const char* r : rights) {
         const QString right = QString::fromUtf8(r);
         SCOPED_TRACE(r);

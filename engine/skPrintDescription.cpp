@@ -1,0 +1,68 @@
+#include "engine/skPrintDescription.h"
+
+#include "controls/skComboBox.h"
+#include "controls/skForm.h"
+#include "controls/skLabel.h"
+#include "controls/skSpeedButton.h"
+#include "engine/skUseStract.h"
+#include "print/uPrintDescription.h"
+
+#include <QScrollArea>
+
+namespace {
+
+class TEngineDescription final : public IPrintDescription {
+public:
+    TEngineDescription(TSkForm& window, const QString& file, TPrintActionHandler onAction)
+        : Engine(std::make_unique<TSkStract>(&window, file)) {
+        Engine->Build();
+        if (!Engine->FormName.isEmpty())
+            window.setObjectName(Engine->FormName); // the name the dialog seam knows it by
+        Engine->ActivatePage();
+        Engine->OnAction = std::move(onAction);
+    }
+    QScrollArea* ScrollBox(const QString& name) override {
+        Quiet q(*Engine);
+        return qobject_cast<QScrollArea*>(Engine->FindScrollBox(name));
+    }
+    TSkSpeedButton* SpeedButtonByCommand(const QString& command) override {
+        return Engine->FindSpeedButtonByCommand(command);
+    }
+    TSkComboBox* ComboBoxByCommand(const QString& command) override {
+        return Engine->FindComboBoxByCommand(command);
+    }
+    TSkLabel* Label(const QString& name) override {
+        Quiet q(*Engine);
+        return Engine->FindLabel(name);
+    }
+    std::vector<TSkSpeedButton*> SpeedButtons() override {
+        std::vector<TSkSpeedButton*> out;
+        for (QObject* o : Engine->KindList(TKind::SpButton))
+            if (auto* b = qobject_cast<TSkSpeedButton*>(o))
+                out.push_back(b);
+        return out;
+    }
+
+private:
+    struct Quiet {
+        explicit Quiet(TSkStract& e) : E(e), Was(e.ShowErrors) { E.ShowErrors = false; }
+        ~Quiet() { E.ShowErrors = Was; }
+        TSkStract& E;
+        bool Was;
+    };
+    std::unique_ptr<TSkStract> Engine;
+};
+
+} // namespace
+
+void InstallPrintDescription() {
+    static const bool installed = [] {
+        SetPrintDescriptionMaker(
+            [](TSkForm& window, const QString& file, TPrintActionHandler onAction) {
+                return std::unique_ptr<IPrintDescription>(
+                    std::make_unique<TEngineDescription>(window, file, std::move(onAction)));
+            });
+        return true;
+    }();
+    (void)installed;
+}

@@ -1,0 +1,43 @@
+#pragma once
+// What the program is asked to do on its command line, and where the course it opens lies.
+//
+//   courseplayer [--course PATH] [PROGRAM]
+//
+// PATH is a course archive or a course folder (interface.dat and/or loose files, above all
+// struct_main.txt); without it the course lies beside the program. PROGRAM is the program
+// that show_main starts before the player closes: the main window reads the first
+// positional argument, so only positionals are handed on to it.
+
+#include <QString>
+#include <QStringList>
+
+struct TStartOptions {
+    bool Help = false;
+    bool Version = false;
+    QString Course;   // native path as given, "" when none
+    QStringList Args; // the program's name, then the positional arguments
+    QString Error;    // an unknown option or a missing value; "" when none
+};
+
+// Parses `args` (the program's name first). `strict`: unknown options are errors; the
+// early look before the application exists is not strict, because the platform's own
+// options (-platform, -display, ...) are still among the arguments then.
+TStartOptions ParseStartArgs(const QStringList& args, bool strict);
+// The usage text of --help (in the language of the translations loaded).
+QString StartUsage();
+QString StartVersion();
+
+// The course to open: folder and archive as native paths.
+struct TCourseStart {
+    QString Folder;  // the course folder: loose files and the archive's folder
+    QString Archive; // the archive file (it may be missing when loose files are there)
+    QString Problem; // "" when a course is there; otherwise the message naming what and where
+};
+
+// Finds the course named by `course` (native; "" for the program folder `programFolder`)
+// and checks, without showing anything, that struct_main.txt can be read from it.
+TCourseStart LocateCourse(const QString& course, const QString& programFolder);
+
+// Loads Qt's own translations (standard dialogs and buttons) for `localeName` ("ru", "en_GB",
+// ...) from the platform's translations folder; true when one was found.
+bool LoadQtTranslations(const QString& localeName);
