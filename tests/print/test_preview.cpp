@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -463,10 +464,14 @@ TEST_F(PrintTest, SavesThePagesAsPdf) {
     // With page numbers the pages are pictures with the numbers on them.
     form->PreviewAction(Command("num_page"));
     Dialogs.files = {numbered};
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    // Ctrl+S, as the window's shortcut (a key press needs an active window, which a busy
+    // display without a window manager does not always give).
+    QShortcut* save = nullptr;
+    for (QShortcut* sc : form->findChildren<QShortcut*>())
+        if (sc->key() == QKeySequence(Qt::CTRL | Qt::Key_S))
+            save = sc;
+    ASSERT_TRUE(save);
+    emit save->activated();
     const QStringList pages =
         PdfText(hostfs::toNative(numbered)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(PdfInfo(hostfs::toNative(numbered)).Pages, 3);
