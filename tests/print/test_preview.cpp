@@ -510,3 +510,14 @@ TEST_F(PrintTest, LayoutReportsFormattingThenEachPageAndStopsWhereAsked) {
               TPrintResult::Cancelled);
     EXPECT_EQ(pages.PageCount(), 3);
 }
+
+TEST_F(PrintTest, LayoutEndsWhenTheProgramEnds) {
+    Load(PagesDocument(2));
+    TPagePrinter pages;
+    // Once the program ends, event loops return at once: the layout must not wait on.
+    const TPrintResult result =
+        pages.Layout(Viewer.get(), [](int, bool&) { TSkForm::ProgramEnding = true; });
+    TSkForm::ProgramEnding = false;
+    EXPECT_EQ(result, TPrintResult::Cancelled);
+    EXPECT_EQ(pages.PageCount(), 0);
+}
