@@ -143,16 +143,21 @@ void TSkImage::ImageResized() {
     if (FResizing)
         return;
     FResizing = true;
-    const QSize parent = ParentSize();
-    TSkControl* c = SkCtl(this);
     // Integer division rounds toward zero, as the centring does.
-    c->SetBounds((parent.width() - c->Width()) / 2, (parent.height() - c->Height()) / 2, c->Width(),
-                 c->Height());
+    const auto centre = [this] {
+        const QSize parent = ParentSize();
+        TSkControl* c = SkCtl(this);
+        c->SetBounds((parent.width() - c->Width()) / 2, (parent.height() - c->Height()) / 2,
+                     c->Width(), c->Height());
+    };
+    centre();
     if (!PictureFile.isEmpty() && NeedsRefit()) {
         try {
             QImage bitmap = LoadPackBitmap(PictureFile);
-            if (FitPicture(bitmap, true))
+            if (FitPicture(bitmap, true)) {
                 SetPicture(bitmap);
+                centre(); // at its new size
+            }
         } catch (...) {
             FResizing = false;
             throw;

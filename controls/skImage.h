@@ -12,7 +12,7 @@
 //
 // The re-entry guard of ImageResized is cleared on every way out, also when no picture is
 // loaded yet, so an image whose placement keys come before its `load` key still re-centres
-// and re-fits for the rest of its life.
+// and re-fits for the rest of its life; a re-fitted picture is centred at its new size.
 
 #include <QImage>
 #include <QString>

@@ -21,10 +21,12 @@
 TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
     setAttribute(Qt::WA_TransparentForMouseEvents, false);
     FPlayer = new QMediaPlayer(this);
-    if (!QMediaDevices::audioOutputs().isEmpty()) {
-        Output = new QAudioOutput(this);
-        FPlayer->setAudioOutput(Output);
-    }
+    // Always an output: without one the back-end cannot link a sound's stream at all; on
+    // a machine without a device it plays into nothing.
+    Output = new QAudioOutput(this);
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        Output->setDevice(QMediaDevices::defaultAudioOutput());
+    FPlayer->setAudioOutput(Output);
     Video = new QVideoWidget(this);
     FPlayer->setVideoOutput(Video);
     PollTimer = new QTimer(this);
@@ -47,16 +49,16 @@ TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
                     return;
                 Failed = true;
                 PollTimer->stop();
-                Report(QStringLiteral("Не удаётся воспроизвести файл ") + MediaFile);
+                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
             });
-    connect(FPlayer, &QMediaPlayer::mediaStatusChanged, this,
-            [this](QMediaPlayer::MediaStatus status) {
-                if (status == QMediaPlayer::InvalidMedia) {
-                    Failed = true;
-                    PollTimer->stop();
-                    Report(QStringLiteral("Не удаётся воспроизвести файл ") + MediaFile);
-                }
-            });
+    connect(
+        FPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia) {
+                Failed = true;
+                PollTimer->stop();
+                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
+            }
+        });
     display->installEventFilter(this);
     hide(); // a sound shows nothing; a video shows once the player knows it has a picture
 }

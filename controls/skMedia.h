@@ -6,8 +6,8 @@
 //
 // Files come from the disk beside the program or from the archive. A file that cannot be
 // found, or that the back-end cannot play, is reported once per load. Without any audio
-// output device the player plays without sound (the picture still moves and the position
-// still runs), so a machine without a sound card shows videos and never crashes.
+// output device the player plays into nothing (the picture still moves and the position
+// still runs), so a machine without a sound card still shows videos.
 
 #include "controls/skAction.h"
 

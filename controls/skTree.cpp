@@ -6,7 +6,9 @@
 #include "util/uDialogs.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -46,6 +48,14 @@ QString folded(const QString& s) {
 
 } // namespace
 
+void FitTreeColumn(QTreeView* tree) {
+    // The visible rows' widest caption (Qt measures at most a thousand of them).
+    const int want = std::max(tree->viewport()->width(),
+                              static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0));
+    if (tree->header()->sectionSize(0) != want)
+        tree->header()->resizeSection(0, want);
+}
+
 TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -54,6 +64,10 @@ TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(false); // the double click below toggles in both modes
     setUniformRowHeights(true);
+    // Long captions scroll sideways rather than being cut short (FitTreeColumn).
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeView::expanded, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitTreeColumn(this); });
     SetBorder(false);
     SelectFont = font();
     // The selection stays visible when the focus goes elsewhere.
@@ -78,8 +92,21 @@ TSkTree::~TSkTree() {
     clear();
 }
 
+// The skin draws the border; the property tells it whether to.
 void TSkTree::SetBorder(bool v) {
     setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+    setProperty("bordur", v);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+void TSkTree::SetSelectColor(const QColor& c) {
+    SelectColor = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, c);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c);
+    setPalette(p);
+    viewport()->update();
 }
 
 void TSkTree::LoadContent(const QString& path) {
@@ -132,6 +159,7 @@ void TSkTree::SetContent(const treefile::TTreeFile& file) {
                 ByLink.insert(folded(Records[size_t(i)].Link), i);
     }
     addTopLevelItems(top);
+    FitTreeColumn(this);
     if (OpenBlock)
         expandAll();
     setUpdatesEnabled(true);
@@ -312,4 +340,9 @@ void TSkTree::mouseDoubleClickEvent(QMouseEvent* e) {
     setUpdatesEnabled(false);
     node->setExpanded(!node->isExpanded());
     setUpdatesEnabled(true);
+}
+
+void TSkTree::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    FitTreeColumn(this);
 }

@@ -1,12 +1,15 @@
 #include "controls/skTreeEx.h"
 
 #include "controls/skControl.h"
+#include "controls/skTree.h"
 #include "controls/skTreeFile.h"
 #include "util/uDialogs.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -38,6 +41,10 @@ TSkTreeEx::TSkTreeEx(QWidget* parent) : QTreeWidget(parent) {
     setExpandsOnDoubleClick(false);
     setRootIsDecorated(false); // no expand buttons: a chosen item opens
     setUniformRowHeights(true);
+    // Long captions scroll sideways rather than being cut short (FitTreeColumn).
+    header()->setStretchLastSection(false);
+    connect(this, &QTreeView::expanded, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitTreeColumn(this); });
     setMouseTracking(true);
     setItemDelegate(new TTrackDelegate(this));
     connect(this, &QTreeWidget::itemExpanded, this, &TSkTreeEx::ItemExpanded);
@@ -53,8 +60,12 @@ TSkTreeEx::~TSkTreeEx() {
     clear();
 }
 
+// The skin draws the border; the property tells it whether to.
 void TSkTreeEx::SetBorder(bool v) {
     setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+    setProperty("bordur", v);
+    style()->unpolish(this);
+    style()->polish(this);
 }
 
 void TSkTreeEx::LoadContent(const QString& path) {
@@ -100,6 +111,7 @@ void TSkTreeEx::SetContent(const treefile::TTreeFile& file) {
         }
     }
     addTopLevelItems(top);
+    FitTreeColumn(this);
     setUpdatesEnabled(true);
     blockSignals(wasBlocked);
 }
@@ -273,4 +285,9 @@ void TSkTreeEx::mouseReleaseEvent(QMouseEvent* e) {
     PressMoved = false;
     if (!moved && e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
         emit Clicked();
+}
+
+void TSkTreeEx::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    FitTreeColumn(this);
 }

@@ -82,6 +82,7 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:

@@ -7,7 +7,6 @@
 #include "html/uLinkRules.h"
 #include "html/uSwfMovie.h"
 #include "util/uHostFs.h"
-#include "util/uLogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -17,6 +16,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QLabel>
+#include <QLoggingCategory>
 #include <QMenu>
 #include <QMouseEvent>
 #include <QTimer>
@@ -201,6 +201,9 @@ bool FlashEmulatorInstalled() {
 
 // --- the page and its bridge ------------------------------------------------------------
 
+// Off unless asked for: the emulator reports much that is no fault (no WebGL here, ...).
+Q_LOGGING_CATEGORY(lcFlashPage, "course.html.flash", QtWarningMsg)
+
 class TFlashPage : public QWebEnginePage {
     Q_OBJECT
 public:
@@ -213,10 +216,10 @@ protected:
         return isMainFrame && courseurl::Key(url) == courseurl::Key(Expected);
     }
     QWebEnginePage* createWindow(WebWindowType) override { return nullptr; }
-    // The emulator's own reports, for QT_LOGGING_RULES="course.html.debug=true".
+    // The emulator's own reports, for QT_LOGGING_RULES="course.html.flash.debug=true".
     void javaScriptConsoleMessage(JavaScriptConsoleMessageLevel, const QString& message, int line,
                                   const QString& source) override {
-        qCDebug(lcHtml) << "flash page:" << message.left(300) << source << line;
+        qCDebug(lcFlashPage) << message.left(300) << source << line;
     }
 };
 

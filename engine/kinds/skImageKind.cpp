@@ -10,13 +10,18 @@
 #include "engine/skProperties.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uHtmlViewer.h"
+#include "print/uPrintViewer.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
 #include <QCoreApplication>
+#include <QEventLoop>
+#include <QFileInfo>
 #include <QPointer>
+#include <QTimer>
 
 using properties::IsKey;
 
@@ -98,10 +103,26 @@ void imgVisible(TCommandCall& c) {
 // preview owned by that parent.
 void imgPrint(TCommandCall& c) {
     TSkImage* i = findImage(c.Engine, c.A0);
-    if (!i || i->PictureFile.isEmpty())
+    if (!i || i->PictureFile.isEmpty() || !i->parentWidget())
         return;
-    dialogs::ShowMessage(
-        QStringLiteral("Печать картинки недоступна: нет предварительного просмотра"));
+    QWidget* owner = i->parentWidget();
+    TSkHtml view(owner);
+    view.hide();
+    view.resize(owner->size());
+    // The base is the program's own file: relative pictures come from the program folder.
+    view.ShowPicturePage(AppDir() + QFileInfo(QCoreApplication::applicationFilePath()).fileName(),
+                         i->PictureFile);
+    // The preview lays out what the view shows, so the page must be there first.
+    if (view.Viewer()->IsLoading()) {
+        QEventLoop wait;
+        QTimer limit;
+        limit.setSingleShot(true);
+        QObject::connect(&limit, &QTimer::timeout, &wait, &QEventLoop::quit);
+        view.Viewer()->WhenLoaded([&wait] { wait.quit(); });
+        limit.start(15000);
+        wait.exec();
+    }
+    PreviewViewer(owner, view.Viewer());
 }
 
 const TCommandRow Commands[] = {

@@ -283,6 +283,17 @@ TEST_F(TableKindsTest, StripClicksKeysButtonsAndHints) {
     EXPECT_EQ(s->View()->toolTip(), QStringLiteral("Третья"));
     s->StripHover(QString());
     EXPECT_EQ(s->View()->toolTip(), QString());
+
+    // A list without items empties the strip; its buttons and keys then send nothing.
+    course.disk(QStringLiteral("empty.txt"), "\r\n");
+    s->LoadStrip(QStringLiteral("empty.txt"));
+    EXPECT_EQ(s->Strip().Count(), 0);
+    ASSERT_TRUE(idle(v));
+    EXPECT_EQ(RunPageScript(v, QStringLiteral("document.images.length")).toInt(), 0);
+    handed.clear();
+    next->click();
+    s->StripKey(37);
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(TableKindsTest, StripReportsTheLinkUnderThePointer) {
