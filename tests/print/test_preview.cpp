@@ -521,3 +521,19 @@ TEST_F(PrintTest, LayoutEndsWhenTheProgramEnds) {
     EXPECT_EQ(result, TPrintResult::Cancelled);
     EXPECT_EQ(pages.PageCount(), 0);
 }
+
+TEST_F(PrintTest, WithoutItsDescriptionThePreviewStillShowsThePages) {
+    ASSERT_TRUE(QFile::remove(Course.dir.filePath(QStringLiteral("struct_print.txt"))));
+    Load(PagesDocument(2));
+    auto form = Preview();
+    EXPECT_EQ(form->PagePrinter()->PageCount(), 2);
+    EXPECT_FALSE(form->Button("next_page"));
+    EXPECT_FALSE(form->ZoomBox());
+    ASSERT_FALSE(Dialogs.texts().isEmpty());
+    EXPECT_TRUE(Dialogs.texts().first().contains(QStringLiteral("struct_print.txt")));
+    form->show();
+    form->GoToPage(1);
+    form->FormResize();
+    EXPECT_EQ(form->CurrentPage(), 1);
+    EXPECT_GT(form->PagePanel1()->width(), 1);
+}
