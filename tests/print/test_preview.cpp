@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -463,10 +464,14 @@ TEST_F(PrintTest, SavesThePagesAsPdf) {
     // With page numbers the pages are pictures with the numbers on them.
     form->PreviewAction(Command("num_page"));
     Dialogs.files = {numbered};
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    // Ctrl+S, as the window's shortcut (a key press needs an active window, which a busy
+    // display without a window manager does not always give).
+    QShortcut* save = nullptr;
+    for (QShortcut* sc : form->findChildren<QShortcut*>())
+        if (sc->key() == QKeySequence(Qt::CTRL | Qt::Key_S))
+            save = sc;
+    ASSERT_TRUE(save);
+    emit save->activated();
     const QStringList pages =
         PdfText(hostfs::toNative(numbered)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(PdfInfo(hostfs::toNative(numbered)).Pages, 3);
@@ -504,4 +509,31 @@ TEST_F(PrintTest, LayoutReportsFormattingThenEachPageAndStopsWhereAsked) {
     EXPECT_EQ(pages.Layout(Viewer.get(), [](int, bool& stop) { stop = true; }),
               TPrintResult::Cancelled);
     EXPECT_EQ(pages.PageCount(), 3);
+}
+
+TEST_F(PrintTest, LayoutEndsWhenTheProgramEnds) {
+    Load(PagesDocument(2));
+    TPagePrinter pages;
+    // Once the program ends, event loops return at once: the layout must not wait on.
+    const TPrintResult result =
+        pages.Layout(Viewer.get(), [](int, bool&) { TSkForm::ProgramEnding = true; });
+    TSkForm::ProgramEnding = false;
+    EXPECT_EQ(result, TPrintResult::Cancelled);
+    EXPECT_EQ(pages.PageCount(), 0);
+}
+
+TEST_F(PrintTest, WithoutItsDescriptionThePreviewStillShowsThePages) {
+    ASSERT_TRUE(QFile::remove(Course.dir.filePath(QStringLiteral("struct_print.txt"))));
+    Load(PagesDocument(2));
+    auto form = Preview();
+    EXPECT_EQ(form->PagePrinter()->PageCount(), 2);
+    EXPECT_FALSE(form->Button("next_page"));
+    EXPECT_FALSE(form->ZoomBox());
+    ASSERT_FALSE(Dialogs.texts().isEmpty());
+    EXPECT_TRUE(Dialogs.texts().first().contains(QStringLiteral("struct_print.txt")));
+    form->show();
+    form->GoToPage(1);
+    form->FormResize();
+    EXPECT_EQ(form->CurrentPage(), 1);
+    EXPECT_GT(form->PagePanel1()->width(), 1);
 }

@@ -246,3 +246,14 @@ TEST_F(PrintingTest, CancelStopsTheJobAndEveryLaterPage) {
     for (const QString& f : Jobs(Title + QStringLiteral("_after"), 0))
         QFile::remove(f);
 }
+
+TEST_F(PrintingTest, ATestsAnswerForTheModalPreviewReachesThePreview) {
+    REQUIRE_SPOOLER();
+    Load(PagesDocument(2));
+    // The status dialog asks nothing and takes no answer: the one given goes to the preview.
+    Dialogs.windowResults = {dialogs::mrOk};
+    PreviewViewer(nullptr, Viewer.get());
+    EXPECT_EQ(Dialogs.windows, QStringList{"preview"});
+    EXPECT_TRUE(Dialogs.windowResults.empty());
+    EXPECT_TRUE(Dialogs.texts().isEmpty());
+}
