@@ -14,12 +14,14 @@
 #include <QEvent>
 #include <QMediaDevices>
 #include <QMediaPlayer>
+#include <QPainter>
 #include <QTimer>
 #include <QUrl>
-#include <QVideoWidget>
+#include <QVideoFrame>
+#include <QVideoSink>
 
 TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
-    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    setGeometry(display->contentsRect());
     FPlayer = new QMediaPlayer(this);
     // Always an output: without one the back-end cannot link a sound's stream at all; on
     // a machine without a device it plays into nothing.
@@ -27,8 +29,14 @@ TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
     if (!QMediaDevices::audioOutputs().isEmpty())
         Output->setDevice(QMediaDevices::defaultAudioOutput());
     FPlayer->setAudioOutput(Output);
-    Video = new QVideoWidget(this);
-    FPlayer->setVideoOutput(Video);
+    // The frames are painted here: Qt 6.4's video widget lives in a window container that
+    // crashes when it is moved or raised in a window that also holds a web view.
+    Sink = new QVideoSink(this);
+    FPlayer->setVideoSink(Sink);
+    connect(Sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
+        Frame = frame.toImage();
+        update();
+    });
     PollTimer = new QTimer(this);
     PollTimer->setInterval(300);
     connect(PollTimer, &QTimer::timeout, this, &TSkMedia::PollStep);
@@ -69,11 +77,26 @@ TSkMedia::~TSkMedia() {
 }
 
 void TSkMedia::FitDisplay() {
-    if (QWidget* d = parentWidget()) {
-        const QRect r = d->contentsRect();
-        setGeometry(r);
-        Video->setGeometry(rect());
-    }
+    QWidget* d = parentWidget();
+    if (!d)
+        return;
+    const QRect r = d->contentsRect();
+    if (r.topLeft() != pos())
+        move(r.topLeft());
+    if (r.size() != size())
+        resize(r.size());
+}
+
+void TSkMedia::paintEvent(QPaintEvent*) {
+    QPainter p(this);
+    p.fillRect(rect(), Qt::black);
+    if (Frame.isNull())
+        return;
+    // The picture as large as the display allows, its proportions kept.
+    QSize s = Frame.size();
+    s.scale(size(), Qt::KeepAspectRatio);
+    p.setRenderHint(QPainter::SmoothPixmapTransform);
+    p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), Frame);
 }
 
 bool TSkMedia::eventFilter(QObject* watched, QEvent* event) {

@@ -11,6 +11,7 @@
 
 #include "controls/skAction.h"
 
+#include <QImage>
 #include <QPointer>
 #include <QWidget>
 #include <functional>
@@ -19,7 +20,7 @@ class QAudioOutput;
 class QBuffer;
 class QMediaPlayer;
 class QTimer;
-class QVideoWidget;
+class QVideoSink;
 class TSkTrackBar;
 
 class TSkMedia : public QWidget {
@@ -52,8 +53,12 @@ public:
     void SliderReleased();
     void PollStep();
 
+    // The video frame shown last.
+    const QImage& FrameShown() const { return Frame; }
+
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
 
 private:
     void Raise(const QString& text);
@@ -62,7 +67,8 @@ private:
 
     QMediaPlayer* FPlayer = nullptr;
     QAudioOutput* Output = nullptr;
-    QVideoWidget* Video = nullptr;
+    QVideoSink* Sink = nullptr;
+    QImage Frame;
     QBuffer* Source = nullptr; // a file of the archive, while it plays
     bool Reported = false;     // this load's problem was shown
     bool Failed = false;

@@ -102,8 +102,15 @@ const char* const kPageTemplate = R"html(<!doctype html>
     try { return api.callExternalInterface.apply(api, arguments); } catch (e) { return undefined; }
   }
   function frameRate() { var m = api && api.metadata; return (m && m.frameRate) || 12; }
+  // The first frame is on screen two animation frames after the movie's header is known.
+  function paintedSoon() {
+    if (painted) return;
+    painted = true;
+    requestAnimationFrame(function () { requestAnimationFrame(function () { bridge.painted(s.gen); }); });
+  }
   function report() {
     if (!bridge || !api || !api.metadata) return;
+    paintedSoon();
     var m = api.metadata, now = performance.now();
     var f = 0, t = m.numFrames, playing;
     if (!helperKnown) {
@@ -128,10 +135,6 @@ const char* const kPageTemplate = R"html(<!doctype html>
     if (!loadedSent) return;
     var text = [f, t, playing, seq].join(',');
     if (text !== sent) { sent = text; bridge.state(s.gen, f, t, playing, seq, helper); }
-    if (!painted) {
-      painted = true;
-      requestAnimationFrame(function () { requestAnimationFrame(function () { bridge.painted(s.gen); }); });
-    }
   }
   // The play state and looping the control asked for, once the movie can take them.
   function apply() {
@@ -166,6 +169,7 @@ const char* const kPageTemplate = R"html(<!doctype html>
       return true;
     };
     player.addEventListener('contextmenu', function (e) { e.preventDefault(); e.stopPropagation(); }, true);
+    player.addEventListener('loadedmetadata', paintedSoon);
     bridge.ready(s.gen);
     var loading = api.load({url: s.movie, allowScriptAccess: true, backgroundColor: s.background});
     if (loading && loading.catch)
@@ -197,6 +201,13 @@ void SetFlashEmulatorFolder(const QString& nativeFolder) {
 
 bool FlashEmulatorInstalled() {
     return QFileInfo::exists(QDir(FlashEmulatorFolder()).filePath(QStringLiteral("ruffle.js")));
+}
+
+bool PrepareFlashPlayer() {
+    if (!FlashEmulatorInstalled())
+        return false;
+    CourseSchemeHandler().AddOwnFolder(emulatorWinFolder());
+    return true;
 }
 
 // --- the page and its bridge ------------------------------------------------------------

@@ -38,6 +38,10 @@ class TFlashPage;
 QString FlashEmulatorFolder();
 void SetFlashEmulatorFolder(const QString& nativeFolder);
 bool FlashEmulatorInstalled();
+// Start-up's preparation of the Flash player, before any window shows a movie: the emulator
+// beside the program is made known to the course scheme. A missing emulator is passed over
+// in silence (a flash control then shows why its movie does not play); true when found.
+bool PrepareFlashPlayer();
 
 class TShockwaveFlashEx : public QWidget {
     Q_OBJECT

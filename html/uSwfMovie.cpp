@@ -14,7 +14,10 @@ QByteArray body(const QByteArray& bytes, char signature) {
     if (signature != 'C')
         return {};
     const quint32 total = qFromLittleEndian<quint32>(bytes.constData() + 4);
-    if (total < 8 || total > kMaxMovieBytes)
+    // zlib packs at most about 1032 to 1: a larger stated size is a damaged header, and
+    // would only make the reader ask for that much memory up front.
+    const qint64 most = qMin<qint64>(kMaxMovieBytes, qint64(bytes.size()) * 1040 + 4096);
+    if (total < 8 || total > most)
         return {};
     // qUncompress wants the expected size in front, big-endian.
     QByteArray z(4, '\0');

@@ -10,6 +10,7 @@
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uShockwaveEx.h"
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
@@ -81,8 +82,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
     }
     // 3. A missing archive means files from disk.
     MountArchive(CourseArchivePath());
-    // 4. Qt's hint font is Unicode: no character set to choose. 5. The movie player comes
-    // with the media controls.
+    // 4. Qt's hint font is Unicode: no character set to choose.
+    // 5. The Flash player: the emulator beside the program; missing, it is passed over.
+    PrepareFlashPlayer();
     // 6. Options and test plan.
     FTutor.ReadOptions();
     // 7, 8. The interface and the command handler.

@@ -283,6 +283,7 @@ TEST(SwfMovie, TheFrameHelperGoesIntoMoviesThatCanCarryIt) {
         {"cut in the rectangle", m.left(10)},
         {"lzma", "ZWS" + m.mid(3)},
         {"huge stated size", QByteArray("CWS\x08\xff\xff\xff\x7f", 8) + z},
+        {"more than zlib packs", QByteArray("CWS\x08\x40\x42\x0f\x00", 8) + z}, // 1,000,000
         {"version 5", m.left(3) + '\x05' + m.mid(4)},
         {"ActionScript 3", m.left(22) + '\x08' + m.mid(23)},
     };

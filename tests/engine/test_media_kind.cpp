@@ -3,6 +3,7 @@
 // player plays silently), their slider commands; an animated GIF from the archive.
 #include "html/HtmlFixture.h"
 
+#include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skGif.h"
 #include "controls/skMedia.h"
@@ -133,6 +134,19 @@ TEST_F(MediaKindTest, AVideoFillsTheParentAndPlays) {
     ASSERT_TRUE(WaitUntil([&] { return m->Position() > 300; }, 10000));
     EXPECT_NEAR(bar()->Max(), 3000, 200);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
+}
+
+// A web view in the same window (a flash control) once made Qt's video widget crash.
+TEST_F(MediaKindTest, AVideoBesideAFlashControlAndAnotherPlayer) {
+    build(QStringLiteral("[md]\r\ntype=media\r\nmaster=screen\r\ntrack_bar=tb\r\n"
+                         "[md2]\r\ntype=media\r\nmaster=screen\r\n"
+                         "[fl]\r\ntype=flash\r\nleft=300\r\ntop=4\r\nwidth=200\r\nheight=100\r\n"));
+    TSkMedia* m = media();
+    engine->RunCommand(QStringLiteral("media_load*md*media\\river.webm"));
+    ASSERT_TRUE(WaitUntil([&] { return m->isVisible() && m->Position() > 300; }, 10000));
+    EXPECT_EQ(m->FrameShown().size(), QSize(160, 120));
+    SkCtl(m->parentWidget())->SetBounds(10, 10, 220, 160); // moved and raised again
+    ASSERT_TRUE(WaitUntil([&] { return m->size() == QSize(220, 160); }, 3000));
 }
 
 TEST_F(MediaKindTest, WhatCannotBePlayedIsReportedOnce) {

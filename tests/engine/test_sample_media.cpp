@@ -1,0 +1,157 @@
+// The sample course's "Фильм, звук и картинки" window, built from the course's own files:
+// the movie plays and its button's command reaches the window, the video and the sound
+// play with their sliders, the GIF animates, the picture is scaled to its frame; and its
+// screenshots.
+#include "html/HtmlFixture.h"
+
+#include "archive/gPackArchive.h"
+#include "controls/skForm.h"
+#include "controls/skGif.h"
+#include "controls/skImage.h"
+#include "controls/skLabel.h"
+#include "controls/skMedia.h"
+#include "controls/skTrackBar.h"
+#include "engine/skCursors.h"
+#include "engine/skUseStract.h"
+#include "html/skFlash.h"
+#include "support/DialogRecorder.h"
+#include "support/QtPrinters.h"
+
+#include <QApplication>
+#include <QMediaPlayer>
+#include <QMovie>
+#include <QScreen>
+#include <QWebEngineView>
+#include <cmath>
+#include <memory>
+
+namespace {
+
+class SampleMedia : public ::testing::Test {
+protected:
+    void SetUp() override {
+        SetFlashEmulatorFolder(QStringLiteral(COURSE_BINARY_DIR "/bin/ruffle"));
+        SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
+        CloseArchive();
+        MountArchive(AppDir() + QStringLiteral("none.dat")); // loose files only
+        RegisterCourseCursors();
+        form = std::make_unique<TSkForm>();
+        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_media.txt"));
+        engine->Build();
+        engine->ActivatePage();
+        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
+        form->move(0, 0);
+        form->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
+    }
+    void TearDown() override {
+        engine.reset();
+        form.reset();
+        CloseArchive();
+        SetAppDirOverride(QString());
+    }
+    template <class T> T* find(const char* name) {
+        return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
+    }
+    // A left click at a point of the movie's 320 x 200 stage, shown at 400 x 250.
+    void clickMovie(TSkFlash* f, QPointF stage) {
+        QWidget* target = f->View()->focusProxy();
+        ASSERT_NE(target, nullptr);
+        const QPoint at = (stage * 1.25).toPoint();
+        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::qWait(60);
+        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+    }
+
+    DialogRecorder dialogs;
+    QStringList handed;
+    std::unique_ptr<TSkForm> form; // outlives its engine
+    std::unique_ptr<TSkStract> engine;
+};
+
+} // namespace
+
+TEST_F(SampleMedia, TheMoviesButtonWritesIntoTheWindow) {
+    if (!FlashEmulatorInstalled())
+        GTEST_SKIP() << "the Flash emulator is not installed";
+    auto* f = find<TSkFlash>("film");
+    auto* label = find<TSkLabel>("label_movie");
+    ASSERT_TRUE(f && label);
+    EXPECT_EQ(find<TSkTrackBar>("film_bar")->Max(), 48);
+    ASSERT_TRUE(WaitUntil([&] { return f->MovieReady() && f->FrameControl(); }, 30000))
+        << f->Problem().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return f->CurrentFrame() > 3; }, 10000)); // it plays
+    // The orange button at the top right of the stage: fscommand "label".
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            if (label->FullCaption == QStringLiteral("Фильм прислал команду"))
+                return true;
+            clickMovie(f, QPointF(262, 21));
+            return false;
+        },
+        15000))
+        << label->FullCaption.toStdString();
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(SampleMedia, VideoSoundGifAndPicture) {
+    auto* river = find<TSkMedia>("river");
+    auto* bell = find<TSkMedia>("bell");
+    ASSERT_TRUE(river && bell);
+    engine->RunCommand(QStringLiteral("media_load*river*media\\river.webm"));
+    ASSERT_TRUE(WaitUntil([&] { return river->isVisible() && river->Position() > 200; }, 15000))
+        << dialogs.texts().join(u'|').toStdString();
+    EXPECT_NEAR(find<TSkTrackBar>("river_bar")->Max(), 3000, 200);
+    EXPECT_EQ(river->FrameShown().size(), QSize(160, 120));
+    engine->RunCommand(QStringLiteral("media_load*bell*sound\\greeting.wav"));
+    ASSERT_TRUE(WaitUntil([&] { return bell->Position() > 200; }, 15000));
+    EXPECT_FALSE(bell->isVisible());
+
+    auto* boat = find<TSkGif>("boat");
+    ASSERT_TRUE(boat && boat->Movie());
+    EXPECT_EQ(boat->Movie()->state(), QMovie::Running);
+
+    // 640 x 400 fitted into its frame (at most 150 %) and centred there.
+    auto* lake = find<TSkImage>("lake");
+    ASSERT_TRUE(lake);
+    const QSize frame = lake->parentWidget()->size();
+    double w = 640, h = 400, k = qMin(1.5, (frame.width() - 2) / 640.0);
+    w *= k;
+    h *= k;
+    if (h > frame.height() - 2) {
+        w *= (frame.height() - 2) / h;
+        h = frame.height() - 2;
+    }
+    const QSize fitted(int(std::ceil(w)), int(std::ceil(h)));
+    EXPECT_EQ(lake->Picture().size(), fitted);
+    EXPECT_EQ(lake->pos(),
+              QPoint((frame.width() - fitted.width()) / 2, (frame.height() - fitted.height()) / 2));
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join(u'|').toStdString();
+}
+
+TEST_F(SampleMedia, DISABLED_Screenshots) {
+    const QString out = QStringLiteral(COURSE_SOURCE_DIR "/docs/screenshots/");
+    QDir().mkpath(out);
+    auto* f = find<TSkFlash>("film");
+    ASSERT_TRUE(WaitUntil([&] { return f->MovieReady() && f->CurrentFrame() > 20; }, 30000));
+    engine->RunCommand(QStringLiteral("media_load*river*media\\river.webm"));
+    auto* river = find<TSkMedia>("river");
+    ASSERT_TRUE(WaitUntil([&] { return river->Position() > 1000; }, 15000));
+    auto* label = find<TSkLabel>("label_movie");
+    WaitUntil(
+        [&] {
+            if (label->FullCaption == QStringLiteral("Фильм прислал команду"))
+                return true;
+            clickMovie(f, QPointF(262, 21));
+            return false;
+        },
+        10000);
+    QScreen* screen = QGuiApplication::primaryScreen();
+    screen->grabWindow(0, form->x(), form->y(), form->width(), form->height())
+        .save(out + "media_window.png");
+    // The picture scaled to a frame made larger with the window.
+    form->resize(1100, 760);
+    WaitUntil([] { return false; }, 800);
+    screen->grabWindow(0, form->x(), form->y(), form->width(), form->height())
+        .save(out + "media_window_scaled.png");
+}
