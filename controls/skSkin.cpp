@@ -10,8 +10,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QWidget>
+#include <algorithm>
 #include <memory>
 
 namespace {
@@ -148,8 +150,97 @@ bool LoadSkinSheet(const QString& path, QString& sheet) {
     const QString text = LoadPackText(path);
     if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text) || !QtAcceptsSheet(text))
         return false;
-    sheet = ResolveSkinUrls(text, FolderOf(path));
+    sheet = ResolveSkinUrls(ClampSheetLengths(text, SkinLengthLimit()), FolderOf(path));
     return true;
+}
+
+int SkinLengthLimit() {
+    constexpr int kNoScreen = 16384;
+    const QScreen* s = QGuiApplication::primaryScreen();
+    const QRect desktop = s ? s->virtualGeometry() : QRect();
+    return desktop.isEmpty() ? kNoScreen : std::max(desktop.width(), desktop.height());
+}
+
+QString ClampSheetLengths(const QString& sheet, int limit) {
+    const qsizetype n = sheet.size();
+    auto at = [&](qsizetype i) { return i >= 0 && i < n ? sheet[i] : QChar(); };
+    auto isDigit = [](QChar c) { return c >= u'0' && c <= u'9'; };
+    // A number that follows one of these is part of a name, a colour or another number.
+    auto joins = [&](QChar c) {
+        return c.isLetterOrNumber() || c == u'_' || c == u'-' || c == u'#' || c == u'.' ||
+               c == u'\\';
+    };
+    QString out;
+    out.reserve(n);
+    qsizetype i = 0;
+    while (i < n) {
+        const QChar c = sheet[i];
+        if (c == u'/' && at(i + 1) == u'*') { // a comment, as it stands
+            const qsizetype end = sheet.indexOf(QLatin1String("*/"), i + 2);
+            const qsizetype stop = end < 0 ? n : end + 2;
+            out += QStringView(sheet).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (c == u'"' || c == u'\'') { // a string
+            qsizetype j = i + 1;
+            while (j < n && sheet[j] != c)
+                j += sheet[j] == u'\\' ? 2 : 1;
+            const qsizetype stop = std::min(j + 1, n);
+            out += QStringView(sheet).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        if (sheet.mid(i, 4).compare(QLatin1String("url("), Qt::CaseInsensitive) == 0 &&
+            !joins(at(i - 1))) {
+            const qsizetype end = sheet.indexOf(QLatin1Char(')'), i);
+            const qsizetype stop = end < 0 ? n : end + 1;
+            out += QStringView(sheet).mid(i, stop - i);
+            i = stop;
+            continue;
+        }
+        const bool sign = (c == u'-' || c == u'+') &&
+                          (isDigit(at(i + 1)) || (at(i + 1) == u'.' && isDigit(at(i + 2))));
+        const bool starts = isDigit(c) || (c == u'.' && isDigit(at(i + 1))) || sign;
+        if (!starts || joins(at(i - 1))) {
+            out += c;
+            ++i;
+            continue;
+        }
+        qsizetype j = sign ? i + 1 : i;
+        while (j < n && isDigit(sheet[j]))
+            ++j;
+        if (j < n && sheet[j] == u'.') {
+            ++j;
+            while (j < n && isDigit(sheet[j]))
+                ++j;
+        }
+        qsizetype u = j;
+        while (u < n && (sheet[u].isLetter() || sheet[u] == u'%'))
+            ++u;
+        const QString unit = sheet.mid(j, u - j).toLower();
+        const QStringView number = QStringView(sheet).mid(sign ? i + 1 : i, j - (sign ? i + 1 : i));
+        // Every digit counts: a number too long for a double is beyond any limit too.
+        const QStringView whole =
+            number.left(number.indexOf(u'.') < 0 ? number.size() : number.indexOf(u'.'));
+        const int bound = (unit == u"em" || unit == u"ex") ? std::max(limit / 16, 1) : limit;
+        const bool length =
+            unit.isEmpty() || unit == u"px" || unit == u"pt" || unit == u"em" || unit == u"ex";
+        qsizetype lead = 0;
+        while (lead < whole.size() && whole[lead] == u'0')
+            ++lead;
+        const bool beyond = whole.size() - lead > 9 || whole.toString().toLongLong() > bound;
+        if (length && beyond) {
+            if (c == u'-')
+                out += u'-';
+            out += QString::number(bound);
+        } else {
+            out += QStringView(sheet).mid(i, j - i);
+        }
+        out += unit.isEmpty() ? QString() : sheet.mid(j, u - j);
+        i = u;
+    }
+    return out;
 }
 
 // --- TTeThemeLink ---------------------------------------------------------------------

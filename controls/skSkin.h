@@ -41,6 +41,12 @@ private:
 // Reads a skin file through the virtual file access and resolves its urls; false (and ""
 // in `sheet`) when the file is missing or is not a style sheet Qt accepts.
 bool LoadSkinSheet(const QString& path, QString& sheet);
+// `sheet` with every length beyond `limit` (px, pt or no unit; em and ex beyond limit / 16)
+// clamped to it, sign kept: a skin of a window a million pixels wide would ask for more
+// memory than any machine has. Comments, strings, urls, colours and numbers inside names
+// are left alone. The loader takes the desktop's larger side (SkinLengthLimit).
+QString ClampSheetLengths(const QString& sheet, int limit);
+int SkinLengthLimit();
 // Rewrites every url(...) of `sheet` to a disk copy of the virtual file it names, relative
 // to `baseFolder` (Windows form, with trailing "\"); urls of missing files are left alone.
 QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder);

@@ -1,5 +1,6 @@
 #pragma once
-// A track bar without tick marks; flash and media controls use it as position slider.
+// A track bar without tick marks; flash and media controls use it as position slider and
+// follow its mouse press and release (a press on the groove as well as on the handle).
 
 #include <QSlider>
 
@@ -14,4 +15,12 @@ public:
     int Max() const { return maximum(); }
     void SetMin(int v) { setMinimum(v); }
     void SetMax(int v) { setMaximum(v); }
+
+signals:
+    void MouseDown();
+    void MouseUp();
+
+protected:
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
 };

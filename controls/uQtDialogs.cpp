@@ -3,13 +3,60 @@
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QFileDialog>
+#include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QStandardPaths>
 
 namespace {
 QString caption(const QString& title) {
     return title.isEmpty() ? QApplication::applicationDisplayName() : title;
+}
+
+// Where a file dialog starts: the user's pictures folder for pictures, the documents
+// folder otherwise (never the folder the program happened to be started in). The folder
+// the user last chose wins for the rest of the session.
+QString& lastFolder() {
+    static QString dir;
+    return dir;
+}
+
+QString startFolder(const QString& filter) {
+    if (!lastFolder().isEmpty() && QFileInfo(lastFolder()).isDir())
+        return lastFolder();
+    static const QRegularExpression pictures(QStringLiteral("\\*\\.(jpe?g|bmp|png|gif|tiff?)\\b"),
+                                             QRegularExpression::CaseInsensitiveOption);
+    const auto kind = pictures.match(filter).hasMatch() ? QStandardPaths::PicturesLocation
+                                                        : QStandardPaths::DocumentsLocation;
+    for (const QString& dir : QStandardPaths::standardLocations(kind))
+        if (QFileInfo(dir).isDir())
+            return dir;
+    return QDir::homePath();
+}
+
+void remember(const QString& native) {
+    if (!native.isEmpty())
+        lastFolder() = QFileInfo(native).absolutePath();
+}
+
+// A box as wide as its title needs: the window manager draws the title, and a box sized to a
+// short text would show only its first and last letters. The title's width in the bold
+// application font, and room for the frame's buttons; at most most of the screen.
+void fitTitle(QMessageBox& box) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    int want = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        want = std::min(want, s->availableGeometry().width() * 3 / 5);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
 }
 } // namespace
 
@@ -42,22 +89,32 @@ void QtDialogs::messageWithFont(dialogs::MsgKind kind, const QString& text, cons
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    fitTitle(box); // after the icon: setting one lays the box out anew
     box.exec();
 }
 
 int QtDialogs::question(const QString& text, const QString& title) {
-    auto r = QMessageBox::question(QApplication::activeWindow(), caption(title), text,
-                                   QMessageBox::Yes | QMessageBox::No);
-    return r == QMessageBox::Yes ? dialogs::mrYes : dialogs::mrNo;
+    QMessageBox box(QMessageBox::Question, caption(title), text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    fitTitle(box);
+    return box.exec() == QMessageBox::Yes ? dialogs::mrYes : dialogs::mrNo;
 }
 
 QString QtDialogs::openFile(const QString& filter, const QString& title) {
-    QString native = QFileDialog::getOpenFileName(nullptr, title, {}, filter);
+    QString native = QFileDialog::getOpenFileName(QApplication::activeWindow(), title,
+                                                  startFolder(filter), filter);
+    remember(native);
     return native.isEmpty() ? QString() : hostfs::fromNative(native);
 }
 
 QString QtDialogs::saveFile(const QString& filter, const QString& defaultName,
                             const QString& title) {
-    QString native = QFileDialog::getSaveFileName(nullptr, title, defaultName, filter);
+    // A bare default name goes into the start folder; one with a folder stays as given.
+    QString start = defaultName;
+    if (QFileInfo(defaultName).isRelative())
+        start = QDir(startFolder(filter)).filePath(defaultName);
+    QString native =
+        QFileDialog::getSaveFileName(QApplication::activeWindow(), title, start, filter);
+    remember(native);
     return native.isEmpty() ? QString() : hostfs::fromNative(native);
 }

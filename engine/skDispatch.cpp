@@ -5,6 +5,7 @@
 #include "controls/skPopMenu.h"
 #include "engine/skCommand.h"
 #include "engine/skKinds.h"
+#include "engine/skNavigation.h"
 #include "engine/skUseStract.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -66,6 +67,7 @@ void menuShow(TCommandCall& c) {
     TSkPopMenu* menu = c.Engine.FindPopMenu(c.A0);
     if (!menu)
         return;
+    navigation::FillHistoryMenu(c.Engine, menu);
     RHelpAction at = c.Action;
     if (at.X == 0 && at.Y == 0 && at.Height == 0 && !c.A1.isEmpty()) {
         auto* w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::Button));
@@ -77,6 +79,10 @@ void menuShow(TCommandCall& c) {
             dialogs::ShowMessage(QStringLiteral("menu_show. Не найден контрол ") + c.A1);
     }
     menu->Popup(at.X, at.Y + at.Height);
+}
+
+void menuDelFavore(TCommandCall& c) {
+    navigation::DeleteFavorite(c.Engine, c.Command.ArgText);
 }
 
 // The program or document starts with its own folder as the working folder.
@@ -115,14 +121,15 @@ void test(TCommandCall& c) {
     dialogs::ShowMessage(c.A0 + QStringLiteral("*") + c.A1);
 }
 
-// Commands of no kind. The tree, media, flash, image and grid commands and the favourites
-// come with their kinds.
+// Commands of no kind (menu_del_favore: a favourite of any menu). The tree, media, flash,
+// image and grid commands and the trees' favourites come with their kinds.
 const TCommandRow WindowCommands[] = {
     {"form_close", formClose},
     {"form_mini", formMini},
     {"form_maxi", formMaxi},
     {"form_show", formShow},
     {"menu_show", menuShow},
+    {"menu_del_favore", menuDelFavore},
     {"run", run},
     {"visible", setVisible},
     {"enabled", setEnabled},

@@ -3,8 +3,7 @@
 #include <array>
 
 // The registration table: one line per kind, naming the record (TKindModule) its file under
-// engine/kinds/ defines. The window hooks run in this order. Tree, tree_ex, flash, media,
-// image and gif come with their control classes.
+// engine/kinds/ defines. The window hooks run in this order.
 #define COURSE_KIND_MODULES(X)                                                                     \
     X(ButtonKind)                                                                                  \
     X(SpeedButtonKind)                                                                             \
@@ -27,6 +26,12 @@
     X(HtmlGridKind)                                                                                \
     X(ListImgKind)                                                                                 \
     X(DiagramKind)                                                                                 \
+    X(TreeKind)                                                                                    \
+    X(TreeExKind)                                                                                  \
+    X(FlashKind)                                                                                   \
+    X(MediaKind)                                                                                   \
+    X(GifKind)                                                                                     \
+    X(ImageKind)                                                                                   \
     /* a new kind: its line above this one */
 
 #define COURSE_DECLARE_KIND(name) extern const TKindModule name;

@@ -7,6 +7,7 @@
 #include "archive/uPakIniFile.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
+#include "controls/skImage.h"
 #include "controls/skPopMenu.h"
 #include "controls/skProgressBar.h"
 #include "controls/skSkin.h"
@@ -15,6 +16,7 @@
 #include "engine/skDispatch.h"
 #include "engine/skKinds.h"
 #include "engine/skMenus.h"
+#include "engine/skNavigation.h"
 #include "engine/skProperties.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -68,6 +70,7 @@ TSkStract::TSkStract(TSkForm* window, const QString& fileName) : QObject(nullptr
 }
 
 TSkStract::~TSkStract() {
+    navigation::Closing(*this); // the position and favourites, while the window still stands
     Ini.reset();
     CloseSplash();
     if (FWindow) {
@@ -230,6 +233,7 @@ void TSkStract::Build() {
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    navigation::Built(*this);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();
@@ -498,15 +502,16 @@ void TSkStract::ActivatePage() {
     ShowMaxButtons(FWindow->SkinFrame->WindowState() == TWindowState::wsMaximized);
 }
 
-// Image controls answer these by name once their kind exists.
 void TSkStract::SuspendImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "SuspendScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->SuspendScale();
 }
 
 void TSkStract::ResumeImageScaling() {
     for (QObject* o : KindList(TKind::Image))
-        QMetaObject::invokeMethod(o, "ResumeScaling");
+        if (auto* i = qobject_cast<TSkImage*>(o))
+            i->ResumeScale();
 }
 
 // --- the property pass, the dispatcher, menus and hints ----------------------------------

@@ -45,6 +45,7 @@ class TSkSplitter;
 class TSkTrackBar;
 class TParentPanel;
 class TTeThemeEngine;
+struct TNavigationState;
 
 class TSkStract : public QObject {
     Q_OBJECT
@@ -172,6 +173,8 @@ public:
     QString HelpTopic;
     QString RegistryPath;
     QString FavoriteMenus; // names joined with ";"
+    // The favourites, from the first AddFavorite on (engine/skNavigation.h).
+    std::unique_ptr<TNavigationState> Navigation;
     QWidget* SplashWindow() const { return Splash; }
     TSkProgressBar* SplashProgress() const { return SplashBar; }
     int SplashStep = 1;

@@ -5,23 +5,12 @@
 #include "html/uPictureWindow.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uHostFs.h"
 #include "util/uShell.h"
 
 #include <QCursor>
-#include <QDir>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QVariant>
-
-namespace {
-
-// The name made absolute against the process's working folder.
-QString expandFileName(const QString& name) {
-    return ExpandRelativePath(name, hostfs::fromNative(QDir::currentPath()));
-}
-
-} // namespace
 
 TSkHtml::TSkHtml(QWidget* parent, ICourseFiles* files) : THtmlEx(parent, files) {
     Viewer()->SetDefBackground(Qt::white);
@@ -72,22 +61,21 @@ void TSkHtml::OnLinkClick(const QString& target, bool& handled) {
     }
 }
 
+// Trees name pages relative to the program folder. The name is taken the way loading takes
+// it (against the page shown, else the program folder), not against the process's working
+// folder, which need not be the program's: so a link followed, a page loaded by a command
+// and a history move all find their item.
 void TSkHtml::SyncLinkedTree(const QString& pageName) {
-    if (LinkedTreeEx) {
-        const QString name = StripProgramDir(expandFileName(pageName));
-        if (!AnsiSameText(LinkedTreeEx->SelectedPageName(), name))
-            LinkedTreeEx->SelectPageName(name);
+    ILinkedTree* tree = LinkedTreeEx ? LinkedTreeEx : LinkedTree;
+    if (!tree)
         return;
-    }
-    if (LinkedTree) {
-        QString name = expandFileName(pageName);
-        if (!PackFileExists(name))
-            name =
-                ExpandRelativePath(pageName, linkrules::ExtractFilePath(Viewer()->CurrentFile()));
-        name = StripProgramDir(name);
-        if (!AnsiSameText(LinkedTree->SelectedPageName(), name))
-            LinkedTree->SelectPageName(name);
-    }
+    const QString file = pageName.section(u'#', 0, 0);
+    QString name = ExpandRelativePath(file, linkrules::ExtractFilePath(Viewer()->CurrentFile()));
+    if (!PackFileExists(name))
+        name = ExpandRelativePath(file, AppDir());
+    name = StripProgramDir(name);
+    if (!AnsiSameText(tree->SelectedPageName(), name))
+        tree->SelectPageName(name);
 }
 
 QString TSkHtml::ShowPicturePage(const QString& baseFile, const QString& picture) {

@@ -12,21 +12,11 @@
 //   anything else     the shell opens it (web and mail addresses included).
 
 #include "controls/skAction.h"
+#include "controls/skLinkedTree.h"
 #include "html/uHTMLEx.h"
 
 #include <QPointer>
 #include <functional>
-
-// What the view needs of a tree that follows its pages.
-class ILinkedTree {
-public:
-    virtual ~ILinkedTree() = default;
-    // The page name of the selected item ("" when none is selected).
-    virtual QString SelectedPageName() const = 0;
-    // Selects the item whose page name equals `name` without regard to case, or clears
-    // the selection when there is none, and scrolls the selection into view.
-    virtual void SelectPageName(const QString& name) = 0;
-};
 
 class TSkHtml : public THtmlEx {
     Q_OBJECT

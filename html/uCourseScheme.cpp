@@ -8,6 +8,7 @@
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
+#include "util/uHostFs.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
@@ -78,6 +79,8 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
             job->fail(QWebEngineUrlRequestJob::UrlInvalid);
             return;
         }
+        if (ServeOwn(job, path))
+            return;
         const bool mayServe = MayServe(path);
         if (!mayServe)
             ++RefusedCount;
@@ -102,6 +105,33 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
     buffer->open(QIODevice::ReadOnly);
     ++ServedCount;
     job->reply(mime, buffer);
+}
+
+void TCourseSchemeHandler::AddOwnFolder(const QString& winFolder) {
+    if (!OwnFolders.contains(winFolder, Qt::CaseInsensitive))
+        OwnFolders << winFolder;
+}
+
+bool TCourseSchemeHandler::ServeOwn(QWebEngineUrlRequestJob* job, const QString& path) {
+    for (const QString& folder : OwnFolders) {
+        if (!path.startsWith(folder, Qt::CaseInsensitive))
+            continue;
+        // Only plain names below the folder: no step climbs out of it.
+        const QString rest = path.mid(folder.size());
+        QByteArray bytes;
+        if (rest.isEmpty() || rest.contains(u'\\') || rest.startsWith(u'.') ||
+            !hostfs::readWholeFile(path, bytes)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return true;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(bytes);
+        buffer->open(QIODevice::ReadOnly);
+        ++ServedCount;
+        job->reply(courseurl::MimeFor(path, bytes), buffer);
+        return true;
+    }
+    return false;
 }
 
 bool TCourseSchemeHandler::MayServe(const QString& path) const {

@@ -65,9 +65,14 @@ public:
     int Served() const { return ServedCount; }
     int Refused() const { return RefusedCount; }
     bool MayServe(const QString& path) const;
+    // A folder of the program's own files (the Flash emulator's), served from disk as they
+    // are and never from the archive. Windows form with a trailing "\".
+    void AddOwnFolder(const QString& winFolder);
 
 private:
+    bool ServeOwn(QWebEngineUrlRequestJob* job, const QString& path);
     ICourseFiles& Files;
+    QStringList OwnFolders;
     TDocumentStore& Store;
     int ServedCount = 0;
     int RefusedCount = 0;

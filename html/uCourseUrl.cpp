@@ -159,6 +159,8 @@ QByteArray MimeFor(const QString& path, const QByteArray& bytes) {
         return "application/x-shockwave-flash";
     if (e == u".js")
         return "text/javascript";
+    if (e == u".wasm")
+        return "application/wasm";
     if (e == u".mp3")
         return "audio/mpeg";
     if (e == u".wav")

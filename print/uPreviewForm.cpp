@@ -314,6 +314,8 @@ bool TfrmPreviewForm::eventFilter(QObject* watched, QEvent* event) {
 }
 
 void TfrmPreviewForm::PreviewAction(const RHelpAction& action) {
+    if (FClosed)
+        return; // its controls and pages are gone
     const QString text = action.Command;
     const int cut = text.indexOf(QStringLiteral("//"));
     QString first = cut >= 0 ? text.left(cut) : text;

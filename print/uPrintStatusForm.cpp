@@ -30,6 +30,7 @@ TPrnStatusForm::TPrnStatusForm(QWidget* owner) : TSkForm(owner) {
     FCancel->setGeometry(88, 56, 75, 25);
     FCancel->show();
     connect(FCancel, &QPushButton::clicked, this, &TPrnStatusForm::CancelButtonClick);
+    AdoptOwnerSkin(this);
     CenterDialog(this);
 }
 

@@ -1,8 +1,8 @@
 #!/bin/sh
-# Takes the tutor screens' screenshots into docs/screenshots/ (instruction, test, answer,
-# journal, sound) and the tables window's: builds courseplayer-probe, the sample course and
-# the e2e tests, then drives the player under xvfb-run, with openbox as the window manager
-# when installed.
+# Takes the screenshots into docs/screenshots/: the tutor screens (instruction, test, answer,
+# journal, sound), the content trees (contents, favorites, guide) and the tables window:
+# builds courseplayer-probe, the sample course and the e2e tests, then drives the player
+# under xvfb-run, with openbox as the window manager when installed.
 #
 #   scripts/screenshots.sh            into docs/screenshots/
 #   BUILD=build-x scripts/screenshots.sh   another build folder (default: build)

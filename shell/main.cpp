@@ -9,12 +9,14 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uShell.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
 #endif
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
 #include <unistd.h>
@@ -91,8 +93,19 @@ int main(int argc, char** argv) {
         if (!probe.Attach(frmMain))
             return 1;
 #endif
+        // A help page the course ships opens in a reading window of the player when the
+        // desktop has no program for pages.
+        const TShellDocumentViewer previousViewer =
+            SetShellDocumentViewer([&frmMain](const QString& native) {
+                const QString suffix = QFileInfo(native).suffix().toLower();
+                if (suffix != u"htm" && suffix != u"html")
+                    return false;
+                frmMain.ReadPage(hostfs::fromNative(native));
+                return true;
+            });
         frmMain.show();
         rc = app.exec();
+        SetShellDocumentViewer(previousViewer);
     }
     dialogs::install(nullptr);
     return rc;

@@ -14,6 +14,7 @@
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -109,15 +110,20 @@ void TfrmViewPic::FitToPicture(int docWidth, int docHeight) {
             SkinFrame->Restore();
         SkinFrame->SetMinHeight(needH);
         SkinFrame->SetMinWidth(needW);
-        // The system placed the window for its first size; growing keeps its centre and
-        // stays inside the work area.
-        const QPoint centre = geometry().center();
+        // The first picture centres the window over the window it was opened from; later
+        // growth keeps its centre (the screen's for a window not shown yet). Inside the
+        // work area either way.
+        QWidget* owner = FFitted ? nullptr : QApplication::activeWindow();
+        if (owner == this || (owner && !owner->isVisible()))
+            owner = nullptr;
+        FFitted = true;
+        const QPoint centre = owner         ? owner->frameGeometry().center()
+                              : isVisible() ? geometry().center()
+                                            : work.center();
         QRect r(pos(), QSize(std::max(width(), needW), std::max(height(), needH)));
-        if (isVisible()) {
-            r.moveCenter(centre);
-            r.moveLeft(std::clamp(r.left(), work.left(), work.right() + 1 - r.width()));
-            r.moveTop(std::clamp(r.top(), work.top(), work.bottom() + 1 - r.height()));
-        }
+        r.moveCenter(centre);
+        r.moveLeft(std::clamp(r.left(), work.left(), work.right() + 1 - r.width()));
+        r.moveTop(std::clamp(r.top(), work.top(), work.bottom() + 1 - r.height()));
         setGeometry(r);
         return;
     }

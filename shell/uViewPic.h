@@ -47,6 +47,7 @@ private:
     TSkHtml* FHtml = nullptr;
     QString FLink;
     QString FPath;
+    bool FFitted = false; // placed for a picture once
 };
 
 // Makes picture links open this window (modal, freed when it closes); returns the opener

@@ -2,16 +2,17 @@
 
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "tools/uCourseCheck.h"
 #include "util/uCodePage.h"
 
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <algorithm>
+#include <map>
 
 #ifndef _WIN32
 #include <cerrno>
@@ -31,6 +32,7 @@ const char* const kUsageText =
     "       coursepack list <archive>\n"
     "       coursepack extract <archive> <folder>\n"
     "       coursepack verify <archive>\n"
+    "       coursepack check <folder>|<archive>\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
 
@@ -105,11 +107,13 @@ int create(const QStringList& args, Context& c) {
     const QString archive = positional[1];
     if (!QFileInfo(folder).isDir())
         return c.fail(QStringLiteral("%1: no such folder").arg(folder));
-    const QDir root(folder);
+    // Names are relative to the folder however it was written: the walk runs over its
+    // absolute form, since a relative walk yields names that still begin with the folder.
+    const QDir root(QFileInfo(folder).absoluteFilePath());
     const QString archiveAbs = QFileInfo(archive).absoluteFilePath();
 
     std::vector<SourceFile> files;
-    QDirIterator it(folder, QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
+    QDirIterator it(root.absolutePath(), QDir::Files | QDir::Hidden | QDir::NoDotAndDotDot,
                     QDirIterator::Subdirectories);
     while (it.hasNext()) {
         const QString native = it.next();
@@ -327,6 +331,8 @@ private:
     QString root;
 #else
     ~TTargetFolder() {
+        for (const auto& [path, fd] : folders)
+            ::close(fd);
         if (rootFd >= 0)
             ::close(rootFd);
     }
@@ -343,53 +349,37 @@ private:
         return true;
     }
 
+    // Each file is created under its own name with O_EXCL, which no link can stand in for;
+    // an old file of that name is unlinked first, so its content (and that of any other
+    // name for it) is never written into. No temporary name and rename per file: an
+    // extraction that fails half-way is simply run again.
     bool Write(const QStringList& parts, const QByteArray& data, QString& error) {
-        int dir = rootFd;
-        QString path = root;
-        const auto fail = [&](const QString& why) {
-            if (dir != rootFd)
-                ::close(dir);
-            error = why;
+        QString path;
+        int dir = -1;
+        if (!Folder(parts, path, dir, error))
             return false;
-        };
-        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
-            path += QLatin1Char('/') + parts[i];
-            const QByteArray part = QFile::encodeName(parts[i]);
-            if (::mkdirat(dir, part.constData(), 0777) != 0 && errno != EEXIST)
-                return fail(QStringLiteral("%1: cannot create the folder: %2")
-                                .arg(path, qt_error_string(errno)));
-            const int next =
-                ::openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-            if (next < 0)
-                return fail(whyNotOpened(dir, part, path, errno, QStringLiteral("a folder")));
-            if (dir != rootFd)
-                ::close(dir);
-            dir = next;
-        }
         path += QLatin1Char('/') + parts.last();
         const QByteArray name = QFile::encodeName(parts.last());
-        struct stat st;
-        if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
-            if (S_ISLNK(st.st_mode))
-                return fail(linkError(path));
-            if (!S_ISREG(st.st_mode))
-                return fail(QStringLiteral("%1 is not a regular file, not replaced").arg(path));
-        } else if (errno != ENOENT) {
-            return fail(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
-        }
-        // A fresh name that cannot be a link already, renamed over the old file: the rename
-        // replaces a name and never writes into what the old name stood for.
-        QByteArray temp;
         int fd = -1;
-        for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-            temp = ".coursepack-" + QByteArray::number(QRandomGenerator::global()->generate(), 16);
-            fd = ::openat(dir, temp.constData(),
+        for (int attempt = 0; fd < 0 && attempt < 3; ++attempt) {
+            fd = ::openat(dir, name.constData(),
                           O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
-            if (fd < 0 && errno != EEXIST)
+            if (fd >= 0 || errno != EEXIST)
+                break;
+            struct stat st;
+            if (::fstatat(dir, name.constData(), &st, AT_SYMLINK_NOFOLLOW) != 0)
+                continue; // gone meanwhile: try again
+            if (S_ISLNK(st.st_mode))
+                return error = linkError(path), false;
+            if (!S_ISREG(st.st_mode))
+                return error = QStringLiteral("%1 is not a regular file, not replaced").arg(path),
+                       false;
+            if (::unlinkat(dir, name.constData(), 0) != 0 && errno != ENOENT)
                 break;
         }
         if (fd < 0)
-            return fail(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(errno)));
+            return error = QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(errno)),
+                   false;
         int err = 0;
         for (qsizetype done = 0; done < data.size() && err == 0;) {
             const ssize_t n = ::write(fd, data.constData() + done, size_t(data.size() - done));
@@ -400,18 +390,45 @@ private:
         }
         if (::close(fd) != 0 && err == 0)
             err = errno;
-        if (err == 0 && ::renameat(dir, temp.constData(), dir, name.constData()) != 0)
-            err = errno;
         if (err != 0) {
-            ::unlinkat(dir, temp.constData(), 0);
-            return fail(QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(err)));
+            ::unlinkat(dir, name.constData(), 0);
+            return error = QStringLiteral("%1: cannot write: %2").arg(path, qt_error_string(err)),
+                   false;
         }
-        if (dir != rootFd)
-            ::close(dir);
         return true;
     }
 
 private:
+    // The folder of `parts` (all but the last), created and opened once: every part opened
+    // without following a link, and the descriptor kept for the files after.
+    bool Folder(const QStringList& parts, QString& path, int& dir, QString& error) {
+        dir = rootFd;
+        path = root;
+        QString key;
+        for (qsizetype i = 0; i + 1 < parts.size(); ++i) {
+            path += QLatin1Char('/') + parts[i];
+            key += QLatin1Char('/') + parts[i];
+            const auto known = folders.find(key);
+            if (known != folders.end()) {
+                dir = known->second;
+                continue;
+            }
+            const QByteArray part = QFile::encodeName(parts[i]);
+            if (::mkdirat(dir, part.constData(), 0777) != 0 && errno != EEXIST)
+                return error = QStringLiteral("%1: cannot create the folder: %2")
+                                   .arg(path, qt_error_string(errno)),
+                       false;
+            const int next =
+                ::openat(dir, part.constData(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+            if (next < 0)
+                return error = whyNotOpened(dir, part, path, errno, QStringLiteral("a folder")),
+                       false;
+            folders.emplace(key, next);
+            dir = next;
+        }
+        return true;
+    }
+
     // Why `part` in `dir` could not be opened as a folder: a link names itself as such.
     static QString whyNotOpened(int dir, const QByteArray& part, const QString& path, int err,
                                 const QString& wanted) {
@@ -427,6 +444,7 @@ private:
 
     QString root;
     int rootFd = -1;
+    std::map<QString, int> folders; // by the "/"-joined parts under root
 #endif
     static QString linkError(const QString& path) {
         return QStringLiteral("%1 is a symbolic link, not followed").arg(path);
@@ -551,6 +569,11 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
         return extract(rest, c);
     if (cmd == QLatin1String("verify"))
         return verify(rest, c);
+    if (cmd == QLatin1String("check")) {
+        if (rest.size() != 1)
+            return err << kUsageText, kUsage;
+        return CheckCourse(rest[0], out, err);
+    }
     c.fail(QStringLiteral("unknown command \"%1\"").arg(cmd));
     err << kUsageText;
     return kUsage;

@@ -1,9 +1,11 @@
 #include "util/uDesktop.h"
 
+#include "util/uDialogs.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
 #include "util/uValues.h"
 
+#include <QDir>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QProcess>
@@ -200,5 +202,11 @@ void SetWallpaper(const QString& picturePath, bool tile) {
     QString native = hostfs::resolveExisting(picturePath);
     if (native.isEmpty())
         native = hostfs::toNative(picturePath);
-    desktop::ApplyWallpaper(native, tile);
+    // The picture is written and the value kept either way; a desktop that takes no
+    // wallpaper from programs must not leave the user waiting for a change.
+    if (!desktop::ApplyWallpaper(native, tile))
+        dialogs::ShowWarning(
+            QStringLiteral("Не удалось сделать рисунок обоями рабочего стола: этот рабочий стол "
+                           "не позволяет менять обои из программ.\nРисунок сохранён в файле\n%1")
+                .arg(QDir::toNativeSeparators(native)));
 }

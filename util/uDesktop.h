@@ -42,5 +42,5 @@ Runner SetRunner(Runner r); // returns the previous one; an empty one restores t
 } // namespace desktop
 
 // Writes "Wallpaper" and "TileWallpaper" under "Control Panel\Desktop" and asks the
-// desktop to show the picture.
+// desktop to show the picture; a desktop that cannot is reported in a message.
 void SetWallpaper(const QString& picturePath, bool tile);

@@ -9,6 +9,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QMimeDatabase>
 #include <QProcess>
 #include <QStandardPaths>
 #include <QUrl>
@@ -80,14 +81,69 @@ bool insideCourse(const QString& canonical) {
     return false;
 }
 
+TShellDocumentViewer& documentViewer() {
+    static TShellDocumentViewer viewer;
+    return viewer;
+}
+
+// What the user reads when nothing on the computer takes `url`.
+QString notOpenedText(const QUrl& url) {
+    const QString scheme = url.scheme().toLower();
+    if (scheme == u"mailto")
+        return QStringLiteral("Не удалось написать письмо по адресу %1: на компьютере не "
+                              "настроена почтовая программа.")
+            .arg(url.path());
+    if (url.isLocalFile())
+        return QStringLiteral("Не удалось открыть файл\n%1\nНа компьютере нет программы, "
+                              "которая открывает такие файлы.")
+            .arg(QDir::toNativeSeparators(url.toLocalFile()));
+    return QStringLiteral("Не удалось открыть адрес %1: на компьютере не найден браузер.")
+        .arg(url.toString());
+}
+
+#ifndef Q_OS_WIN
+// Whether the desktop has a program for `url`, asked of xdg-mime; true when it cannot tell.
+bool desktopHasHandler(const QUrl& url) {
+    const QString query = QStandardPaths::findExecutable(QStringLiteral("xdg-mime"));
+    if (query.isEmpty())
+        return true;
+    const QString mime = url.isLocalFile()
+                             ? QMimeDatabase().mimeTypeForFile(url.toLocalFile()).name()
+                             : QStringLiteral("x-scheme-handler/") + url.scheme().toLower();
+    QProcess p;
+    p.setStandardInputFile(QProcess::nullDevice());
+    p.start(query, {QStringLiteral("query"), QStringLiteral("default"), mime});
+    if (!p.waitForFinished(5000)) {
+        p.kill();
+        p.waitForFinished(1000);
+        return true;
+    }
+    return !p.readAllStandardOutput().trimmed().isEmpty();
+}
+#endif
+
+// A document or address nobody took: a page the course ships may still be read in the
+// player's own window; otherwise the user is told.
+void notOpened(const QUrl& url) {
+    if (url.isLocalFile() && documentViewer() && documentViewer()(url.toLocalFile()))
+        return;
+    dialogs::ShowWarning(notOpenedText(url));
+}
+
 void openUrl(const QUrl& url) {
-    if (qobject_cast<QGuiApplication*>(QCoreApplication::instance())) {
-        QDesktopServices::openUrl(url);
+#ifndef Q_OS_WIN
+    // xdg-open reports a missing program only on its standard error, after the fact:
+    // ask first, so that the user hears of it.
+    const QString xdgOpen = QStandardPaths::findExecutable(QStringLiteral("xdg-open"));
+    if (!xdgOpen.isEmpty()) {
+        if (!desktopHasHandler(url) || !QProcess::startDetached(xdgOpen, {url.toString()}))
+            notOpened(url);
         return;
     }
-#ifndef Q_OS_WIN
-    QProcess::startDetached(QStringLiteral("xdg-open"), {url.toString()});
 #endif
+    if (!qobject_cast<QGuiApplication*>(QCoreApplication::instance()) ||
+        !QDesktopServices::openUrl(url))
+        notOpened(url);
 }
 
 #ifdef Q_OS_WIN
@@ -105,6 +161,16 @@ TShellOpenHook SetShellOpenHook(TShellOpenHook hook) {
     TShellOpenHook previous = std::move(shellHook());
     shellHook() = std::move(hook);
     return previous;
+}
+
+TShellDocumentViewer SetShellDocumentViewer(TShellDocumentViewer viewer) {
+    TShellDocumentViewer previous = std::move(documentViewer());
+    documentViewer() = std::move(viewer);
+    return previous;
+}
+
+QString ShellNotOpenedText(const QString& url) {
+    return notOpenedText(QUrl(url));
 }
 
 TShellCourseFolders SetShellCourseFolders(TShellCourseFolders folders) {

@@ -12,7 +12,8 @@
 #include <functional>
 
 // Performs `verb` on a file, folder, program or web/mail address from course content with
-// `params`; nothing goes through a command shell and the result is not checked.
+// `params`; nothing goes through a command shell. A document or address that no program
+// of the desktop takes is shown by the document viewer or reported in a message.
 void ShellOpen(const QString& file, const QString& params, const QString& verb);
 // Starts a program the user or the user's settings chose (the program to return to, the
 // page editor), wherever it lies.
@@ -30,6 +31,14 @@ RShellDecision DecideShellOpen(const QString& file, const QString& verb);
 // folder, the archive folder), until then the program folder alone. Returns the previous.
 using TShellCourseFolders = std::function<QStringList()>;
 TShellCourseFolders SetShellCourseFolders(TShellCourseFolders folders);
+
+// A document that no program of the desktop opens (a help page the course ships, say) may
+// be shown by the player itself: the viewer gets the native path and answers whether it
+// showed it. Without one, or when it declines, the user is told. Returns the previous.
+using TShellDocumentViewer = std::function<bool(const QString& nativePath)>;
+TShellDocumentViewer SetShellDocumentViewer(TShellDocumentViewer viewer);
+// The message for a URL (file:, http:, mailto:) that nothing opened.
+QString ShellNotOpenedText(const QString& url);
 
 // Tests see shell requests instead of the shell running them; returns the previous hook.
 using TShellOpenHook =

@@ -21,6 +21,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -337,6 +338,38 @@ void measure(const Fixture& fx, int rounds, std::vector<Row>& rows) {
                     QStringLiteral(">= 1x tar xOf's speed"), median(tarT) / median(wholeT),
                     median(tarT) >= median(wholeT)});
     CloseArchive();
+
+    // --- the archive tool's extraction onto the work folder's disk vs tar xf of the same
+    // files there; each round into fresh folders, removed (and written back) untimed.
+    const QString tool =
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/coursepack");
+    if (!QFileInfo(tool).isExecutable()) {
+        std::fprintf(stderr, "bench_archive: %s not built, disk extraction left out\n",
+                     qPrintable(tool));
+        return;
+    }
+    const QString toolOut = fx.Work + QStringLiteral("/x-tool");
+    const QString tarOut = fx.Work + QStringLiteral("/x-tar");
+    std::vector<double> toolT, tarXT;
+    for (int r = 0; r < rounds; ++r) {
+        QDir(toolOut).removeRecursively();
+        QDir(tarOut).removeRecursively();
+        QDir().mkpath(tarOut);
+        ::sync();
+        toolT.push_back(timeIt([&] {
+            run(tool, {QStringLiteral("extract"), fx.ArchivePath, toolOut}, {},
+                QStringLiteral("/dev/null"));
+        }));
+        ::sync();
+        tarXT.push_back(timeIt([&] {
+            run(QStringLiteral("tar"), {QStringLiteral("-xf"), fx.TarPath}, tarOut);
+        }));
+    }
+    QDir(toolOut).removeRecursively();
+    QDir(tarOut).removeRecursively();
+    rows.push_back({QStringLiteral("disk extraction"), count, median(toolT), median(tarXT),
+                    QStringLiteral(">= 1x tar xf's speed"), median(tarXT) / median(toolT),
+                    median(tarXT) >= median(toolT)});
 }
 
 QString ms(double s) {

@@ -4,6 +4,7 @@
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
 #include "controls/skWindowValues.h"
+#include "engine/kinds/skTreeKind.h"
 #include "engine/skKinds.h"
 #include "engine/skPrintDescription.h"
 #include "engine/skProperties.h"
@@ -19,10 +20,6 @@
 using properties::IsKey;
 
 namespace {
-
-ILinkedTree* linkedTree(QObject* o) {
-    return dynamic_cast<ILinkedTree*>(o);
-}
 
 // The view's own visibility, as the history and clipboard commands ask for it.
 bool shown(TSkHtml* h) {
@@ -64,9 +61,11 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "color")) {
         h->Viewer()->SetDefBackground(properties::KeyColor(value));
     } else if (IsKey(key, "link_tree_ex")) {
-        h->LinkedTreeEx = linkedTree(e.FindOfKind(value, TKind::TreeEx));
+        if (QObject* t = e.FindOfKind(value, TKind::TreeEx))
+            LinkTreeToHtml(h, t, true);
     } else if (IsKey(key, "link_tree")) {
-        h->LinkedTree = linkedTree(e.FindOfKind(value, TKind::Tree));
+        if (QObject* t = e.FindOfKind(value, TKind::Tree))
+            LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "label_title")) {
         h->TitleLabel = qobject_cast<QWidget*>(e.FindOfKind(value, TKind::Label));
     } else if (IsKey(key, "font_name")) {
@@ -130,9 +129,12 @@ void htmlGoTop(TCommandCall& c) {
         h->SetDocPosition(0);
 }
 
+// A history menu's item: the linked trees follow as they do for back and forward.
 void htmlGoHistory(TCommandCall& c) {
-    if (TSkHtml* h = FindHtml(c.Engine, c.A0))
+    if (TSkHtml* h = FindHtml(c.Engine, c.A0)) {
         h->GoHistory(StrToInt(c.A1));
+        followHistory(h);
+    }
 }
 
 void htmlPrint(TCommandCall& c) {

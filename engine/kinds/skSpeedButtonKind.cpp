@@ -3,6 +3,7 @@
 #include "controls/skControl.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
+#include "engine/kinds/skTreeKind.h"
 #include "engine/skDispatch.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
@@ -43,8 +44,8 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "group")) {
         b->SetGroupIndex(StrToInt(value));
     } else if (IsKey(key, "but_next_tree") || IsKey(key, "but_prev_tree")) {
-        // The tree takes the button once trees exist; until then the name cannot be found.
-        e.FindOfKind(value, TKind::Tree);
+        if (TSkTree* t = FindTree(e, value))
+            SetTreeButton(t, b, IsKey(key, "but_next_tree"));
     } else if (IsKey(key, "down")) {
         b->Pressed = ParseBool(value, false);
         b->SetDown(b->Pressed);

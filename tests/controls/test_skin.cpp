@@ -129,6 +129,48 @@ TEST(SkinFiles, UnreadableSkinsKeepTheDefault) {
     EXPECT_EQ(engine.ThemeFile(), QString());
 }
 
+TEST(SkinFiles, LengthsBeyondTheScreenAreClamped) {
+    const struct {
+        const char* sheet;
+        const char* taken;
+    } cases[] = {
+        {"TSkForm { min-width: 999999px; min-height: 999999999999999999999px; }",
+         "TSkForm { min-width: 1280px; min-height: 1280px; }"},
+        {"QLabel { margin: -99999px 2000 12px; font-size: 99999pt; }",
+         "QLabel { margin: -1280px 1280 12px; font-size: 1280pt; }"},
+        {"QWidget { min-width: 5000em; padding: 80.5em; }",
+         "QWidget { min-width: 80em; padding: 80.5em; }"}, // 80.5 is not beyond 80
+        {"QPushButton { min-width: 1280.9px; width: 0001280px; }",
+         "QPushButton { min-width: 1280.9px; width: 0001280px; }"},
+        // colours, names, urls, strings and comments keep their digits
+        {"QFrame#a999999 { color: #999999; border-image: url(img/999999.png); }",
+         "QFrame#a999999 { color: #999999; border-image: url(img/999999.png); }"},
+        {"QLabel[skin=\"999999\"] { qproperty-text: '999999'; } /* 999999px */",
+         "QLabel[skin=\"999999\"] { qproperty-text: '999999'; } /* 999999px */"},
+        {"QWidget { qproperty-minimumWidth: 999999; }",
+         "QWidget { qproperty-minimumWidth: 1280; }"},
+        {"QSlider { width: 99999%; }", "QSlider { width: 99999%; }"}, // not a length Qt reads
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.sheet);
+        EXPECT_EQ(ClampSheetLengths(QString::fromUtf8(c.sheet), 1280), QString::fromUtf8(c.taken));
+    }
+}
+
+TEST(SkinFiles, AWindowSkinOfAMillionPixelsGivesAWindowTheDesktopHolds) {
+    QTemporaryDir dir;
+    const QString skin = WriteFile(dir, QStringLiteral("huge.skn"),
+                                   "TSkForm { min-width: 999999px; min-height: 999999px; }\n");
+    TSkForm f;
+    f.resize(300, 200);
+    TTeThemeEngine engine(&f);
+    engine.SetThemeFile(skin);
+    f.show();
+    QApplication::processEvents();
+    EXPECT_LE(std::max(f.width(), f.height()), SkinLengthLimit() + 8); // and the frame's border
+    EXPECT_FALSE(f.grab().isNull());
+}
+
 TEST(SkinFiles, SkinObjectsAndLinksPaint) {
     QTemporaryDir dir;
     const QString windowSkin = WriteFile(dir, QStringLiteral("w.skn"),

@@ -41,8 +41,10 @@ TEST_F(Menus, ItemsTakeTheirCommandOrTheMenusDefault) {
     EXPECT_EQ(e.FavoriteMenus, "m2");
     EXPECT_EQ(e.FindPopMenu("m3")->ItemCount(), 0);
     EXPECT_EQ(e.FindPopMenu("m4")->CaptionLength, 3);
-    EXPECT_EQ(Dialogs.texts(), QStringList({"Для меню m3 надо указать все параметры:\r\n"
-                                            "Caption, Action и можно Key"}));
+    // A favourite menu needs the form's reg_dat to keep its favourites.
+    EXPECT_EQ(Dialogs.texts(),
+              QStringList({"Для меню m3 надо указать все параметры:\r\nCaption, Action и можно Key",
+                           Report("ReadFavorite. Укажите путь в реестре (reg_dat для form)")}));
 }
 
 TEST_F(Menus, AnItemsClickRunsItsCommand) {

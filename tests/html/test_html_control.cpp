@@ -163,7 +163,7 @@ TEST_F(ViewerTest, LinkedTreesFollowThePageByItsNameUnderTheProgramFolder) {
     FakeTree tree;
     tree.pages = QStringList{QStringLiteral("content\\p2.htm")};
     view->LinkedTree = &tree;
-    // A name not found against the working folder is taken against the page's folder.
+    // A relative name is taken against the page shown, as loading takes it.
     view->SyncLinkedTree(QStringLiteral("p2.htm"));
     EXPECT_EQ(tree.selected, QStringLiteral("content\\p2.htm"));
     view->SyncLinkedTree(QStringLiteral("P2.HTM")); // already selected: nothing asked

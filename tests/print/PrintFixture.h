@@ -30,6 +30,10 @@ RPdfInfo PdfInfo(const QString& path);
 QString PdfText(const QString& path);
 
 class PrintTest : public ::testing::Test {
+public:
+    // The folder where the spooler's queue writes each job; "" when the run has none.
+    static QString JobsFolder();
+
 protected:
     void SetUp() override;
     void TearDown() override;
@@ -37,8 +41,6 @@ protected:
     void Load(const QString& html);
     // A preview of the viewer's document; `cancelled` as the window tells it.
     std::unique_ptr<TfrmPreviewForm> Preview(bool* cancelled = nullptr);
-    // The folder where the spooler's queue writes each job; "" when the run has none.
-    static QString JobsFolder();
     // The job files whose title is `title`, after waiting for `count` of them.
     QStringList Jobs(const QString& title, int count);
 

@@ -9,6 +9,7 @@
 #include "util/uFolders.h"
 #include "util/uSettings.h"
 
+#include <QApplication>
 #include <QFile>
 #include <QGuiApplication>
 #include <QImage>
@@ -77,6 +78,23 @@ TEST_F(ViewPicTest, SmallPictureOpensJustLargeEnoughWithItsCaption) {
     EXPECT_TRUE(work.contains(corner->geometry()));
     corner.reset();
 
+    // Opened from another window: centred over it, not against the screen's edge.
+    {
+        TSkForm owner;
+        owner.setGeometry(work.left() + 40, work.top() + 40, 700, 500);
+        owner.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
+        owner.activateWindow();
+        QApplication::setActiveWindow(&owner);
+        auto over = std::make_unique<TfrmViewPic>();
+        QSignalSpy shown(over.get(), &TfrmViewPic::PictureShown);
+        over->ShowPicture(page, QStringLiteral("img\\pic.png"));
+        EXPECT_TRUE(shown.count() > 0 || shown.wait(15000));
+        over->show();
+        const QPoint d = over->geometry().center() - owner.frameGeometry().center();
+        EXPECT_LE(d.manhattanLength(), 2) << d.x() << "," << d.y();
+    }
+
     // save_as writes the picture's bytes unchanged where the user says.
     const QString target = course.win() + QStringLiteral("saved.png");
     dialogs.files.push_back(target);
@@ -115,6 +133,9 @@ TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
         ran << c;
         return true;
     });
+    // A desktop whose wallpaper the program can set: nothing to tell the user.
+    const QByteArray xdg = qgetenv("XDG_CURRENT_DESKTOP");
+    qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     course.disk(QStringLiteral("html\\pic.jpg"), PictureBytes(64, 48, "JPEG", Qt::green));
     auto w = open(QStringLiteral("pic.jpg"));
     w->HandleAction({QStringLiteral("wallpaper")});
@@ -124,7 +145,9 @@ TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
     EXPECT_EQ(TSettings().ReadString(QStringLiteral("Control Panel\\Desktop"),
                                      QStringLiteral("Wallpaper")),
               bmp);
+    EXPECT_FALSE(ran.isEmpty());
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join(u'|').toStdString();
+    qputenv("XDG_CURRENT_DESKTOP", xdg);
     QFile::remove(hostfs::toNative(bmp));
     desktop::SetRunner({});
     TSettings::SetStoreOverride(QString());

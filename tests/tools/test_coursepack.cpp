@@ -153,6 +153,47 @@ TEST_F(CoursePackTest, FolderRoundTripsThroughCreateListExtract) {
     EXPECT_EQ(page, QByteArray("cyrillic"));
 }
 
+// Names are relative to the folder given, however it is written: ".", "src", "a/src",
+// "./a/../src/" and an absolute path store the same names, with no folder prefix.
+TEST_F(CoursePackTest, NamesAreRelativeToTheFolderHoweverWritten) {
+    const QString nested = tmp.filePath(QStringLiteral("a/src"));
+    QDir().mkpath(nested);
+    writeFile(nested + QStringLiteral("/struct_main.txt"), "[form]\r\ntype=form\r\n");
+    writeFile(nested + QStringLiteral("/content/p.htm"), "p");
+    const QString before = QDir::currentPath();
+    struct Case {
+        QString cwd, folder;
+        QStringList names;
+    };
+    const QStringList srcNames = {"content\\empty.txt",
+                                  "content\\img\\pic.bmp",
+                                  "content\\journal.htm",
+                                  "struct_main.txt",
+                                  "top.htm",
+                                  "урок 1\\страница.htm"};
+    const QStringList nestedNames = {"content\\p.htm", "struct_main.txt"};
+    const Case cases[] = {
+        {src, QStringLiteral("."), srcNames},
+        {tmp.path(), QStringLiteral("src"), srcNames},
+        {tmp.path(), QStringLiteral("./a/../src/"), srcNames},
+        {tmp.path(), QStringLiteral("a/src"), nestedNames},
+        {before, nested, nestedNames},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(QDir::setCurrent(c.cwd));
+        const QString out = tmp.filePath(QStringLiteral("rel.dat"));
+        const Result r = pack({QStringLiteral("create"), c.folder, out});
+        QDir::setCurrent(before);
+        ASSERT_EQ(r.rc, 0) << c.folder.toStdString() << ": " << r.err.toStdString();
+        const Result l = pack({QStringLiteral("list"), out});
+        QStringList names;
+        for (const QString& line : l.out.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            names << line.simplified().section(QLatin1Char(' '), 3);
+        EXPECT_EQ(names.join(", ").toStdString(), c.names.join(", ").toStdString())
+            << c.folder.toStdString();
+    }
+}
+
 TEST_F(CoursePackTest, OutputIsReproducible) {
     ASSERT_EQ(pack({QStringLiteral("create"), src, archive, QStringLiteral("--scramble=*.htm")}).rc,
               0);

@@ -1,5 +1,6 @@
 #include "util/uDesktop.h"
 
+#include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
@@ -7,6 +8,7 @@
 #include <QFile>
 #include <QJsonDocument>
 #include <QTemporaryDir>
+
 #include <gtest/gtest.h>
 
 using desktop::Command;
@@ -104,9 +106,17 @@ TEST(Desktop, SetWallpaperWritesTheValuesAndTellsTheDesktop) {
     seen.clear();
     qputenv("XDG_CURRENT_DESKTOP", "SomethingElse");
     qunsetenv("DESKTOP_SESSION");
-    SetWallpaper(win, true);
-    EXPECT_TRUE(seen.empty());
-    EXPECT_EQ(TSettings().ReadString("Control Panel\\Desktop", "TileWallpaper"), "1");
+    {
+        // No adapter applies: the value is still written, and the user is told where the
+        // picture lies.
+        DialogRecorder dialogs;
+        SetWallpaper(win, true);
+        EXPECT_TRUE(seen.empty());
+        EXPECT_EQ(TSettings().ReadString("Control Panel\\Desktop", "TileWallpaper"), "1");
+        ASSERT_EQ(dialogs.texts().size(), 1);
+        EXPECT_TRUE(dialogs.texts()[0].contains(tmp.path() + "/Wallp.bmp"))
+            << dialogs.texts()[0].toStdString();
+    }
 
     qputenv("XDG_CURRENT_DESKTOP", xdg);
     desktop::SetRunner({});

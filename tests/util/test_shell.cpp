@@ -152,6 +152,83 @@ TEST(Shell, DecidesByKindAndPlace) {
 }
 #endif
 
+#ifndef Q_OS_WIN
+// A document or address no program of the desktop takes is not left to a line on standard
+// error: the user reads which file or address it was, or the player's own viewer shows a
+// page; one that has a program goes to it without a message.
+TEST(Shell, WhatNoProgramOpensIsReported) {
+    QTemporaryDir tmp, bin;
+    const QString marker = tmp.filePath("opened");
+    const QString answer = tmp.filePath("handler");
+    auto script = [&](const QString& name, const QString& body) {
+        QFile f(bin.filePath(name));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(("#!/bin/sh\n" + body + "\n").toUtf8());
+        f.close();
+        f.setPermissions(f.permissions() | QFileDevice::ExeOwner);
+    };
+    // xdg-mime names a program only when the test has written one.
+    script("xdg-mime", QStringLiteral("cat '%1' 2>/dev/null; exit 0").arg(answer));
+    script("xdg-open", QStringLiteral("echo \"$1\" >> '%1'").arg(marker));
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toLocal8Bit() + ':' + path);
+    QFile page(tmp.filePath("index.htm"));
+    ASSERT_TRUE(page.open(QIODevice::WriteOnly));
+    page.close();
+    const QString win = hostfs::fromNative(tmp.filePath("index.htm"));
+
+    struct Case {
+        QString target;
+        QString mention; // in the message; "" when none is expected
+    };
+    const Case none[] = {
+        {win, tmp.filePath("index.htm")},
+        {"mailto:teacher@example.org", "teacher@example.org"},
+        {"https://example.org/page", "https://example.org/page"},
+    };
+    for (const Case& c : none) {
+        DialogRecorder dialogs;
+        ShellOpen(c.target, "", "open");
+        ASSERT_EQ(dialogs.texts().size(), 1) << c.target.toStdString();
+        EXPECT_TRUE(dialogs.texts()[0].contains(c.mention)) << dialogs.texts()[0].toStdString();
+    }
+    EXPECT_FALSE(QFile::exists(marker)); // nothing was handed to xdg-open
+
+    // The player's own viewer reads the page instead.
+    {
+        DialogRecorder dialogs;
+        QString shown;
+        auto previous = SetShellDocumentViewer([&](const QString& native) {
+            shown = native;
+            return true;
+        });
+        ShellOpen(win, "", "open");
+        SetShellDocumentViewer(previous);
+        EXPECT_EQ(QFileInfo(shown).canonicalFilePath(), QFileInfo(page).canonicalFilePath());
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+
+    // With a program for it: handed over, no message.
+    {
+        QFile a(answer);
+        ASSERT_TRUE(a.open(QIODevice::WriteOnly));
+        a.write("browser.desktop\n");
+    }
+    {
+        DialogRecorder dialogs;
+        ShellOpen("https://example.org/page", "", "open");
+        EXPECT_TRUE(dialogs.texts().isEmpty());
+    }
+    qputenv("PATH", path);
+    QDeadlineTimer deadline(20000);
+    while (!QFile::exists(marker) && !deadline.hasExpired())
+        QThread::msleep(10);
+    QFile opened(marker);
+    ASSERT_TRUE(opened.open(QIODevice::ReadOnly));
+    EXPECT_EQ(opened.readAll(), QByteArray("https://example.org/page\n"));
+}
+#endif
+
 TEST(Shell, AHookSeesRequestsInsteadOfTheShell) {
     QStringList seen;
     auto previous = SetShellOpenHook(

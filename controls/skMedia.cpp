@@ -1,0 +1,200 @@
+#include "controls/skMedia.h"
+
+#include "archive/gPack.h"
+#include "archive/gPackPaths.h"
+#include "controls/skControl.h"
+#include "controls/skTrackBar.h"
+#include "controls/uCourseMessage.h"
+#include "util/uAppDir.h"
+#include "util/uHostFs.h"
+
+#include <QAudioDevice>
+#include <QAudioOutput>
+#include <QBuffer>
+#include <QEvent>
+#include <QMediaDevices>
+#include <QMediaPlayer>
+#include <QTimer>
+#include <QUrl>
+#include <QVideoWidget>
+
+TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
+    setAttribute(Qt::WA_TransparentForMouseEvents, false);
+    FPlayer = new QMediaPlayer(this);
+    // Always an output: without one the back-end cannot link a sound's stream at all; on
+    // a machine without a device it plays into nothing.
+    Output = new QAudioOutput(this);
+    if (!QMediaDevices::audioOutputs().isEmpty())
+        Output->setDevice(QMediaDevices::defaultAudioOutput());
+    FPlayer->setAudioOutput(Output);
+    Video = new QVideoWidget(this);
+    FPlayer->setVideoOutput(Video);
+    PollTimer = new QTimer(this);
+    PollTimer->setInterval(300);
+    connect(PollTimer, &QTimer::timeout, this, &TSkMedia::PollStep);
+    connect(FPlayer, &QMediaPlayer::hasVideoChanged, this, [this](bool video) {
+        setVisible(video);
+        if (video) {
+            FitDisplay();
+            raise();
+        }
+    });
+    connect(FPlayer, &QMediaPlayer::durationChanged, this, [this](qint64 length) {
+        if (TrackBar)
+            TrackBar->SetMax(int(qMin<qint64>(length, INT_MAX)));
+    });
+    connect(FPlayer, &QMediaPlayer::errorOccurred, this,
+            [this](QMediaPlayer::Error error, const QString&) {
+                if (error == QMediaPlayer::NoError)
+                    return;
+                Failed = true;
+                PollTimer->stop();
+                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
+            });
+    connect(
+        FPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
+            if (status == QMediaPlayer::InvalidMedia) {
+                Failed = true;
+                PollTimer->stop();
+                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
+            }
+        });
+    display->installEventFilter(this);
+    hide(); // a sound shows nothing; a video shows once the player knows it has a picture
+}
+
+TSkMedia::~TSkMedia() {
+    FPlayer->stop();
+    FPlayer->setSource(QUrl());
+}
+
+void TSkMedia::FitDisplay() {
+    if (QWidget* d = parentWidget()) {
+        const QRect r = d->contentsRect();
+        setGeometry(r);
+        Video->setGeometry(rect());
+    }
+}
+
+bool TSkMedia::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == parentWidget() && event->type() == QEvent::Resize)
+        FitDisplay();
+    return QWidget::eventFilter(watched, event);
+}
+
+void TSkMedia::Report(const QString& text) {
+    if (Reported)
+        return;
+    Reported = true;
+    // After the player's own signal has returned: a modal box must not run inside it.
+    QTimer::singleShot(0, this, [text] { ShowCourseMessage(text); });
+}
+
+void TSkMedia::Raise(const QString& text) {
+    if (!OnAction)
+        return;
+    RHelpAction a;
+    a.Command = text;
+    OnAction(a);
+}
+
+bool TSkMedia::IsOpen() const {
+    return !MediaFile.isEmpty() && !Failed && FPlayer->mediaStatus() != QMediaPlayer::NoMedia;
+}
+
+qint64 TSkMedia::Position() const {
+    return FPlayer->position();
+}
+
+qint64 TSkMedia::Length() const {
+    return FPlayer->duration();
+}
+
+void TSkMedia::LoadMedia(const QString& name) {
+    if (name.isEmpty())
+        return;
+    MediaFile = name;
+    Reported = false;
+    Failed = false;
+    FPlayer->stop();
+    FPlayer->setSource(QUrl());
+    delete std::exchange(Source, nullptr);
+    const QString path = ProgramPath(name);
+    const QString native = hostfs::resolveFile(path);
+    if (!native.isEmpty()) {
+        FPlayer->setSource(QUrl::fromLocalFile(native));
+    } else if (PackFileExists(path)) {
+        Source = new QBuffer(this);
+        Source->setData(TPack(path).take());
+        Source->open(QIODevice::ReadOnly);
+        FPlayer->setSourceDevice(Source, QUrl::fromLocalFile(hostfs::toNative(path)));
+    } else {
+        Failed = true;
+        Report(QStringLiteral("Не найден файл ") + path);
+        return;
+    }
+    if (TrackBar) {
+        TrackBar->SetMax(int(qMin<qint64>(FPlayer->duration(), INT_MAX)));
+        PollTimer->start();
+    }
+    FPlayer->play();
+}
+
+void TSkMedia::Play() {
+    PollTimer->start();
+    FPlayer->play();
+}
+
+void TSkMedia::Pause() {
+    if (FPlayer->playbackState() == QMediaPlayer::PlayingState) {
+        FPlayer->pause();
+        PollTimer->stop();
+    } else if (FPlayer->playbackState() == QMediaPlayer::PausedState) {
+        FPlayer->play();
+        PollTimer->start(); // the slider follows the playback again
+    } else {
+        PollTimer->stop();
+    }
+}
+
+void TSkMedia::Stop() {
+    PollTimer->stop();
+    if (IsOpen()) {
+        FPlayer->stop();
+        FPlayer->setPosition(0);
+    }
+    if (TrackBar)
+        TrackBar->SetPosition(0);
+}
+
+void TSkMedia::AttachTrackBar(TSkTrackBar* bar) {
+    if (TrackBar)
+        disconnect(TrackBar, nullptr, this, nullptr);
+    TrackBar = bar;
+    if (!bar)
+        return;
+    if (FPlayer->duration() > 0)
+        bar->SetMax(int(qMin<qint64>(FPlayer->duration(), INT_MAX)));
+    connect(bar, &TSkTrackBar::MouseDown, this, &TSkMedia::SliderPressed);
+    connect(bar, &TSkTrackBar::MouseUp, this, &TSkMedia::SliderReleased);
+}
+
+void TSkMedia::SliderPressed() {
+    PollTimer->stop();
+    FPlayer->stop();
+    Raise(QStringLiteral("media_track_down*") +
+          QString::number(TrackBar ? TrackBar->Position() : 0));
+}
+
+void TSkMedia::SliderReleased() {
+    const int pos = TrackBar ? TrackBar->Position() : 0;
+    FPlayer->setPosition(pos);
+    PollTimer->start();
+    FPlayer->play();
+    Raise(QStringLiteral("media_track_up*") + QString::number(pos));
+}
+
+void TSkMedia::PollStep() {
+    if (TrackBar)
+        TrackBar->SetPosition(int(qMin<qint64>(FPlayer->position(), INT_MAX)));
+}

@@ -1,0 +1,47 @@
+#pragma once
+// What a window's engine adds to the histories its html views and trees keep: history
+// menus that list them, the favourites shown in every favourite menu and kept in the
+// user's settings, and the window's saved position. Window-free parts are
+// engine/skFavorites and engine/skHistoryMenu.
+//
+// The settings live under the form's reg_dat key (TSettings, util/uSettings.h), so two
+// courses with different reg_dat never see each other's favourites. Build loads the
+// favourites and, with save_pos, puts the window back where it was; the engine's
+// destructor saves both.
+
+#include "engine/skFavorites.h"
+
+#include <QSet>
+#include <QString>
+
+class TSkPopMenu;
+class TSkStract;
+
+// The favourites of one engine, from its first AddFavorite to its destruction.
+struct TNavigationState {
+    favorites::TFavoriteList Favorites;
+    QSet<QString> ReportedMenus; // menus without glob_action, reported once
+};
+
+namespace navigation {
+
+// With no reg_dat: "WriteReg. Укажите путь в реестре (reg_dat для form)", nothing else.
+void WriteRegValue(TSkStract& e, const QString& name, const QString& text);
+QString ReadRegValue(TSkStract& e, const QString& name);
+
+void SavePosition(TSkStract& e);
+// Applies a stored position, kept inside the work area of the screen it falls on.
+void RestorePosition(TSkStract& e);
+
+void LoadFavorites(TSkStract& e);
+void SaveFavorites(TSkStract& e, bool release);
+void AddFavorite(TSkStract& e, const QString& entry);
+void DeleteFavorite(TSkStract& e, const QString& text);
+// Refills a history menu from its html view or tree; false when it is no history menu.
+bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu);
+
+// The end of Build and the start of the engine's destructor.
+void Built(TSkStract& e);
+void Closing(TSkStract& e);
+
+} // namespace navigation
