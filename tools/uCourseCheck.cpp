@@ -194,7 +194,7 @@ const QHash<QString, QSet<QString>>& KindKeys() {
                            "prev_gif")},
         {"pic", Words("skin")},
         {"grid", Words("action font_fix font_cell color_noteven color_even color_fix draw_line "
-                       "width_fix print_column width_cell skin")},
+                       "width_fix print_column width_cell load skin")},
         {"html_grid", Words("width_table height_table line row size_bordur width_one_row "
                             "width_row center load color_bordur color_even color_noteven "
                             "color_line font_name font_size")},
