@@ -193,8 +193,9 @@ const QHash<QString, QSet<QString>>& KindKeys() {
         {"list_img", Words("action color center scroll load next_button prev_button next_gif "
                            "prev_gif")},
         {"pic", Words("skin")},
-        {"grid", Words("action font_fix font_cell color_noteven color_even color_fix draw_line "
-                       "width_fix print_column width_cell load skin")},
+        {"grid",
+         Words("action load font_fix font_cell color_noteven color_even color_fix draw_line "
+               "width_fix print_column width_cell skin")},
         {"html_grid", Words("width_table height_table line row size_bordur width_one_row "
                             "width_row center load color_bordur color_even color_noteven "
                             "color_line font_name font_size")},
@@ -292,8 +293,8 @@ private:
         const qsizetype hash = name.indexOf(u'#');
         if (hash >= 0)
             name.truncate(hash);
-        if (name.isEmpty())
-            return true;
+        if (name.isEmpty() || name.contains(QLatin1String("insert")))
+            return true; // empty, or filled in with a control's value when it runs
         const QString resolved = Resolve(name, base);
         if (resolved.isEmpty())
             return true; // absolute or outside the course: not ours to see
