@@ -413,11 +413,11 @@ void TSkStract::StepSplashProgress() {
         return;
     const int next = SplashBar->Position() + SplashStep;
     SplashBar->SetPosition(next > 100 ? SplashStep : next);
-    // The build runs without the event loop: the bar is painted here, a few times a second,
-    // so a large window shows it moving.
+    // The build runs without the event loop: the bar is painted and put on screen here, a
+    // few times a second, so a large window shows it moving. No events are handled: a
+    // click or a timer in the middle of a build would run against a half-made window.
     if (!SplashPainted.isValid() || SplashPainted.hasExpired(SplashPaintMs)) {
         SplashBar->repaint();
-        QGuiApplication::sync();
         SplashPainted.start();
     }
 }
