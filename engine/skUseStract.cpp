@@ -26,11 +26,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr qint64 SplashPaintMs = 40;
+constexpr qint64 SplashMapMs = 2000;
 
 bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -83,6 +86,8 @@ TSkStract::~TSkStract() {
     for (auto it = All.rbegin(); it != All.rend(); ++it)
         delete it->Obj.data();
     All.clear();
+    NameIndex.clear();
+    MadeIndex.clear();
     for (auto& l : Lists)
         l.clear();
     delete Theme.data(); // gone already when the window went first
@@ -113,7 +118,24 @@ QWidget* TSkStract::Page() const {
 void TSkStract::AddMade(QObject* obj, TKind kind) {
     if (HasKindList(kind))
         Lists[int(kind)].push_back(obj);
+    const int at = int(All.size());
     All.push_back({obj, kind});
+    NameIndex[obj->objectName().toCaseFolded()].push_back(at);
+    if (const auto it = MadeIndex.constFind(obj);
+        it == MadeIndex.cend() || All[size_t(it.value())].Obj != obj)
+        MadeIndex.insert(obj, at); // the first place of a live object stays
+    // A renamed control is found by its new name too, in its place in creation order.
+    connect(obj, &QObject::objectNameChanged, this, [this, at](const QString& name) {
+        std::vector<int>& list = NameIndex[name.toCaseFolded()];
+        const auto it = std::lower_bound(list.begin(), list.end(), at);
+        if (it == list.end() || *it != at)
+            list.insert(it, at);
+    });
+}
+
+const std::vector<int>* TSkStract::NamedAs(const QString& name) const {
+    const auto it = NameIndex.constFind(name.toCaseFolded());
+    return it == NameIndex.cend() ? nullptr : &it.value();
 }
 
 // A scrolling container (scroll_box) holds its children on its inner area.
@@ -294,18 +316,21 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
 // --- lookups -----------------------------------------------------------------------------
 
 QObject* TSkStract::FindControl(const QString& name) {
-    for (const TMade& m : All)
-        if (m.Obj && sameText(m.Obj->objectName(), name))
-            return m.Obj;
+    if (const std::vector<int>* named = NamedAs(name))
+        for (int at : *named)
+            if (const TMade& m = All[size_t(at)]; m.Obj && sameText(m.Obj->objectName(), name))
+                return m.Obj;
     ReportError(QStringLiteral("GetControl. Не найден контрол: ") + name);
     return nullptr;
 }
 
 QObject* TSkStract::FindOfKind(const QString& name, TKind kind) {
     if (HasKindList(kind))
-        for (const QPointer<QObject>& o : Lists[int(kind)])
-            if (o && sameText(o->objectName(), name))
-                return o;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Kind == kind && m.Obj && sameText(m.Obj->objectName(), name))
+                    return m.Obj;
     ReportError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
     return nullptr;
 }
@@ -338,8 +363,11 @@ std::vector<QObject*> TSkStract::KindList(TKind kind) const {
 }
 
 TKind TSkStract::KindOf(const QObject* control) const {
-    for (const TMade& m : All)
-        if (m.Obj == control)
+    // The address of a deleted control may be taken by a new object: the entry must still
+    // point at it.
+    const auto it = MadeIndex.constFind(control);
+    if (control && it != MadeIndex.cend())
+        if (const TMade& m = All[size_t(it.value())]; m.Obj == control)
             return m.Kind;
     return TKind::Unknown;
 }
@@ -406,6 +434,15 @@ void TSkStract::ShowSplash(const QString& text) {
     }
     Splash->show();
     QCoreApplication::processEvents();
+    // The build paints the bar without the event loop, which the window system shows only
+    // once it has put the splash on screen: wait for that a little, taking no input.
+    QElapsedTimer mapping;
+    mapping.start();
+    while (!Splash->testAttribute(Qt::WA_Mapped) && !mapping.hasExpired(SplashMapMs)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!Splash->testAttribute(Qt::WA_Mapped))
+            QThread::msleep(2);
+    }
 }
 
 void TSkStract::StepSplashProgress() {

@@ -131,6 +131,35 @@ TEST_F(Builder, LookupsReportMissesUnlessErrorsAreSwitchedOff) {
     EXPECT_TRUE(Dialogs.messages.empty()); // the by-command lookups never report
 }
 
+TEST_F(Builder, LookupsFindTheFirstLiveControlOfTheNameAsItIsNow) {
+    TSkStract& e = Build("[main]\ntype=form\n[x]\ntype=label\n[y]\ntype=label\n"
+                         "[z]\ntype=button\n[Straße]\ntype=label\n");
+    QPointer<QObject> x = e.FindControl("X"), y = e.FindControl("y"), z = e.FindControl("z");
+    ASSERT_TRUE(x && y && z);
+    EXPECT_EQ(e.FindControl("STRASSE"), nullptr); // a case-insensitive match, not a folding
+    EXPECT_EQ(e.FindControl("STRAßE")->objectName(), "Straße");
+    Dialogs.messages.clear();
+    e.ShowErrors = false;
+    // Renamed: found by the new name only, behind an earlier control of the same name.
+    y->setObjectName("X");
+    EXPECT_EQ(e.FindControl("y"), nullptr);
+    EXPECT_EQ(e.FindControl("x"), x.data());
+    delete x.data();
+    EXPECT_EQ(e.FindControl("x"), y.data());
+    EXPECT_EQ(e.FindLabel("X"), y.data());
+    // Renamed before the first: it comes first again, in its place in creation order.
+    z->setObjectName("x");
+    EXPECT_EQ(e.FindControl("x"), y.data());
+    EXPECT_EQ(e.FindButton("x"), z.data());
+    EXPECT_EQ(e.FindLabel("x"), y.data());
+    EXPECT_EQ(e.KindOf(z), TKind::Button);
+    EXPECT_EQ(e.KindOf(y), TKind::Label);
+    EXPECT_EQ(e.KindOf(nullptr), TKind::Unknown); // not the kind of a deleted control
+    EXPECT_EQ(e.KindOf(Form.get()), TKind::Unknown);
+    e.ShowErrors = true;
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
 TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
     TSkStract& e =
         Build("[main]\ntype=form\n"
