@@ -40,9 +40,32 @@ QSize TSkButton::sizeHint() const {
     return s;
 }
 
-void TSkButton::paintEvent(QPaintEvent* e) {
+QString TSkButton::ShownCaption() const {
+    QStyleOptionButton opt;
+    initStyleOption(&opt);
+    if (FWordWrap)
+        return opt.text;
+    // The style's frame and padding come off the width; a caption wider than the rest ends
+    // in "…" instead of being cut at both ends.
+    QStyleOptionButton bare = opt;
+    bare.text.clear();
+    const int frame =
+        style()
+            ->sizeFromContents(QStyle::CT_PushButton, &bare, QSize(0, fontMetrics().height()), this)
+            .width();
+    const int room = width() - frame;
+    if (fontMetrics().horizontalAdvance(opt.text) <= room)
+        return opt.text;
+    return fontMetrics().elidedText(opt.text, Qt::ElideRight, std::max(0, room));
+}
+
+void TSkButton::paintEvent(QPaintEvent*) {
     if (!FWordWrap && FAlign == Qt::AlignHCenter) {
-        QPushButton::paintEvent(e);
+        QStylePainter p(this);
+        QStyleOptionButton opt;
+        initStyleOption(&opt);
+        opt.text = ShownCaption();
+        p.drawControl(QStyle::CE_PushButton, opt);
         return;
     }
     // The bevel comes from the style (and skin); the caption is laid out here, so that it
@@ -56,9 +79,12 @@ void TSkButton::paintEvent(QPaintEvent* e) {
     const QRect area =
         style()->subElementRect(QStyle::SE_PushButtonContents, &opt, this).adjusted(4, 0, -4, 0);
     int flags = int(FAlign) | Qt::AlignVCenter | Qt::TextShowMnemonic;
+    QString shown = caption;
     if (FWordWrap)
         flags |= Qt::TextWordWrap;
+    else if (p.fontMetrics().horizontalAdvance(caption) > area.width())
+        shown = p.fontMetrics().elidedText(caption, Qt::ElideRight, std::max(0, area.width()));
     p.setPen(opt.palette.color(isEnabled() ? QPalette::Active : QPalette::Disabled,
                                QPalette::ButtonText));
-    p.drawText(area, flags, caption);
+    p.drawText(area, flags, shown);
 }

@@ -16,6 +16,8 @@ public:
     void SetTextAlign(Qt::Alignment a);
     Qt::Alignment TextAlign() const { return FAlign; }
     QSize sizeHint() const override;
+    // The caption as painted on one line: cut with "…" when it does not fit the button.
+    QString ShownCaption() const;
 
 protected:
     void paintEvent(QPaintEvent* e) override;

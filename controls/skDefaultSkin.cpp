@@ -57,7 +57,7 @@ TSkPanel[skin="statusbar"] { background: #e9edf3; border-top: 1px solid #d2d8e2;
 TSkPanel[skin="flat"] { background: transparent; border: none; }
 
 QPushButton { background: qlineargradient(x1:0, y1:0, x2:0, y2:1, stop:0 #ffffff, stop:1 #eef1f6);
-  color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 5px; padding: 5px 14px; }
+  color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 5px; padding: 4px 4px; }
 QPushButton:hover { border-color: #2f6fde; background: #f3f7ff; }
 QPushButton:pressed { background: #dde7fb; }
 QPushButton:focus { border-color: #2f6fde; }
@@ -67,7 +67,7 @@ QPushButton[skin="primary"]:hover { background: #3b7cf0; }
 QPushButton[skin="primary"]:pressed { background: #255cc0; }
 
 QToolButton { color: #1f2a3d; background: transparent; border: 1px solid transparent;
-  border-radius: 5px; padding: 4px 8px; }
+  border-radius: 5px; padding: 3px 4px; }
 QToolButton:hover { background: #e3ebfb; border-color: #bcd0f5; }
 QToolButton:checked, QToolButton:pressed { background: #cfdcf7; border-color: #9db8ec; }
 TSkSpeedButton[transparent="false"] { background: #e9edf3; border-color: #d2d8e2; }
@@ -102,8 +102,19 @@ QListWidget::item { padding: 4px 6px; background: transparent; color: #1f2a3d; }
 QListWidget::item:selected { background: #2f6fde; color: #ffffff; }
 QListWidget::item:hover:!selected { background: #eef3fd; }
 QListWidget:disabled, QListWidget::item:disabled { background: #f1f3f6; color: #9aa3b2; }
+QListWidget:focus { border-color: #2f6fde; }
+QListWidget::item:focus:!selected { background: #e3ebfb; }
 
-QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 8px; }
+QTreeView { background: #ffffff; color: #1f2a3d; border: 1px solid #c3cad6; border-radius: 4px;
+  outline: none; }
+QTreeView[bordur="false"] { border: none; border-radius: 0; }
+QTreeView::item { padding: 3px 2px; }
+QTreeView::item:hover:!selected { background: #eef3fd; }
+
+QCheckBox, QRadioButton { color: #1f2a3d; background: transparent; spacing: 8px;
+  border-radius: 3px; }
+QCheckBox:focus, QRadioButton:focus { background: #e3ebfb; }
+QCheckBox::indicator:focus, QRadioButton::indicator:focus { border-color: #2f6fde; }
 QCheckBox::indicator, QRadioButton::indicator { width: 16px; height: 16px;
   border: 1px solid #aab3c2; background: #ffffff; }
 QCheckBox::indicator { border-radius: 4px; }
@@ -124,6 +135,7 @@ QSlider::handle:horizontal { background: #ffffff; border: 2px solid #2f6fde; wid
   margin: -6px 0; border-radius: 8px; }
 QSlider::sub-page:horizontal:disabled { background: #c5ccd8; }
 QSlider::handle:horizontal:disabled { border-color: #c5ccd8; }
+QSlider::handle:horizontal:focus { background: #cfdcf7; border-color: #1d4fb0; }
 
 TTeScrollBox { background: #ffffff; border: 1px solid #d8dde6; border-radius: 4px; }
 TTeScrollBox[skin="flat"] { background: transparent; border: none; }

@@ -7,6 +7,8 @@
 #include <QImage>
 #include <QMenu>
 #include <QPixmap>
+#include <QStyleOptionToolButton>
+#include <QStylePainter>
 
 TSkSpeedButton::TSkSpeedButton(QWidget* parent) : QToolButton(parent) {
     TSkControl* c = TSkControl::Of(this);
@@ -82,4 +84,39 @@ void TSkSpeedButton::ToggleVisible() {
 void TSkSpeedButton::SetDropDownMenu(QMenu* menu) {
     setMenu(menu);
     setPopupMode(menu ? QToolButton::MenuButtonPopup : QToolButton::DelayedPopup);
+}
+
+namespace {
+// The caption `opt` would paint in a button of `width`: the style's frame, padding and glyph
+// come off the width, and a caption wider than the rest ends in "…" instead of being cut
+// at both ends.
+QString FittedCaption(const QToolButton* b, const QStyleOptionToolButton& opt) {
+    QStyleOptionToolButton bare = opt;
+    bare.text.clear();
+    const int height = b->fontMetrics().height();
+    const int frame =
+        b->style()->sizeFromContents(QStyle::CT_ToolButton, &bare, QSize(0, height), b).width();
+    // A style sheet's tool button asks 3 pixels more than it draws its label short of.
+    int room = b->width() - frame + (b->style()->inherits("QStyleSheetStyle") ? 3 : 0);
+    if (opt.toolButtonStyle == Qt::ToolButtonTextBesideIcon && !opt.icon.isNull())
+        room -= opt.iconSize.width() + 4;
+    if (b->fontMetrics().horizontalAdvance(opt.text) <= room)
+        return opt.text;
+    return b->fontMetrics().elidedText(opt.text, Qt::ElideRight, std::max(0, room));
+}
+} // namespace
+
+QString TSkSpeedButton::ShownCaption() const {
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    return FittedCaption(this, opt);
+}
+
+void TSkSpeedButton::paintEvent(QPaintEvent*) {
+    QStylePainter p(this);
+    QStyleOptionToolButton opt;
+    initStyleOption(&opt);
+    if (toolButtonStyle() != Qt::ToolButtonIconOnly)
+        opt.text = FittedCaption(this, opt);
+    p.drawComplexControl(QStyle::CC_ToolButton, opt);
 }

@@ -29,9 +29,12 @@ public:
     void SetGroupIndex(int g);
     // A drop-down arrow opening `menu` (not owned); nullptr removes it.
     void SetDropDownMenu(QMenu* menu);
+    // The caption as painted: cut with "…" when it does not fit the button.
+    QString ShownCaption() const;
 
 protected:
     void nextCheckState() override;
+    void paintEvent(QPaintEvent* e) override;
 
 private:
     int FGroup = 0;

@@ -6,8 +6,12 @@
 #include "util/uDialogs.h"
 
 #include <QAbstractButton>
+#include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +50,21 @@ QString folded(const QString& s) {
 
 } // namespace
 
+void FitTreeColumn(QTreeView* tree) {
+    // Asked for by loads, resizes, expansions and scrolling: done once, when they are over.
+    if (tree->property("skFitPending").toBool())
+        return;
+    tree->setProperty("skFitPending", true);
+    QTimer::singleShot(0, tree, [tree] {
+        tree->setProperty("skFitPending", false);
+        // The widest caption among the rows on screen (the header measures only those).
+        const int want = std::max(tree->viewport()->width(),
+                                  static_cast<QAbstractItemView*>(tree)->sizeHintForColumn(0));
+        if (tree->header()->sectionSize(0) != want)
+            tree->header()->resizeSection(0, want);
+    });
+}
+
 TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
     setColumnCount(1);
@@ -54,6 +73,12 @@ TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setExpandsOnDoubleClick(false); // the double click below toggles in both modes
     setUniformRowHeights(true);
+    // Long captions scroll sideways rather than being cut short (FitTreeColumn).
+    header()->setStretchLastSection(false);
+    header()->setResizeContentsPrecision(0); // the rows on screen: cheap for any size
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::expanded, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitTreeColumn(this); });
     SetBorder(false);
     SelectFont = font();
     // The selection stays visible when the focus goes elsewhere.
@@ -78,8 +103,21 @@ TSkTree::~TSkTree() {
     clear();
 }
 
+// The skin draws the border; the property tells it whether to.
 void TSkTree::SetBorder(bool v) {
     setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+    setProperty("bordur", v);
+    style()->unpolish(this);
+    style()->polish(this);
+}
+
+void TSkTree::SetSelectColor(const QColor& c) {
+    SelectColor = c;
+    QPalette p = palette();
+    p.setColor(QPalette::Active, QPalette::Highlight, c);
+    p.setColor(QPalette::Inactive, QPalette::Highlight, c);
+    setPalette(p);
+    viewport()->update();
 }
 
 void TSkTree::LoadContent(const QString& path) {
@@ -93,18 +131,17 @@ void TSkTree::LoadContent(const QString& path) {
 
 void TSkTree::SetContent(const treefile::TTreeFile& file) {
     const bool wasBlocked = blockSignals(true);
-    setUpdatesEnabled(false);
     clear();
     Chosen = nullptr;
     Records.clear();
     ByLink.clear();
+    Indexed = false;
     History.Clear();
     // Built apart from the view and handed over at once: one insertion, not one per node.
     Records.reserve(file.Nodes.size());
     std::vector<QTreeWidgetItem*> items;
     items.reserve(file.Nodes.size());
     QList<QTreeWidgetItem*> top;
-    int linked = 0;
     for (size_t i = 0; i < file.Nodes.size(); ++i) {
         const treefile::TNode& n = file.Nodes[i];
         auto* item = new TNodeItem(int(i));
@@ -114,27 +151,12 @@ void TSkTree::SetContent(const treefile::TTreeFile& file) {
         else
             items[size_t(n.Parent)]->addChild(item);
         items.push_back(item);
-        TNodeRecord r;
-        r.Link = n.Link;
-        r.Number = n.Link.isEmpty() ? 0 : int(i) + 1;
-        r.Node = item;
-        if (!n.Link.isEmpty()) {
-            ByLink.insert(folded(n.Link), int(i)); // the first one wins: see below
-            ++linked;
-        }
-        Records.push_back(std::move(r));
-    }
-    // QHash::insert replaces: put the first record of each link back on top.
-    if (linked != ByLink.size()) {
-        ByLink.clear();
-        for (int i = int(Records.size()) - 1; i >= 0; --i)
-            if (!Records[size_t(i)].Link.isEmpty())
-                ByLink.insert(folded(Records[size_t(i)].Link), i);
+        Records.push_back(TNodeRecord{n.Link, n.Link.isEmpty() ? 0 : int(i) + 1, item});
     }
     addTopLevelItems(top);
+    FitTreeColumn(this);
     if (OpenBlock)
         expandAll();
-    setUpdatesEnabled(true);
     blockSignals(wasBlocked);
     UpdateNavButtons();
 }
@@ -154,6 +176,13 @@ const TSkTree::TNodeRecord* TSkTree::RecordOf(const QTreeWidgetItem* node) const
 }
 
 QTreeWidgetItem* TSkTree::FindNodeByLink(const QString& text) const {
+    if (!Indexed) {
+        ByLink.reserve(qsizetype(Records.size()));
+        for (int i = int(Records.size()) - 1; i >= 0; --i) // the first record wins
+            if (!Records[size_t(i)].Link.isEmpty())
+                ByLink.insert(folded(Records[size_t(i)].Link), i);
+        Indexed = true;
+    }
     const auto it = ByLink.constFind(folded(text));
     return it == ByLink.cend() ? nullptr : Records[size_t(*it)].Node;
 }
@@ -312,4 +341,9 @@ void TSkTree::mouseDoubleClickEvent(QMouseEvent* e) {
     setUpdatesEnabled(false);
     node->setExpanded(!node->isExpanded());
     setUpdatesEnabled(true);
+}
+
+void TSkTree::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    FitTreeColumn(this);
 }

@@ -28,6 +28,10 @@ namespace treefile {
 struct TTreeFile;
 }
 
+// The one column as wide as the view, or as the widest visible caption when that is wider,
+// so the selection fills the row and long captions scroll.
+void FitTreeColumn(QTreeView* tree);
+
 class TSkTree : public QTreeWidget, public ILinkedTree {
     Q_OBJECT
 public:
@@ -78,6 +82,8 @@ public:
     void UpdateNavButtons();
     void ToggleVisible();
     void SetBorder(bool v);
+    // The selected node's background, the branch area beside it included.
+    void SetSelectColor(const QColor& c);
     // Hidden, fully expanded (collapsed) and shown again; expanding keeps the selection in view.
     void ExpandAllNodes();
     void CollapseAllNodes();
@@ -89,11 +95,14 @@ public:
 protected:
     void keyReleaseEvent(QKeyEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
 
 private:
     void SelectionChanged();
     void RunClick();
-    std::vector<TNodeRecord> Records;  // in file order
-    QHash<QString, int> ByLink;        // folded link -> first record
+    std::vector<TNodeRecord> Records; // in file order
+    // Folded link -> first record, made at the first lookup after a load.
+    mutable QHash<QString, int> ByLink;
+    mutable bool Indexed = false;
     QTreeWidgetItem* Chosen = nullptr; // the selected node last seen
 };

@@ -1,12 +1,15 @@
 #include "controls/skTreeEx.h"
 
 #include "controls/skControl.h"
+#include "controls/skTree.h"
 #include "controls/skTreeFile.h"
 #include "util/uDialogs.h"
 
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QStyle>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -28,6 +31,31 @@ private:
     TSkTreeEx* Tree;
 };
 
+// An item of this tree: its record, and whether it shows the record's check.
+class TExItem : public QTreeWidgetItem {
+public:
+    TExItem() : QTreeWidgetItem(UserType) {}
+    TSkTreeEx::TData* Data = nullptr;
+    bool Check = false;
+
+    QVariant data(int column, int role) const override {
+        if (role == Qt::CheckStateRole && Check && column == 0)
+            return Data->Checked ? Qt::Checked : Qt::Unchecked;
+        return QTreeWidgetItem::data(column, role);
+    }
+    void setData(int column, int role, const QVariant& value) override {
+        if (role == Qt::CheckStateRole && Check && column == 0) {
+            const bool on = value.toInt() == Qt::Checked;
+            if (Data->Checked != on) {
+                Data->Checked = on;
+                emitDataChanged();
+            }
+            return;
+        }
+        QTreeWidgetItem::setData(column, role, value);
+    }
+};
+
 } // namespace
 
 TSkTreeEx::TSkTreeEx(QWidget* parent) : QTreeWidget(parent) {
@@ -38,10 +66,15 @@ TSkTreeEx::TSkTreeEx(QWidget* parent) : QTreeWidget(parent) {
     setExpandsOnDoubleClick(false);
     setRootIsDecorated(false); // no expand buttons: a chosen item opens
     setUniformRowHeights(true);
+    // Long captions scroll sideways rather than being cut short (FitTreeColumn).
+    header()->setStretchLastSection(false);
+    header()->setResizeContentsPrecision(0); // the rows on screen: cheap for any size
+    connect(verticalScrollBar(), &QScrollBar::valueChanged, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::expanded, this, [this] { FitTreeColumn(this); });
+    connect(this, &QTreeView::collapsed, this, [this] { FitTreeColumn(this); });
     setMouseTracking(true);
     setItemDelegate(new TTrackDelegate(this));
     connect(this, &QTreeWidget::itemExpanded, this, &TSkTreeEx::ItemExpanded);
-    connect(this, &QTreeWidget::itemChanged, this, &TSkTreeEx::ItemChanged);
     // The current item and the selection move one after the other, in either order.
     connect(this, &QTreeWidget::currentItemChanged, this, &TSkTreeEx::ChosenMayHaveChanged);
     connect(this, &QTreeWidget::itemSelectionChanged, this, &TSkTreeEx::ChosenMayHaveChanged);
@@ -53,8 +86,12 @@ TSkTreeEx::~TSkTreeEx() {
     clear();
 }
 
+// The skin draws the border; the property tells it whether to.
 void TSkTreeEx::SetBorder(bool v) {
     setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+    setProperty("bordur", v);
+    style()->unpolish(this);
+    style()->polish(this);
 }
 
 void TSkTreeEx::LoadContent(const QString& path) {
@@ -67,17 +104,21 @@ void TSkTreeEx::LoadContent(const QString& path) {
 
 void TSkTreeEx::SetContent(const treefile::TTreeFile& file) {
     const bool wasBlocked = blockSignals(true);
-    setUpdatesEnabled(false);
     clear();
     Chosen = nullptr;
     Records.clear();
-    ByItem.clear();
     ByLink.clear();
+    Indexed = false;
+    size_t linked = 0;
+    for (const treefile::TNode& n : file.Nodes)
+        linked += n.Link.isEmpty() ? 0 : 1;
+    Records.reserve(linked);
+    // Built apart from the view and handed over at once: one insertion, not one per item.
     std::vector<QTreeWidgetItem*> items;
     items.reserve(file.Nodes.size());
     QList<QTreeWidgetItem*> top;
     for (const treefile::TNode& n : file.Nodes) {
-        auto* item = new QTreeWidgetItem;
+        auto* item = new TExItem;
         item->setText(0, n.Caption);
         if (n.Parent < 0)
             top.append(item);
@@ -86,35 +127,34 @@ void TSkTreeEx::SetContent(const treefile::TTreeFile& file) {
         items.push_back(item);
         if (n.Link.isEmpty())
             continue;
-        auto data = std::make_unique<TData>();
-        data->Link = n.Link;
-        data->Item = item;
-        ByItem.insert(item, data.get());
-        const QString key = n.Link.toCaseFolded();
-        if (!ByLink.contains(key))
-            ByLink.insert(key, int(Records.size()));
-        Records.push_back(std::move(data));
-        if (ShowCheckBoxes) {
-            item->setFlags(item->flags() | Qt::ItemIsUserCheckable);
-            item->setCheckState(0, Qt::Unchecked);
-        }
+        Records.push_back(TData{n.Link, item, false});
+        item->Data = &Records.back();
+        item->Check = ShowCheckBoxes; // plain check boxes, unchecked
     }
     addTopLevelItems(top);
-    setUpdatesEnabled(true);
+    FitTreeColumn(this);
     blockSignals(wasBlocked);
 }
 
 const TSkTreeEx::TData* TSkTreeEx::Record(int i) const {
-    return i >= 0 && i < int(Records.size()) ? Records[size_t(i)].get() : nullptr;
+    return i >= 0 && i < int(Records.size()) ? &Records[size_t(i)] : nullptr;
 }
 
 TSkTreeEx::TData* TSkTreeEx::DataOf(const QTreeWidgetItem* item) const {
-    return item ? ByItem.value(item, nullptr) : nullptr;
+    if (!item || item->type() != QTreeWidgetItem::UserType)
+        return nullptr;
+    return static_cast<const TExItem*>(item)->Data;
 }
 
 QTreeWidgetItem* TSkTreeEx::FindItemByLink(const QString& text) const {
+    if (!Indexed) {
+        ByLink.reserve(qsizetype(Records.size()));
+        for (int i = int(Records.size()) - 1; i >= 0; --i) // the first record wins
+            ByLink.insert(Records[size_t(i)].Link.toCaseFolded(), i);
+        Indexed = true;
+    }
     const auto it = ByLink.constFind(text.toCaseFolded());
-    return it == ByLink.cend() ? nullptr : Records[size_t(*it)]->Item;
+    return it == ByLink.cend() ? nullptr : Records[size_t(*it)].Item;
 }
 
 QString TSkTreeEx::SelectedLink() const {
@@ -171,16 +211,12 @@ void TSkTreeEx::SelectPageName(const QString& name) {
 }
 
 bool TSkTreeEx::ShowsCheckBox(const QTreeWidgetItem* item) const {
-    return item && (item->flags() & Qt::ItemIsUserCheckable) &&
-           item->data(0, Qt::CheckStateRole).isValid();
+    return item && item->data(0, Qt::CheckStateRole).isValid();
 }
 
 void TSkTreeEx::SetCheck(QTreeWidgetItem* item, bool v) {
-    if (!ShowsCheckBox(item))
-        return;
-    item->setCheckState(0, v ? Qt::Checked : Qt::Unchecked); // ItemChanged follows it
-    if (TData* d = DataOf(item))
-        d->Checked = v;
+    if (ShowsCheckBox(item))
+        item->setCheckState(0, v ? Qt::Checked : Qt::Unchecked); // the record is the check
 }
 
 void TSkTreeEx::SetFocusedChecked(bool v) {
@@ -194,13 +230,13 @@ void TSkTreeEx::InvertFocusedCheck() {
 }
 
 void TSkTreeEx::CheckAll() {
-    for (const auto& d : Records)
-        SetCheck(d->Item, true);
+    for (TData& d : Records)
+        SetCheck(d.Item, true);
 }
 
 void TSkTreeEx::UncheckAll() {
-    for (const auto& d : Records)
-        SetCheck(d->Item, false);
+    for (TData& d : Records)
+        SetCheck(d.Item, false);
 }
 
 void TSkTreeEx::ToggleVisible() {
@@ -245,11 +281,6 @@ void TSkTreeEx::ItemExpanded(QTreeWidgetItem* item) {
     Accordion = false;
 }
 
-void TSkTreeEx::ItemChanged(QTreeWidgetItem* item) {
-    if (TData* d = DataOf(item))
-        d->Checked = item->checkState(0) == Qt::Checked;
-}
-
 void TSkTreeEx::keyPressEvent(QKeyEvent* e) {
     emit KeyDown(e->key());
     if (e->key() == Qt::Key_Space)
@@ -273,4 +304,9 @@ void TSkTreeEx::mouseReleaseEvent(QMouseEvent* e) {
     PressMoved = false;
     if (!moved && e->button() == Qt::LeftButton && itemAt(e->position().toPoint()))
         emit Clicked();
+}
+
+void TSkTreeEx::resizeEvent(QResizeEvent* e) {
+    QTreeWidget::resizeEvent(e);
+    FitTreeColumn(this);
 }

@@ -4,7 +4,8 @@
 // a chosen item expanding by itself.
 //
 // Each item with a link carries a record (TData: its link, the item, its check) in file
-// order; items without a link carry none and show no check box. A selection made by the
+// order; items without a link carry none and show no check box. An item's check box shows
+// its record's Checked, so the two never differ. A selection made by the
 // program (SelectPageName) raises no selection signal, so following a page never runs
 // the tree's action again.
 
@@ -14,7 +15,6 @@
 #include <QHash>
 #include <QString>
 #include <QTreeWidget>
-#include <memory>
 #include <vector>
 
 namespace treefile {
@@ -82,16 +82,17 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void mousePressEvent(QMouseEvent* e) override;
     void mouseReleaseEvent(QMouseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
     void drawBranches(QPainter*, const QRect&, const QModelIndex&) const override {}
 
 private:
     void ItemExpanded(QTreeWidgetItem* item);
-    void ItemChanged(QTreeWidgetItem* item);
     void ChosenMayHaveChanged();
     void SetCheck(QTreeWidgetItem* item, bool v);
-    std::vector<std::unique_ptr<TData>> Records;
-    QHash<const QTreeWidgetItem*, TData*> ByItem;
-    QHash<QString, int> ByLink;        // folded link -> first record
+    std::vector<TData> Records; // reserved for the whole file: records never move
+    // Folded link -> first record, made at the first lookup after a load.
+    mutable QHash<QString, int> ByLink;
+    mutable bool Indexed = false;
     bool Accordion = false;            // collapsing the other branches now
     bool Quiet = false;                // a page is being followed
     bool PressMoved = false;           // the last mouse press changed the selection

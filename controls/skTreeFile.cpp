@@ -2,65 +2,110 @@
 
 #include "archive/gPack.h"
 #include "util/uCodePage.h"
-#include "util/uValues.h"
 
 namespace treefile {
+
+namespace {
+
+// Where the node of a line indented `indent` levels goes, after the previous line's node
+// `prev` (-1 for none): its parent and level; false when the line makes no node.
+bool place(TTreeFile& out, int prev, qsizetype indent, int& parent, int& level) {
+    const std::vector<TNode>& nodes = out.Nodes;
+    parent = -1;
+    if (prev >= 0) {
+        const TNode& p = nodes[size_t(prev)];
+        if (indent == p.Level) {
+            parent = p.Parent;
+        } else if (indent == p.Level + 1) {
+            parent = prev;
+        } else if (indent < p.Level) {
+            int a = p.Parent; // never -1 here: P is below the top level
+            while (nodes[size_t(a)].Level > indent)
+                a = nodes[size_t(a)].Parent;
+            parent = nodes[size_t(a)].Parent;
+        } else {
+            return false; // two or more levels deeper: no node, P stays
+        }
+    }
+    level = parent < 0 ? 0 : nodes[size_t(parent)].Level + 1;
+    if (level > MaxDepth) {
+        ++out.SkippedLines;
+        return false;
+    }
+    return true;
+}
+
+// One line of text (or of bytes, which `decode` turns into text): placed, then cut at its
+// first ";" into caption and link.
+template <class View, class Decode>
+void addLine(TTreeFile& out, int& prev, View line, Decode&& decode) {
+    qsizetype indent = 0;
+    while (indent < line.size() && (line[indent] == '\t' || line[indent] == ' '))
+        ++indent;
+    if (indent == line.size())
+        return; // blank
+    int parent = -1, level = 0;
+    if (!place(out, prev, indent, parent, level))
+        return;
+    const View rest = line.sliced(indent);
+    const qsizetype semi = rest.indexOf(';');
+    TNode n;
+    n.Parent = parent;
+    n.Level = level;
+    n.Caption = decode(semi < 0 ? rest : rest.first(semi));
+    if (semi >= 0)
+        n.Link = decode(rest.sliced(semi + 1));
+    out.Nodes.push_back(std::move(n));
+    prev = int(out.Nodes.size()) - 1;
+}
+
+} // namespace
 
 TTreeFile ParseLines(const QStringList& lines) {
     TTreeFile out;
     out.Nodes.reserve(size_t(lines.size()));
-    std::vector<TNode>& nodes = out.Nodes;
-    int prev = -1; // the node of the previous line (P)
+    int prev = -1;
     for (const QString& line : lines) {
-        if (line.size() > MaxLineLength) {
+        if (line.size() > MaxLineLength)
             ++out.SkippedLines;
-            continue;
-        }
-        int indent = 0;
-        while (indent < line.size() && (line[indent] == u'\t' || line[indent] == u' '))
-            ++indent;
-        if (indent == line.size())
-            continue; // blank
-        int parent = -1;
-        if (prev >= 0) {
-            const TNode& p = nodes[size_t(prev)];
-            if (indent == p.Level) {
-                parent = p.Parent;
-            } else if (indent == p.Level + 1) {
-                parent = prev;
-            } else if (indent < p.Level) {
-                int a = p.Parent; // never -1 here: P is below the top level
-                while (nodes[size_t(a)].Level > indent)
-                    a = nodes[size_t(a)].Parent;
-                parent = nodes[size_t(a)].Parent;
-            } else {
-                continue; // two or more levels deeper: no node, P stays
-            }
-        }
-        const int level = parent < 0 ? 0 : nodes[size_t(parent)].Level + 1;
-        if (level > MaxDepth) {
-            ++out.SkippedLines;
-            continue;
-        }
-        QString rest = line.mid(indent);
-        TNode n;
-        n.Parent = parent;
-        n.Level = level;
-        n.Caption = CutToken(rest, QStringLiteral(";"));
-        n.Link = rest;
-        nodes.push_back(std::move(n));
-        prev = int(nodes.size()) - 1;
+        else
+            addLine(out, prev, QStringView(line), [](QStringView v) { return v.toString(); });
     }
     return out;
 }
 
+// Straight from the bytes, line by line: only captions and links are decoded. Lines end at
+// CR, LF or CR LF; tabs, spaces and ";" are the same bytes in Windows-1251 and UTF-8.
 TTreeFile ParseBytes(QByteArrayView bytes) {
+    TTreeFile out;
     if (bytes.contains('\0')) {
-        TTreeFile out;
         out.NotText = true;
         return out;
     }
-    return ParseLines(TextToLines(cp1251::decodeCourseText(bytes)));
+    const bool utf8 = cp1251::hasUtf8Bom(bytes);
+    if (utf8)
+        bytes = bytes.sliced(3);
+    out.Nodes.reserve(size_t(bytes.count('\n') + 1));
+    int prev = -1;
+    qsizetype from = 0;
+    while (from < bytes.size()) {
+        qsizetype end = from;
+        while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
+            ++end;
+        const QByteArrayView line = bytes.sliced(from, end - from);
+        // A character takes at least one byte: only a long run of bytes can be too long.
+        if (line.size() > MaxLineLength &&
+            (!utf8 || QString::fromUtf8(line).size() > MaxLineLength))
+            ++out.SkippedLines;
+        else if (utf8)
+            addLine(out, prev, line, [](QByteArrayView v) { return QString::fromUtf8(v); });
+        else
+            addLine(out, prev, line, [](QByteArrayView v) { return cp1251::decode(v); });
+        if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')
+            ++end;
+        from = end + 1;
+    }
+    return out;
 }
 
 TTreeFile Load(const QString& path) {

@@ -38,8 +38,9 @@ struct TTreeFile {
     bool Damaged() const { return NotText || SkippedLines > 0; }
 };
 
-// The nodes of a file's lines.
+// The nodes of a file's lines, or of its whole text.
 TTreeFile ParseLines(const QStringList& lines);
+TTreeFile ParseText(const QString& text);
 // The nodes of a file's bytes (decoded per the text model).
 TTreeFile ParseBytes(QByteArrayView bytes);
 // Reads the file through the virtual file access (a missing file gives its not-found

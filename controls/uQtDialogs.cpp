@@ -6,9 +6,12 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QFontMetrics>
+#include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStandardPaths>
 
 namespace {
@@ -41,6 +44,20 @@ void remember(const QString& native) {
     if (!native.isEmpty())
         lastFolder() = QFileInfo(native).absolutePath();
 }
+
+// A box as wide as its title needs: the window manager draws the title, and a box sized to a
+// short text would show only its first and last letters. The title's width in the bold
+// application font, and room for the frame's buttons; at most most of the screen.
+void fitTitle(QMessageBox& box) {
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    int want = QFontMetrics(bold).horizontalAdvance(box.windowTitle()) + 120;
+    if (const QScreen* s = QGuiApplication::primaryScreen())
+        want = std::min(want, s->availableGeometry().width() * 3 / 5);
+    if (auto* grid = qobject_cast<QGridLayout*>(box.layout()))
+        grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
+                      grid->rowCount(), 0, 1, grid->columnCount());
+}
 } // namespace
 
 void QtDialogs::message(dialogs::MsgKind kind, const QString& text, const QString& title) {
@@ -72,13 +89,15 @@ void QtDialogs::messageWithFont(dialogs::MsgKind kind, const QString& text, cons
         box.setStandardButtons(QMessageBox::Ok);
         break;
     }
+    fitTitle(box); // after the icon: setting one lays the box out anew
     box.exec();
 }
 
 int QtDialogs::question(const QString& text, const QString& title) {
-    auto r = QMessageBox::question(QApplication::activeWindow(), caption(title), text,
-                                   QMessageBox::Yes | QMessageBox::No);
-    return r == QMessageBox::Yes ? dialogs::mrYes : dialogs::mrNo;
+    QMessageBox box(QMessageBox::Question, caption(title), text, QMessageBox::Yes | QMessageBox::No,
+                    QApplication::activeWindow());
+    fitTitle(box);
+    return box.exec() == QMessageBox::Yes ? dialogs::mrYes : dialogs::mrNo;
 }
 
 QString QtDialogs::openFile(const QString& filter, const QString& title) {

@@ -237,6 +237,14 @@ bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu) {
 }
 
 void Built(TSkStract& e) {
+    // A history menu opened another way (a button's drop-down, a view's context menu) is
+    // refilled as menu_show refills it.
+    for (QObject* o : e.KindList(TKind::PopMenu)) {
+        auto* menu = qobject_cast<TSkPopMenu*>(o);
+        if (menu && (menu->HistoryBack || menu->HistoryForward || menu->HistoryFull))
+            QObject::connect(menu, &QMenu::aboutToShow, &e,
+                             [&e, menu] { FillHistoryMenu(e, menu); });
+    }
     LoadFavorites(e);
     if (e.SavePosition)
         RestorePosition(e);

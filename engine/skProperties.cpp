@@ -121,8 +121,12 @@ QString clampFields(const QString& text, QChar sep, int first, int last, bool& a
 }
 
 bool isPlacementKey(const QString& key) {
-    static const char* const names[] = {"left",      "top",       "width",      "height",
-                                        "min_width", "max_width", "min_height", "max_height"};
+    // The common keys, then the kinds' own pixel sizes (diagram, grids, html views).
+    static const char* const names[] = {
+        "left",        "top",           "width",      "height",      "min_width",
+        "max_width",   "min_height",    "max_height", "height_line", "margin",
+        "separate",    "width_fix",     "width_cell", "width_table", "height_table",
+        "size_bordur", "width_one_row", "width_row",  "font_size"};
     return std::any_of(std::begin(names), std::end(names),
                        [&](const char* n) { return IsKey(key, n); });
 }

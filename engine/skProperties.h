@@ -24,7 +24,9 @@ void Apply(TSkStract& engine, QObject* control, const QString& section, const QS
 // --- placement values ----------------------------------------------------------------------
 //
 // Placement keys hold pixels: left, top, width, height, min_width, max_width, min_height,
-// max_height, the four distances of anchor and the bar fields (x*y*w*h) of splash. A number
+// max_height, the four distances of anchor, the bar fields (x*y*w*h) of splash and the
+// kinds' own sizes (the diagram's height_line, margin and separate, the grids' widths and
+// spacing, the html views' font_size). A number
 // beyond any screen would overflow the sums made of it and ask Qt for a window no memory
 // holds, so each is clamped when its key is read, before any widget sees it: to
 // ±kMaxExtent for controls (percent sizes of panels to ±kMaxPercent), and for the window

@@ -28,11 +28,14 @@
 #include <QLabel>
 #include <QScreen>
 #include <QScrollArea>
+#include <QThread>
 #include <QTimer>
+#include <algorithm>
 
 namespace {
 
 constexpr qint64 SplashPaintMs = 40;
+constexpr qint64 SplashMapMs = 2000;
 
 bool sameText(const QString& a, const QString& b) {
     return a.compare(b, Qt::CaseInsensitive) == 0;
@@ -86,6 +89,8 @@ TSkStract::~TSkStract() {
     for (auto it = All.rbegin(); it != All.rend(); ++it)
         delete it->Obj.data();
     All.clear();
+    NameIndex.clear();
+    MadeIndex.clear();
     for (auto& l : Lists)
         l.clear();
     delete Theme.data(); // gone already when the window went first
@@ -116,7 +121,24 @@ QWidget* TSkStract::Page() const {
 void TSkStract::AddMade(QObject* obj, TKind kind) {
     if (HasKindList(kind))
         Lists[int(kind)].push_back(obj);
+    const int at = int(All.size());
     All.push_back({obj, kind});
+    NameIndex[obj->objectName().toCaseFolded()].push_back(at);
+    if (const auto it = MadeIndex.constFind(obj);
+        it == MadeIndex.cend() || All[size_t(it.value())].Obj != obj)
+        MadeIndex.insert(obj, at); // the first place of a live object stays
+    // A renamed control is found by its new name too, in its place in creation order.
+    connect(obj, &QObject::objectNameChanged, this, [this, at](const QString& name) {
+        std::vector<int>& list = NameIndex[name.toCaseFolded()];
+        const auto it = std::lower_bound(list.begin(), list.end(), at);
+        if (it == list.end() || *it != at)
+            list.insert(it, at);
+    });
+}
+
+const std::vector<int>* TSkStract::NamedAs(const QString& name) const {
+    const auto it = NameIndex.constFind(name.toCaseFolded());
+    return it == NameIndex.cend() ? nullptr : &it.value();
 }
 
 // A scrolling container (scroll_box) holds its children on its inner area.
@@ -298,18 +320,21 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
 // --- lookups -----------------------------------------------------------------------------
 
 QObject* TSkStract::FindControl(const QString& name) {
-    for (const TMade& m : All)
-        if (m.Obj && sameText(m.Obj->objectName(), name))
-            return m.Obj;
+    if (const std::vector<int>* named = NamedAs(name))
+        for (int at : *named)
+            if (const TMade& m = All[size_t(at)]; m.Obj && sameText(m.Obj->objectName(), name))
+                return m.Obj;
     ReportError(QStringLiteral("GetControl. Не найден контрол: ") + name);
     return nullptr;
 }
 
 QObject* TSkStract::FindOfKind(const QString& name, TKind kind) {
     if (HasKindList(kind))
-        for (const QPointer<QObject>& o : Lists[int(kind)])
-            if (o && sameText(o->objectName(), name))
-                return o;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Kind == kind && m.Obj && sameText(m.Obj->objectName(), name))
+                    return m.Obj;
     ReportError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
     return nullptr;
 }
@@ -342,8 +367,11 @@ std::vector<QObject*> TSkStract::KindList(TKind kind) const {
 }
 
 TKind TSkStract::KindOf(const QObject* control) const {
-    for (const TMade& m : All)
-        if (m.Obj == control)
+    // The address of a deleted control may be taken by a new object: the entry must still
+    // point at it.
+    const auto it = MadeIndex.constFind(control);
+    if (control && it != MadeIndex.cend())
+        if (const TMade& m = All[size_t(it.value())]; m.Obj == control)
             return m.Kind;
     return TKind::Unknown;
 }
@@ -410,6 +438,15 @@ void TSkStract::ShowSplash(const QString& text) {
     }
     Splash->show();
     QCoreApplication::processEvents();
+    // The build paints the bar without the event loop, which the window system shows only
+    // once it has put the splash on screen: wait for that a little, taking no input.
+    QElapsedTimer mapping;
+    mapping.start();
+    while (!Splash->testAttribute(Qt::WA_Mapped) && !mapping.hasExpired(SplashMapMs)) {
+        QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents, 10);
+        if (!Splash->testAttribute(Qt::WA_Mapped))
+            QThread::msleep(2);
+    }
 }
 
 void TSkStract::StepSplashProgress() {
@@ -417,11 +454,11 @@ void TSkStract::StepSplashProgress() {
         return;
     const int next = SplashBar->Position() + SplashStep;
     SplashBar->SetPosition(next > 100 ? SplashStep : next);
-    // The build runs without the event loop: the bar is painted here, a few times a second,
-    // so a large window shows it moving.
+    // The build runs without the event loop: the bar is painted and put on screen here, a
+    // few times a second, so a large window shows it moving. No events are handled: a
+    // click or a timer in the middle of a build would run against a half-made window.
     if (!SplashPainted.isValid() || SplashPainted.hasExpired(SplashPaintMs)) {
         SplashBar->repaint();
-        QGuiApplication::sync();
         SplashPainted.start();
     }
 }

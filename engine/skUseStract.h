@@ -185,6 +185,9 @@ private:
         TKind Kind;
     };
     void AddMade(QObject* obj, TKind kind);
+    // Positions in All of the objects made under `name` (any case) or renamed to it since,
+    // in creation order; a lookup checks each one's present name.
+    const std::vector<int>* NamedAs(const QString& name) const;
     QWidget* ChildHost(QWidget* container) const;
 
     QPointer<TSkForm> FWindow;
@@ -193,6 +196,10 @@ private:
     QPointer<TTeThemeEngine> Theme; // parented to the window, deleted by the destructor
     std::vector<TMade> All;
     std::vector<QPointer<QObject>> Lists[KindListCount];
+    // Lookups by name and by object without a scan of every control: a window of thousands
+    // would otherwise pay for each command that names one.
+    QHash<QString, std::vector<int>> NameIndex;   // case-folded name -> positions in All
+    QHash<const QObject*, int> MadeIndex;         // object -> its first position in All
     QHash<QString, QPointer<QWidget>> Containers; // by lower-cased name, during Build
     QWidget* Splash = nullptr;
     QLabel* SplashPicture = nullptr;

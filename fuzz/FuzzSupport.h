@@ -24,6 +24,8 @@ public:
     int question(const QString&, const QString&) override { return dialogs::mrNo; }
     QString openFile(const QString&, const QString&) override { return {}; }
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
+    // A modal window would wait for a user who never comes: it is cancelled unshown.
+    int modalWindow(const QString&) override { return dialogs::mrCancel; }
 };
 
 // A scratch folder of this process (under /dev/shm when it exists).

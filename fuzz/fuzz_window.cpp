@@ -3,9 +3,10 @@
 // program folder holds the sample course, so the item files, skins and pictures the sample
 // descriptions (the seeds) name are read as they are in the player.
 //
-// Left out, and the input refused: sections of the html kinds and of flash, whose web
-// engine cannot run under the fuzzer's sanitizers in one process, and of media, whose
-// player starts the media back-end's threads. Absurd sizes and positions are taken: the
+// Left out, and the input refused: sections of the kinds shown by the web engine (html,
+// htmlgrid, list_img, flash), which cannot run under the fuzzer's sanitizers in one
+// process, and of media, whose player starts the media back-end's threads. Absurd sizes
+// and positions are taken: the
 // engine clamps them as it reads them, and every report is a silent dialog here.
 
 #include "fuzz/FuzzUiSupport.h"
@@ -32,8 +33,8 @@ bool leftOut(const uint8_t* data, size_t size) {
     const TMemIniFile ini(text.split(lineBreak));
     for (const QString& s : ini.Sections()) {
         const TKind kind = KindOfType(ini.ReadString(s, QStringLiteral("type"), {}));
-        if (kind == TKind::Html || kind == TKind::HtmlGrid || kind == TKind::Flash ||
-            kind == TKind::Media)
+        if (kind == TKind::Html || kind == TKind::HtmlGrid || kind == TKind::ListImg ||
+            kind == TKind::Flash || kind == TKind::Media)
             return true;
     }
     return false;

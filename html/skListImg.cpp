@@ -81,8 +81,13 @@ void TListImg::SetPrevButton(QAbstractButton* b) {
     UpdateArrowButtons();
 }
 
+// A list without items empties the strip's page too, so no thumbnail of the old list stays
+// on show without answering.
 void TListImg::LoadStrip(const QString& name) {
+    const bool had = FStrip.Count() > 0;
     FStrip.SetItems(LoadPackStrings(name));
+    if (had && FStrip.Count() == 0)
+        FView->LoadHtmlText(QString());
     RenderStrip();
 }
 

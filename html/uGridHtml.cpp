@@ -19,8 +19,12 @@ public:
     explicit TTextWriter(QString& out, qsizetype length) : Out(out) {
         Out.resize(length);
         P = Out.data();
+        End = P + length;
     }
+    // Never past the size taken (a piece that would not fit is left out).
     void put(const QString& s) {
+        if (s.size() > End - P)
+            return;
         std::copy(s.constData(), s.constData() + s.size(), P);
         P += s.size();
     }
@@ -29,6 +33,7 @@ public:
 private:
     QString& Out;
     QChar* P;
+    QChar* End;
 };
 
 const QString kCrLf = QStringLiteral("\r\n");

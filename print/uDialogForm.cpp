@@ -24,3 +24,10 @@ void CenterDialog(TSkForm* form) {
     const QRect area = screen->availableGeometry();
     form->move(area.center() - QPoint(form->width() / 2, form->height() / 2));
 }
+
+void AdoptOwnerSkin(TSkForm* form) {
+    QWidget* owner = form->parentWidget();
+    auto* skinned = owner ? qobject_cast<TSkForm*>(owner->window()) : nullptr;
+    if (skinned && !skinned->WindowSkinSheet().isEmpty())
+        form->SetWindowSkinSheet(skinned->WindowSkinSheet());
+}

@@ -7,3 +7,5 @@ class TSkForm;
 void SetDialogClientSize(TSkForm* form, int w, int h);
 // Centres the window on the screen of its owner (else the primary screen).
 void CenterDialog(TSkForm* form);
+// Gives the window its owner's skin, so a dialog looks like the window it serves.
+void AdoptOwnerSkin(TSkForm* form);

@@ -50,6 +50,7 @@ TGoPageForm::TGoPageForm(QWidget* owner) : TSkForm(owner) {
     connect(CancelBtn, &QPushButton::clicked, this, &TGoPageForm::CancelBtnClick);
     // Key preview: the release of Escape anywhere in the dialog.
     qApp->installEventFilter(this);
+    AdoptOwnerSkin(this);
     CenterDialog(this);
 }
 

@@ -1,5 +1,6 @@
 #include "print/uPagePrinter.h"
 
+#include "controls/skForm.h"
 #include "html/uHtmlViewer.h"
 
 #include <QBuffer>
@@ -166,7 +167,9 @@ TPrintResult TPagePrinter::Layout(THtmlViewer* viewer, const TPageProgress& prog
         wait->Loaded = true;
         wait->Wake();
     });
-    while (!wait->Loaded && !wait->Gone && !stop)
+    // Once the program is ending, event loops return at once: the wait ends as a cancel.
+    auto ending = [&] { return TSkForm::ProgramEnding && (stop = true); };
+    while (!wait->Loaded && !wait->Gone && !stop && !ending())
         loop.exec();
     if (!stop && !wait->Gone && page) {
         page->printToPdf(
@@ -176,7 +179,7 @@ TPrintResult TPagePrinter::Layout(THtmlViewer* viewer, const TPageProgress& prog
                 wait->Wake();
             },
             DocumentLayout());
-        while (!wait->Done && !wait->Gone && !stop)
+        while (!wait->Done && !wait->Gone && !stop && !ending())
             loop.exec();
     }
     tick.stop();
@@ -198,7 +201,7 @@ TPrintResult TPagePrinter::Layout(THtmlViewer* viewer, const TPageProgress& prog
         QObject::connect(doc.get(), &QPdfDocument::statusChanged, &settle, &QEventLoop::quit);
         QTimer::singleShot(kLayoutTickMs, &settle, &QEventLoop::quit);
         settle.exec();
-        if (!report(0))
+        if (ending() || !report(0))
             return TPrintResult::Cancelled;
     }
     if (doc->status() != QPdfDocument::Status::Ready || doc->pageCount() <= 0)

@@ -81,7 +81,8 @@ public:
                         QString* error = nullptr);
     // Prints pages from..to (1-based; clipped to the pages there are) as one job on
     // `printer`, or on the default printer when it is nullptr. A range with no page
-    // prints nothing. A stop aborts the job.
+    // prints nothing. A stop ends the job at that page: it is aborted where the printer
+    // can take it back, else the pages drawn so far go out.
     TPrintResult Print(int from, int to, const TPageProgress& progress, QPrinter* printer = nullptr,
                        QString* error = nullptr);
     // Writes the pages as a PDF file (native path). Without a header and at scale 1 the

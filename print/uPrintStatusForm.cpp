@@ -7,6 +7,7 @@
 #include "util/uDialogs.h"
 
 #include <QCloseEvent>
+#include <QEventLoop>
 #include <QKeyEvent>
 #include <QPointer>
 
@@ -30,6 +31,7 @@ TPrnStatusForm::TPrnStatusForm(QWidget* owner) : TSkForm(owner) {
     FCancel->setGeometry(88, 56, 75, 25);
     FCancel->show();
     connect(FCancel, &QPushButton::clicked, this, &TPrnStatusForm::CancelButtonClick);
+    AdoptOwnerSkin(this);
     CenterDialog(this);
 }
 
@@ -61,7 +63,10 @@ bool TPrnStatusForm::Run(TWork work) {
         FResult = TPrintResult::Cancelled;
         return true;
     }
-    // The work starts from the dialog's own loop, once it is on screen.
+    // The work starts from the dialog's own loop, once it is on screen. The dialog asks
+    // nothing, so it runs its loop itself rather than through the dialog seam: answers a
+    // test gives for modal windows stay with the windows they are meant for.
+    FStarted = false;
     QPointer<TPrnStatusForm> self(this);
     QMetaObject::invokeMethod(
         this,
@@ -70,19 +75,18 @@ bool TPrnStatusForm::Run(TWork work) {
                 self->DoWork();
         },
         Qt::QueuedConnection);
-    FStarted = false;
-    const int answer = ShowModal();
-    if (!FStarted) {
-        // The dialog seam answered without running the loop (tests): the work runs now,
-        // unless the answer was a cancel.
-        if (answer == dialogs::mrCancel)
-            FCancelled = true;
-        else
-            DoWork();
-    }
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    QEventLoop loop;
+    FLoop = &loop;
+    loop.exec();
+    if (!self)
+        return true;
+    FLoop = nullptr;
     FStarted = true; // a posted start still queued does nothing
-    if (FWorking)
-        FCancelled = true; // closed from outside while the work ran; it stops at its next page
+    hide();
+    setWindowModality(Qt::NonModal);
+    ModalResult = FCancelled || FResult != TPrintResult::Done ? dialogs::mrCancel : dialogs::mrOk;
     if (FResult == TPrintResult::Failed) {
         if (!FError.isEmpty())
             ShowCourseMessage(FError);
@@ -102,7 +106,8 @@ void TPrnStatusForm::DoWork() {
     else
         FResult = FPrinter->Print(FFrom, FTo, progress, FTarget, &FError);
     FWorking = false;
-    SetModalResult(FCancelled || FResult != TPrintResult::Done ? dialogs::mrCancel : dialogs::mrOk);
+    if (FLoop)
+        FLoop->quit();
 }
 
 void TPrnStatusForm::OnPageProgress(int page, bool& stop) {
@@ -121,6 +126,8 @@ void TPrnStatusForm::CancelButtonClick() {
 }
 
 void TPrnStatusForm::closeEvent(QCloseEvent* e) {
+    if (FLoop && !FStarted)
+        CancelButtonClick(); // closed before the work began: it stops at its first report
     if (FWorking) {
         // The work runs inside this dialog's loop: it is asked to stop and ends the dialog.
         CancelButtonClick();

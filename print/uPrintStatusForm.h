@@ -1,6 +1,7 @@
 #pragma once
 // The print status dialog: runs the page printer's layout or printing inside its own
-// modal loop (the work is posted to itself, so it starts once the dialog is shown), shows
+// modal loop (the work is posted to itself, so it starts once the dialog is shown; the loop
+// is its own, not the dialog seam's, as the dialog asks nothing), shows
 // which page is being worked on and stops the work at its next page when Cancel, Escape
 // or the close icon is used. Created per job; odd or even page printing reuses one, so a
 // cancel stops every later page too.
@@ -10,6 +11,7 @@
 
 #include <QString>
 
+class QEventLoop;
 class QPrinter;
 class TSkButton;
 class TSkLabel;
@@ -56,6 +58,7 @@ private:
     TWork FWork = TWork::None;
     bool FWorking = false;
     bool FStarted = false;
+    QEventLoop* FLoop = nullptr;
     TPrintResult FResult = TPrintResult::Done;
     QString FError;
 };

@@ -14,7 +14,8 @@ self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 
 build=${COURSE_FUZZ_BUILD:-build-fuzz}
-core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options"
+core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options
+    fuzz_tree fuzz_table fuzz_diagram"
 ui_targets="fuzz_window fuzz_skin fuzz_items"
 targets="$core_targets $ui_targets"
 
@@ -28,6 +29,9 @@ run_one() {
     fuzz_options) seeds="fuzz/seeds/options" max_len=8192 ;;
     fuzz_links) seeds="fuzz/seeds/links" max_len=4096 ;;
     fuzz_checking) seeds="fuzz/seeds/checking" max_len=4096 ;;
+    fuzz_tree) seeds="fuzz/seeds/tree" max_len=8192 ;;
+    fuzz_table) seeds="fuzz/seeds/table" max_len=8192 ;;
+    fuzz_diagram) seeds="fuzz/seeds/diagram" max_len=8192 ;;
     fuzz_window) seeds="fuzz/seeds/window" max_len=16384 ;;
     fuzz_skin) seeds="fuzz/seeds/skin" max_len=8192 ;;
     fuzz_items) seeds="fuzz/seeds/items" max_len=8192 ;;

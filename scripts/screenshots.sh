@@ -1,7 +1,8 @@
 #!/bin/sh
-# Takes the tutor screens' screenshots into docs/screenshots/ (instruction, test, answer,
-# journal, sound): builds courseplayer-probe, the sample course and the e2e tests, then
-# drives the player under xvfb-run, with openbox as the window manager when installed.
+# Takes the screenshots into docs/screenshots/: the tutor screens (instruction, test, answer,
+# journal, sound), the content trees (contents, favorites, guide) and the tables window:
+# builds courseplayer-probe, the sample course and the e2e tests, then drives the player
+# under xvfb-run, with openbox as the window manager when installed.
 #
 #   scripts/screenshots.sh            into docs/screenshots/
 #   BUILD=build-x scripts/screenshots.sh   another build folder (default: build)
@@ -25,5 +26,5 @@ exec xvfb-run -a -s "-screen 0 1280x1024x24" sh -c '
         openbox >/dev/null 2>&1 &
         sleep 1
     fi
-    "$0" --gtest_also_run_disabled_tests --gtest_filter="Screenshots.*"
+    "$0" --gtest_also_run_disabled_tests --gtest_filter="Screenshots.*:TablesWindow.*"
 ' "$build/tests/e2e/test_e2e"

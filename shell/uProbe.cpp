@@ -243,6 +243,7 @@ QJsonObject TProbe::State() const {
     s["right_count"] = m.Tutor().RightCount;
     s["timer_active"] = m.Timer().isActive();
     s["timer_interval"] = m.Timer().interval();
+    s["window_ms"] = double(WindowMs);
     if (auto* label = qobject_cast<QLabel*>(FindWidget(QStringLiteral("label_timer"), {})))
         s["timer_label"] = QJsonObject{{"text", label->text()}, {"visible", label->isVisible()}};
     QJsonObject buttons;
@@ -628,6 +629,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
 // --- the session --------------------------------------------------------------------
 
 TProbeSession::TProbeSession() {
+    FCreated.start();
     FPrevious = dialogs::install(&FDialogs);
     const QString appDir = qEnvironmentVariable("COURSE_PROBE_APPDIR");
     if (!appDir.isEmpty())
@@ -651,6 +653,7 @@ bool TProbeSession::Attach(TfrmMain& main) {
         return false;
     }
     FProbe = std::make_unique<TProbe>(&main, &FDialogs);
+    FProbe->WindowMs = FCreated.elapsed();
     QString error;
     if (!FProbe->Listen(name, &error)) {
         std::fprintf(stderr, "courseplayer-probe: cannot serve %s: %s\n", qPrintable(name),

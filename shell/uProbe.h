@@ -15,7 +15,8 @@
 //
 //   state                       screen, in_test, busy, timer label, seconds_left,
 //                               timer_active, the named buttons (visible, enabled, down),
-//                               the modal window, visible windows, messages shown
+//                               the modal window, visible windows, messages shown,
+//                               window_ms (how long the main window took to make)
 //   key {seq}                   a key press and release through the window system's path
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
 //   click|press|release {name, window?, at_seconds_left?}
@@ -43,6 +44,7 @@
 
 #include "util/uDialogs.h"
 
+#include <QElapsedTimer>
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QObject>
@@ -75,6 +77,7 @@ public:
     TProbe(TfrmMain* main, TProbeDialogs* dialogs);
     ~TProbe() override;
     bool Listen(const QString& name, QString* error);
+    qint64 WindowMs = -1; // the main window's constructor, for the state's window_ms
 
 protected:
     bool eventFilter(QObject* watched, QEvent* e) override;
@@ -123,5 +126,6 @@ public:
 private:
     TProbeDialogs FDialogs;
     dialogs::IDialogs* FPrevious = nullptr;
+    QElapsedTimer FCreated; // made just before the main window
     std::unique_ptr<TProbe> FProbe;
 };

@@ -2,6 +2,7 @@
 
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "tools/uCourseCheck.h"
 #include "util/uCodePage.h"
 
 #include <QDir>
@@ -31,6 +32,7 @@ const char* const kUsageText =
     "       coursepack list <archive>\n"
     "       coursepack extract <archive> <folder>\n"
     "       coursepack verify <archive>\n"
+    "       coursepack check <folder>|<archive>\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
 
@@ -567,6 +569,11 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
         return extract(rest, c);
     if (cmd == QLatin1String("verify"))
         return verify(rest, c);
+    if (cmd == QLatin1String("check")) {
+        if (rest.size() != 1)
+            return err << kUsageText, kUsage;
+        return CheckCourse(rest[0], out, err);
+    }
     c.fail(QStringLiteral("unknown command \"%1\"").arg(cmd));
     err << kUsageText;
     return kUsage;

@@ -172,7 +172,7 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
     // The largest window takes seconds a round: fewer rounds there.
     const TSize sizes[] = {
-        {300, rounds}, {3000, std::max(3, rounds / 3)}, {10000, std::max(3, rounds / 5)}};
+        {300, rounds}, {3000, std::max(3, rounds / 2)}, {10000, std::max(3, rounds / 3)}};
     constexpr double Goal = 1.1;
 
     QTemporaryDir dir;

@@ -1,8 +1,9 @@
 // The player's start with a large main window: the sample course as loose files whose main
 // window gets LABELS more labels on its page, timed from the process start of
 // courseplayer-probe to its instruction page painted (the window built, shown and painted),
-// beside the sample course itself (the baseline) in the same run, rounds alternating.
-// The window's build is the start less the baseline's.
+// beside the sample course itself (the baseline) in the same run; each round starts every
+// course once. The player also reports how long its main window took to make (the probe's
+// window_ms); a window's build is that less the sample course's.
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_window
 //       [--labels 5000,10000,20000] [--rounds N]
@@ -77,8 +78,13 @@ void MakeCourse(const QString& dir, int labels) {
         Die("cannot write " + f.fileName());
 }
 
-// One start: process start to the instruction page painted.
-double StartMs(const QString& course, const QString& home) {
+struct TStart {
+    double Ms;       // process start to the instruction page painted
+    double WindowMs; // the main window's making, as the player measured it
+};
+
+// One start.
+TStart Start(const QString& course, const QString& home) {
     TProbeClient player(kProbe);
     TProbeClient::TOptions options;
     options.OwnDisplay = false; // one display for every start
@@ -92,15 +98,17 @@ double StartMs(const QString& course, const QString& home) {
     Ok(player.WaitScreen("Instruction", 300000), player);
     Ok(player.Request({{"cmd", "painted"}, {"timeout_ms", 60000}}), player);
     const double ms = t.nsecsElapsed() / 1e6;
+    const QJsonObject state = player.State();
+    Ok(state, player);
     player.Stop();
-    return ms;
+    return {ms, state["window_ms"].toDouble()};
 }
 
 } // namespace
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int rounds = 3;
+    int rounds = 7;
     std::vector<int> sizes = {5000, 10000, 20000};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
@@ -127,37 +135,51 @@ int main(int argc, char** argv) {
         MakeCourse(courses.back(), n);
     }
     // Warm-up (disk cache, fonts, the home's caches), not counted.
-    StartMs(courses[0], home.path());
+    Start(courses[0], home.path());
 
-    std::vector<std::vector<double>> ms(courses.size());
+    std::vector<std::vector<double>> ms(courses.size()), windowMs(courses.size());
     for (int r = 0; r < rounds; ++r)
         for (size_t c = 0; c < courses.size(); ++c) {
-            ms[c].push_back(StartMs(courses[c], home.path()));
-            std::fprintf(stderr, "round %d, %s: %.0f ms\n", r + 1,
-                         qPrintable(QFileInfo(courses[c]).fileName()), ms[c].back());
+            const TStart s = Start(courses[c], home.path());
+            ms[c].push_back(s.Ms);
+            windowMs[c].push_back(s.WindowMs);
+            std::fprintf(stderr, "round %d, %s: %.0f ms, window %.0f ms\n", r + 1,
+                         qPrintable(QFileInfo(courses[c]).fileName()), s.Ms, s.WindowMs);
         }
 
-    const double base = Median(ms[0]);
-    std::printf("the player's start to its instruction page painted, %d rounds, medians\n", rounds);
-    std::printf("  sample course: %.0f ms\n", base);
+    // A window's build is the making of the main window less the sample course's (the
+    // archive, the options, the page view and the other windows), medians of the rounds.
+    const double baseWindow = Median(windowMs[0]);
+    std::printf("the player's start to its instruction page painted and the main window's "
+                "making, %d rounds, medians\n",
+                rounds);
+    std::printf("  sample course: start %.0f ms, main window %.0f ms\n", Median(ms[0]), baseWindow);
     bool met = true;
-    double previousBuild = 0;
-    int previousSize = 0;
+    double previous = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
-        const double start = Median(ms[i + 1]);
-        const double build = std::max(start - base, 1.0);
-        std::printf("  %6d labels more: %.0f ms, build %.0f ms (%.1f us a label)", sizes[i], start,
-                    build, build * 1000 / sizes[i]);
-        if (previousSize > 0) {
+        const double window = Median(windowMs[i + 1]);
+        const double build = std::max(window - baseWindow, 1.0);
+        std::printf("  %6d labels more: start %.0f ms, main window %.0f ms, build %.0f ms "
+                    "(%.1f us a label)",
+                    sizes[i], Median(ms[i + 1]), window, build, build * 1000 / sizes[i]);
+        if (i > 0) {
             // Per doubling of the labels, whatever the step between the sizes.
             const double perDoubling = std::pow(
-                build / previousBuild, std::log(2.0) / std::log(double(sizes[i]) / previousSize));
+                build / previous, std::log(2.0) / std::log(double(sizes[i]) / sizes[i - 1]));
             std::printf(", %.2f times per doubling (goal <= %.1f)", perDoubling, kDoublingGoal);
             met = met && perDoubling <= kDoublingGoal;
         }
         std::printf("\n");
-        previousBuild = build;
-        previousSize = sizes[i];
+        previous = build;
+    }
+    // Shown, not a goal: the whole start's growth, showing and painting included.
+    for (size_t i = 1; i < sizes.size(); ++i) {
+        const double a = std::max(Median(ms[i]) - Median(ms[0]), 1.0);
+        const double b = std::max(Median(ms[i + 1]) - Median(ms[0]), 1.0);
+        std::printf("  start above the sample course's, %d -> %d labels: %.0f -> %.0f ms, "
+                    "%.2f times per doubling\n",
+                    sizes[i - 1], sizes[i], a, b,
+                    std::pow(b / a, std::log(2.0) / std::log(double(sizes[i]) / sizes[i - 1])));
     }
     const double largest = Median(ms.back());
     const bool largestMet = largest <= kLargestGoalMs;

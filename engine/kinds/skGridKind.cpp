@@ -11,13 +11,12 @@
 #include "engine/skUseStract.h"
 #include "html/uGridHtml.h"
 #include "html/uHtmlViewer.h"
+#include "print/uPrintViewer.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
-#include <QEventLoop>
-#include <QPointer>
-#include <QTimer>
+#include <memory>
 
 using properties::IsKey;
 
@@ -75,9 +74,15 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
         properties::ApplySkinObject(w, value);
 }
 
-// Stands in for the print preview until the page printer is wired in.
-void PreviewGridPage(QWidget*, THtmlViewer*) {
-    ShowCourseMessage(QStringLiteral("Печать таблицы недоступна: нет предварительного просмотра."));
+// The printed page in a hidden viewer on the grid's parent.
+THtmlViewer* printViewer(TSkGrid* g, const QStringList& page) {
+    auto* viewer = new THtmlViewer(g->parentWidget() ? g->parentWidget() : g);
+    viewer->hide();
+    viewer->SetDefFontName(g->CellFont.font.family());
+    if (g->CellFont.font.pointSize() > 0)
+        viewer->SetDefFontSize(g->CellFont.font.pointSize());
+    viewer->LoadStrings(page);
+    return viewer;
 }
 
 } // namespace
@@ -100,25 +105,9 @@ void PrintGrid(TSkGrid* g) {
     print.StripesByRows = g->StripesByRows;
     const QStringList page = GridPrintPage(print);
 
-    QWidget* owner = g->parentWidget() ? g->parentWidget() : g;
-    auto* viewer = new THtmlViewer(owner);
-    viewer->hide();
-    viewer->SetDefFontName(g->CellFont.font.family());
-    if (g->CellFont.font.pointSize() > 0)
-        viewer->SetDefFontSize(g->CellFont.font.pointSize());
-    viewer->LoadStrings(page);
-    // The preview lays out what the viewer shows, so the page must be in first.
-    QPointer<THtmlViewer> alive(viewer);
-    if (viewer->IsLoading()) {
-        QEventLoop loop;
-        viewer->WhenLoaded([&loop] { loop.quit(); });
-        QTimer::singleShot(60000, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    if (alive) {
-        PreviewGridPage(owner, viewer);
-        delete viewer;
-    }
+    // The preview lays out the viewer's document once it has loaded.
+    std::unique_ptr<THtmlViewer> viewer(printViewer(g, page));
+    PreviewViewer(g->window(), viewer.get());
 }
 
 namespace {

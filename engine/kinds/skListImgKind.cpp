@@ -56,9 +56,12 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     }
 }
 
-// Keys after `load` (arrows, centring) show too.
+// Keys after `load` (arrows, centring) show too, and the linked buttons start as the
+// items loaded allow, whichever came first in the section.
 void renderNow(TSkStract&, QWidget* w) {
-    static_cast<TListImg*>(w)->RenderStrip();
+    auto* s = static_cast<TListImg*>(w);
+    s->RenderStrip();
+    s->UpdateArrowButtons();
 }
 
 } // namespace

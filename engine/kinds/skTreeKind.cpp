@@ -52,8 +52,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "font")) {
         properties::ApplyFont(w, value);
     } else if (IsKey(key, "color_select")) {
-        t->SelectColor = properties::KeyColor(value);
-        t->viewport()->update();
+        t->SetSelectColor(properties::KeyColor(value));
     } else if (IsKey(key, "font_select")) {
         TFontSpec spec{t->SelectFont, t->SelectFontColor};
         ParseFont(spec, value);

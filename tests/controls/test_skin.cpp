@@ -18,6 +18,7 @@
 #include "util/uHostFs.h"
 
 #include <QBuffer>
+#include <QCursor>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -212,6 +213,9 @@ TEST(SkinFiles, SpeedButtonsShowTheirFaceWhenNotTransparent) {
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&f));
     TSkControl::Of(solid)->SetTransparent(false); // the key transparent=0, after polish
     EXPECT_EQ(flat->property("transparent"), QVariant(true));
+    // A button under the pointer shows its hover face; the pointer goes elsewhere.
+    QCursor::setPos(f.geometry().bottomRight() + QPoint(40, 40));
+    (void)QTest::qWaitFor([&] { return !flat->underMouse() && !solid->underMouse(); }, 2000);
     QWidget* page = f.Pages->Page(0);
     EXPECT_EQ(PixelAt(page, QPoint(40, 25)), QColor(0xff, 0, 0)); // the page shows through
     EXPECT_NE(PixelAt(page, QPoint(130, 25)), QColor(0xff, 0, 0));

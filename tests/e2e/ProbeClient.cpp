@@ -57,7 +57,7 @@ bool TProbeClient::Start(const TOptions& options) {
     // Into a file: nobody reads a pipe while the test waits on the socket.
     FProcess.setStandardOutputFile(FHome.path() + "/player.log");
     FProcess.setStandardErrorFile(FHome.path() + "/player.log", QIODevice::Append);
-    FProcess.start(FProgram, {});
+    FProcess.start(FProgram, options.Args);
     if (!FProcess.waitForStarted(30000)) {
         FError = QStringLiteral("cannot start ") + FProgram + ": " + FProcess.errorString();
         return false;

@@ -25,6 +25,7 @@ public:
         // one starts like a user's second start: the media framework's plug-in registry is
         // then cached instead of rebuilt.
         QString Home;
+        QStringList Args; // the player's command line after its name
     };
 
     explicit TProbeClient(QString program);

@@ -22,6 +22,7 @@
 #include <QPointer>
 #include <QProxyStyle>
 #include <QStyleFactory>
+#include <QTimer>
 #include <map>
 
 namespace {
@@ -128,6 +129,35 @@ TEST_F(Builder, LookupsReportMissesUnlessErrorsAreSwitchedOff) {
     EXPECT_EQ(e.FindComboBoxByCommand("go")->objectName(), "c1");
     EXPECT_EQ(e.FindComboBoxByCommand("gone"), nullptr);
     EXPECT_TRUE(Dialogs.messages.empty()); // the by-command lookups never report
+}
+
+TEST_F(Builder, LookupsFindTheFirstLiveControlOfTheNameAsItIsNow) {
+    TSkStract& e = Build("[main]\ntype=form\n[x]\ntype=label\n[y]\ntype=label\n"
+                         "[z]\ntype=button\n[Straße]\ntype=label\n");
+    QPointer<QObject> x = e.FindControl("X"), y = e.FindControl("y"), z = e.FindControl("z");
+    ASSERT_TRUE(x && y && z);
+    EXPECT_EQ(e.FindControl("STRASSE"), nullptr); // a case-insensitive match, not a folding
+    EXPECT_EQ(e.FindControl("STRAßE")->objectName(), "Straße");
+    Dialogs.messages.clear();
+    e.ShowErrors = false;
+    // Renamed: found by the new name only, behind an earlier control of the same name.
+    y->setObjectName("X");
+    EXPECT_EQ(e.FindControl("y"), nullptr);
+    EXPECT_EQ(e.FindControl("x"), x.data());
+    delete x.data();
+    EXPECT_EQ(e.FindControl("x"), y.data());
+    EXPECT_EQ(e.FindLabel("X"), y.data());
+    // Renamed before the first: it comes first again, in its place in creation order.
+    z->setObjectName("x");
+    EXPECT_EQ(e.FindControl("x"), y.data());
+    EXPECT_EQ(e.FindButton("x"), z.data());
+    EXPECT_EQ(e.FindLabel("x"), y.data());
+    EXPECT_EQ(e.KindOf(z), TKind::Button);
+    EXPECT_EQ(e.KindOf(y), TKind::Label);
+    EXPECT_EQ(e.KindOf(nullptr), TKind::Unknown); // not the kind of a deleted control
+    EXPECT_EQ(e.KindOf(Form.get()), TKind::Unknown);
+    e.ShowErrors = true;
+    EXPECT_TRUE(Dialogs.messages.empty());
 }
 
 TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
@@ -239,6 +269,57 @@ TEST_F(Builder, AHiddenWindowPolishesEachControlOnceWithItsNameAndSkinObject) {
     Engine.reset();
     Form.reset();
     QApplication::setStyle(previousName);
+}
+
+// Counts the paint events of the splash window's bar once the build has made a control
+// (the splash shows, and paints, before any), and the timer events delivered after that.
+class SplashPaints : public QObject {
+public:
+    explicit SplashPaints(const TSkStract& e) : E(e) {}
+    int Paints = 0;
+    int TimersAfter = 0;
+    bool eventFilter(QObject* o, QEvent* e) override {
+        if (e->type() == QEvent::Paint) {
+            if (auto* bar = qobject_cast<TSkProgressBar*>(o))
+                if (bar->window()->objectName() == QLatin1String("splash") && !E.Controls().empty())
+                    ++Paints;
+        } else if (e->type() == QEvent::Timer && Paints > 0) {
+            ++TimersAfter;
+        }
+        return false;
+    }
+
+private:
+    const TSkStract& E;
+};
+
+TEST_F(Builder, TheSplashBarIsPaintedWhileALargeWindowBuildsAndNoEventRunsMeanwhile) {
+    QImage picture(64, 48, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+    picture.save(Dir.path() + "/splash.bmp");
+    QString text = "[main]\ntype=form\nsplash=" + hostfs::fromNative(Dir.path() + "/splash.bmp") +
+                   "*1*4*30*56*8\nsplash_close_auto=0\n";
+    for (int i = 0; i < 3000; ++i)
+        text += QString("[l%1]\ntype=label\nleft=%2\ntop=%3\ncaption=L%1\n")
+                    .arg(i)
+                    .arg(i % 20 * 20)
+                    .arg(i / 20 * 2);
+    Path = Write("struct_splash.txt", text);
+    Form = std::make_unique<TSkForm>();
+    Form->resize(400, 300);
+    Engine = std::make_unique<TSkStract>(Form.get(), Path);
+    // A timer due all the time, as a countdown or a socket would be: a build that handled
+    // events would run it against a half-made window.
+    QTimer busy;
+    busy.start(1);
+    SplashPaints counter(*Engine);
+    qApp->installEventFilter(&counter);
+    Engine->Build();
+    qApp->removeEventFilter(&counter);
+    ASSERT_NE(Engine->SplashProgress(), nullptr);
+    EXPECT_EQ(Engine->Controls().size(), 3000u);
+    EXPECT_GE(counter.Paints, 2);
+    EXPECT_EQ(counter.TimersAfter, 0);
 }
 
 TEST_F(Builder, SplashShowsItsPictureAndProgressBar) {

@@ -267,6 +267,8 @@ TEST(PlacementValues, NumbersBeyondAnyScreenAreClampedWhereTheKeyIsRead) {
         {"height", "999999999%", "1000%", true},
         {"anchor", "10 * 999999999 -999999999", "10 * " + max + " " + min, true},
         {"anchor", "10 20 30 40", "10 20 30 40", false},
+        {"margin", "2147483647", max, true}, // a kind's own size
+        {"width_cell", "-99999", min, true},
         {"caption", "999999999", "999999999", false}, // not a placement key
         {"font", "Arial,999999999", "Arial,999999999", false},
     };

@@ -9,6 +9,7 @@
 #include "controls/skListBox.h"
 #include "controls/skPopMenu.h"
 #include "controls/skSpeedButton.h"
+#include "controls/skTreeFile.h"
 #include "engine/kinds/skHtmlKind.h"
 #include "engine/skCommand.h"
 #include "engine/skUseStract.h"
@@ -201,6 +202,11 @@ TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
         } else if (type == "list_box") {
             for (const QString& line : LoadPackStrings(ini.ReadString(section, "load", "")))
                 commands << InsertArg(action, line.section("#;#", 1), true);
+        } else if (type == "tree_ex" || type == "tree") {
+            for (const treefile::TNode& n :
+                 treefile::Load(ini.ReadString(section, "load", "")).Nodes)
+                if (!n.Link.isEmpty())
+                    commands << InsertArg(action, n.Link, true);
         } else if (!action.isEmpty()) {
             commands << action;
         }

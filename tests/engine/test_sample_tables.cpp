@@ -1,5 +1,6 @@
 // The sample course's "Реки в цифрах" window: a printable grid, an HTML grid, a bar diagram
-// and an image strip, built from the course's own files; and its screenshot.
+// and an image strip, built from the course's own files (its screenshot is taken from the
+// player itself, tests/e2e/test_tables_e2e.cpp).
 #include "html/HtmlFixture.h"
 
 #include "archive/gPackArchive.h"
@@ -17,7 +18,6 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
-#include <QScreen>
 #include <memory>
 
 namespace {
@@ -95,19 +95,4 @@ TEST_F(SampleTables, TheSectionsListOpensTheWindow) {
     box.LoadItems(QStringLiteral("items_list.txt"));
     ASSERT_GT(box.count(), 0);
     EXPECT_EQ(box.ItemValue(box.count() - 1), QStringLiteral("form_show*struct_tables.txt"));
-}
-
-TEST_F(SampleTables, DISABLED_Screenshot) {
-    const QString out = QStringLiteral(COURSE_SOURCE_DIR "/docs/screenshots/");
-    QDir().mkpath(out);
-    auto* strip = find<TListImg>("strip_pics");
-    auto* pic = find<TSkHtml>("html_pic");
-    ASSERT_TRUE(idle(strip->View()->Viewer()));
-    find<TSkButton>("but_next_pic")->click(); // a current item framed red, a page beside
-    ASSERT_TRUE(idle(pic->Viewer()));
-    ASSERT_TRUE(idle(find<TskHtmlGrid>("hgrid_lakes")->Viewer()));
-    WaitUntil([] { return false; }, 1500); // pictures painted
-    QScreen* screen = QGuiApplication::primaryScreen();
-    screen->grabWindow(0, form->x(), form->y(), form->width(), form->height())
-        .save(out + "tables.png");
 }

@@ -223,13 +223,16 @@ TEST_F(TableKindsTest, StripClicksKeysButtonsAndHints) {
           "[prev]\r\ntype=button\r\nmaster=main\r\nleft=0\r\ntop=100\r\naction=own_prev\r\n"
           "[next]\r\ntype=button\r\nmaster=main\r\nleft=100\r\ntop=100\r\naction=own_next\r\n"
           "[s]\r\ntype=list_img\r\nmaster=main\r\nleft=0\r\ntop=0\r\nwidth=400\r\nheight=80\r\n"
-          "action=show\r\nload=strip.txt\r\nnext_button=next\r\nprev_button=prev\r\n"
+          "action=show\r\nnext_button=next\r\nprev_button=prev\r\nload=strip.txt\r\n"
           "[missing]\r\ntype=list_img\r\nmaster=main\r\nnext_button=nobody\r\n");
     auto* s = find<TListImg>("s");
     auto* prev = find<TSkButton>("prev");
     auto* next = find<TSkButton>("next");
     ASSERT_TRUE(s && prev && next);
     EXPECT_EQ(s->NextButton(), next);
+    // Linked before the list was loaded, the buttons still start as its items allow.
+    EXPECT_FALSE(prev->isEnabled());
+    EXPECT_TRUE(next->isEnabled());
     EXPECT_EQ(find<TListImg>("missing")->NextButton(), nullptr);
     ASSERT_EQ(dialogs.texts().size(), 1);
     EXPECT_TRUE(
@@ -283,6 +286,17 @@ TEST_F(TableKindsTest, StripClicksKeysButtonsAndHints) {
     EXPECT_EQ(s->View()->toolTip(), QStringLiteral("Третья"));
     s->StripHover(QString());
     EXPECT_EQ(s->View()->toolTip(), QString());
+
+    // A list without items empties the strip; its buttons and keys then send nothing.
+    course.disk(QStringLiteral("empty.txt"), "\r\n");
+    s->LoadStrip(QStringLiteral("empty.txt"));
+    EXPECT_EQ(s->Strip().Count(), 0);
+    ASSERT_TRUE(idle(v));
+    EXPECT_EQ(RunPageScript(v, QStringLiteral("document.images.length")).toInt(), 0);
+    handed.clear();
+    next->click();
+    s->StripKey(37);
+    EXPECT_TRUE(handed.isEmpty());
 }
 
 TEST_F(TableKindsTest, StripReportsTheLinkUnderThePointer) {

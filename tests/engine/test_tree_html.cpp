@@ -128,9 +128,9 @@ TEST_F(TreeHtml, TheExtendedTreeFollowsLinksCommandsAndHistory) {
 
 TEST_F(TreeHtml, ThePlainTreeFollowsTooAndRecordsIt) {
     build("[tree]\r\ntype=tree\r\nleft=0\r\ntop=0\r\nwidth=300\r\nheight=300\r\n"
-          "action=html_load*html\r\nload=toc.txt\r\nopen_block=1\r\n");
+          "action=html_load*html\r\nload=toc.txt\r\nopen_block=1\r\nlink_html=html\r\n");
     auto* tree = qobject_cast<TSkTree*>(engine->FindControl(QStringLiteral("tree")));
-    html()->LinkedTree = tree; // as link_tree=tree would
+    EXPECT_EQ(html()->LinkedTree, static_cast<ILinkedTree*>(tree));
     engine->RunCommand(QStringLiteral("html_load*html*content\\p1.htm"));
     ASSERT_TRUE(shows("content\\p1.htm"));
     EXPECT_EQ(selectedCaption(tree), QStringLiteral("Первая"));
@@ -143,6 +143,10 @@ TEST_F(TreeHtml, ThePlainTreeFollowsTooAndRecordsIt) {
     engine->RunCommand(QStringLiteral("tree_back*tree"));
     ASSERT_TRUE(shows("content\\p1.htm"));
     EXPECT_EQ(tree->History.Pos, 1);
+    // The view outlives a tree that goes first.
+    delete tree;
+    EXPECT_EQ(html()->LinkedTree, nullptr);
+    html()->SyncLinkedTree(QStringLiteral("content\\p3.htm"));
 }
 
 } // namespace

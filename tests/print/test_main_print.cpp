@@ -3,9 +3,13 @@
 #include "PrintFixture.h"
 #include "controls/skComboBox.h"
 #include "controls/skControl.h"
+#include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "controls/skSpinEdit.h"
 #include "engine/skUseStract.h"
+#include "print/uGoPage.h"
 #include "print/uPreviewForm.h"
+#include "print/uPrintStatusForm.h"
 #include "shell/uMain.h"
 
 #include <QApplication>
@@ -116,5 +120,19 @@ TEST_F(MainPrint, DISABLED_Screenshots) {
                              p->PagePanel1()->height() / 6);
         WaitUntil([] { return false; }, 300);
         EXPECT_TRUE(p->grab().save(folder + "/preview_magnifier.png"));
+        // The two dialogs, as they show over the preview.
+        TGoPageForm go(p);
+        go.lbIMessage->setFont(p->MessageFont);
+        go.PageNum->SetMaximum(2);
+        go.show();
+        WaitUntil([] { return false; }, 200);
+        EXPECT_TRUE(go.grab().save(folder + "/preview_goto_page.png"));
+        TPrnStatusForm status(p);
+        status.StatusLabel()->setFont(p->MessageFont);
+        bool stop = false;
+        status.OnPageProgress(2, stop);
+        status.show();
+        WaitUntil([] { return false; }, 200);
+        EXPECT_TRUE(status.grab().save(folder + "/preview_status.png"));
     });
 }

@@ -5,6 +5,7 @@
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "print/uPreviewForm.h"
+#include "print/uPrintDialog.h"
 #include "print/uPrintViewer.h"
 
 #include <QApplication>
@@ -85,4 +86,19 @@ TEST_F(NoPrinterTest, PreviewIsRefusedAndSavingStillWorks) {
     EXPECT_NEAR(info.Height, 841.9, 1);
     EXPECT_TRUE(PdfText(hostfs::toNative(pdf)).contains(QStringLiteral("Page 3")));
     EXPECT_EQ(Messages.size(), 1);
+}
+
+TEST_F(NoPrinterTest, DirectPrintingWithoutAPrinterSaysSo) {
+    Load(PagesDocument(2));
+    int dialogs = 0;
+    const TPrintDialogRunner previous =
+        SetPrintDialogRunner([&](QWidget*, RPrintDialogRequest& r, std::unique_ptr<QPrinter>&) {
+            ++dialogs;
+            EXPECT_EQ(r.MaxPage, 2);
+            return true; // all pages, on the default printer there is not
+        });
+    PrintViewer(Viewer.get());
+    SetPrintDialogRunner(previous);
+    EXPECT_EQ(dialogs, 1);
+    EXPECT_EQ(Messages, QStringList{QString::fromUtf8("Принтер не доступен")});
 }

@@ -7,6 +7,7 @@
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
+#include "controls/skWindowValues.h"
 #include "print/uGoPage.h"
 #include "print/uPreviewForm.h"
 #include "print/uPrintStatusForm.h"
@@ -15,6 +16,7 @@
 #include <QKeyEvent>
 #include <QPainter>
 #include <QScrollBar>
+#include <QShortcut>
 
 namespace {
 
@@ -38,6 +40,13 @@ RHelpAction Command(const char* text) {
     RHelpAction a;
     a.Command = QString::fromUtf8(text);
     return a;
+}
+
+// The paint box shows the screen's cursor number n.
+bool HasCursor(QWidget* w, int n) {
+    const QCursor want = CursorFromNumber(n);
+    return w->cursor().shape() == want.shape() &&
+           w->cursor().pixmap().toImage() == want.pixmap().toImage();
 }
 
 bool Enabled(TSkSpeedButton* b) {
@@ -74,6 +83,12 @@ TEST_F(PrintTest, LaysTheDocumentOutAndPagesThroughIt) {
     EXPECT_EQ(form->NumberLabel()->FullCaption, QString::fromUtf8("Страница 3 из 3"));
     form->PreviewAction(Command("first_page"));
     EXPECT_EQ(form->CurrentPage(), 0);
+    // The description's controls reach the window through the engine.
+    form->Button("next_page")->click();
+    EXPECT_EQ(form->CurrentPage(), 1);
+    form->ZoomBox()->setCurrentIndex(6);
+    emit form->ZoomBox()->activated(6); // the learner chose "100%"
+    EXPECT_DOUBLE_EQ(form->Zoom(), 1.0);
     EXPECT_TRUE(Dialogs.texts().isEmpty()) << Dialogs.texts().join("|").toStdString();
 }
 
@@ -244,17 +259,23 @@ TEST_F(PrintTest, HandToolDragsThePage) {
     form->show();
     form->ZoomBox()->setCurrentIndex(9); // 200%
     form->PreviewAction(Command("zoom"));
+    EXPECT_TRUE(HasCursor(form->PaintBox1(), 140));
     form->PreviewAction(Command("move_page"));
     EXPECT_TRUE(form->Button("move_page")->Down());
     EXPECT_FALSE(form->Button("zoom_page")->Down());
+    EXPECT_TRUE(HasCursor(form->PaintBox1(), 143));
+    EXPECT_TRUE(HasCursor(form->PaintBox2(), 143));
+    EXPECT_FALSE(HasCursor(form->PaintBox1(), 140));
     QScrollArea* box = form->ScrollBox();
     box->horizontalScrollBar()->setValue(100);
     box->verticalScrollBar()->setValue(100);
     form->PageMouseDown(Qt::LeftButton, {}, 200, 200);
+    EXPECT_TRUE(HasCursor(form->PaintBox1(), 144));
     form->PageMouseMove(170, 150);
     EXPECT_EQ(box->horizontalScrollBar()->value(), 130);
     EXPECT_EQ(box->verticalScrollBar()->value(), 150);
     form->PageMouseUp();
+    EXPECT_TRUE(HasCursor(form->PaintBox1(), 143));
     form->PageMouseMove(0, 0);
     EXPECT_EQ(box->horizontalScrollBar()->value(), 130);
 }
@@ -443,10 +464,14 @@ TEST_F(PrintTest, SavesThePagesAsPdf) {
     // With page numbers the pages are pictures with the numbers on them.
     form->PreviewAction(Command("num_page"));
     Dialogs.files = {numbered};
-    form->show();
-    form->activateWindow();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(form.get()));
-    QTest::keyClick(form.get(), Qt::Key_S, Qt::ControlModifier);
+    // Ctrl+S, as the window's shortcut (a key press needs an active window, which a busy
+    // display without a window manager does not always give).
+    QShortcut* save = nullptr;
+    for (QShortcut* sc : form->findChildren<QShortcut*>())
+        if (sc->key() == QKeySequence(Qt::CTRL | Qt::Key_S))
+            save = sc;
+    ASSERT_TRUE(save);
+    emit save->activated();
     const QStringList pages =
         PdfText(hostfs::toNative(numbered)).split(QLatin1Char('\f'), Qt::SkipEmptyParts);
     ASSERT_EQ(PdfInfo(hostfs::toNative(numbered)).Pages, 3);
@@ -457,4 +482,58 @@ TEST_F(PrintTest, SavesThePagesAsPdf) {
     Dialogs.files.clear();
     form->PreviewAction(Command("save_pdf"));
     EXPECT_TRUE(Dialogs.texts().isEmpty());
+}
+
+TEST_F(PrintTest, LayoutReportsFormattingThenEachPageAndStopsWhereAsked) {
+    Load(PagesDocument(3));
+    TPagePrinter pages;
+    QList<int> seen;
+    ASSERT_EQ(pages.Layout(Viewer.get(), [&](int p, bool&) { seen << p; }), TPrintResult::Done);
+    ASSERT_GE(seen.size(), 4);
+    EXPECT_EQ(seen.first(), 0);
+    EXPECT_EQ(seen.mid(seen.size() - 3), (QList<int>{1, 2, 3}));
+    EXPECT_EQ(pages.PageCount(), 3);
+
+    // A stop at page 2 of a new layout keeps the pages there were.
+    Load(PagesDocument(5));
+    seen.clear();
+    EXPECT_EQ(pages.Layout(Viewer.get(),
+                           [&](int p, bool& stop) {
+                               seen << p;
+                               stop = p == 2;
+                           }),
+              TPrintResult::Cancelled);
+    EXPECT_EQ(seen.last(), 2);
+    EXPECT_EQ(pages.PageCount(), 3);
+    // A stop while the engine lays out ends the wait at once.
+    EXPECT_EQ(pages.Layout(Viewer.get(), [](int, bool& stop) { stop = true; }),
+              TPrintResult::Cancelled);
+    EXPECT_EQ(pages.PageCount(), 3);
+}
+
+TEST_F(PrintTest, LayoutEndsWhenTheProgramEnds) {
+    Load(PagesDocument(2));
+    TPagePrinter pages;
+    // Once the program ends, event loops return at once: the layout must not wait on.
+    const TPrintResult result =
+        pages.Layout(Viewer.get(), [](int, bool&) { TSkForm::ProgramEnding = true; });
+    TSkForm::ProgramEnding = false;
+    EXPECT_EQ(result, TPrintResult::Cancelled);
+    EXPECT_EQ(pages.PageCount(), 0);
+}
+
+TEST_F(PrintTest, WithoutItsDescriptionThePreviewStillShowsThePages) {
+    ASSERT_TRUE(QFile::remove(Course.dir.filePath(QStringLiteral("struct_print.txt"))));
+    Load(PagesDocument(2));
+    auto form = Preview();
+    EXPECT_EQ(form->PagePrinter()->PageCount(), 2);
+    EXPECT_FALSE(form->Button("next_page"));
+    EXPECT_FALSE(form->ZoomBox());
+    ASSERT_FALSE(Dialogs.texts().isEmpty());
+    EXPECT_TRUE(Dialogs.texts().first().contains(QStringLiteral("struct_print.txt")));
+    form->show();
+    form->GoToPage(1);
+    form->FormResize();
+    EXPECT_EQ(form->CurrentPage(), 1);
+    EXPECT_GT(form->PagePanel1()->width(), 1);
 }

@@ -219,3 +219,41 @@ TEST_F(PrintingTest, PrinterGoneBeforePrintingIsReported) {
     EXPECT_EQ(error, QString::fromUtf8("Принтер не доступен"));
     EXPECT_TRUE(Jobs(Title, 0).isEmpty());
 }
+
+TEST_F(PrintingTest, CancelStopsTheJobAndEveryLaterPage) {
+    REQUIRE_SPOOLER();
+    Load(PagesDocument(3));
+    TPagePrinter pages;
+    pages.DocumentName = Title;
+    ASSERT_EQ(pages.Layout(Viewer.get(), nullptr), TPrintResult::Done);
+    // A stop at page 2 ends the job there: where the printer cannot take a job back (the
+    // spooler here), page 1 goes out alone.
+    EXPECT_EQ(pages.Print(1, 3, [](int p, bool& stop) { stop = p == 2; }), TPrintResult::Cancelled);
+    // A status dialog cancelled once stops every later page at its first report.
+    TPrnStatusForm status;
+    status.CancelButtonClick();
+    EXPECT_TRUE(status.RunPrinting(&pages, 1, 1));
+    EXPECT_TRUE(status.RunPrinting(&pages, 3, 3));
+    // Then one job that does go out, so the spooler has surely taken the others by now.
+    pages.DocumentName = Title + QStringLiteral("_after");
+    EXPECT_EQ(pages.Print(2, 2, nullptr), TPrintResult::Done);
+    EXPECT_EQ(Jobs(Title + QStringLiteral("_after"), 1).size(), 1);
+    const QStringList stopped = Jobs(Title, 0);
+    ASSERT_LE(stopped.size(), 1);
+    if (!stopped.isEmpty()) {
+        EXPECT_EQ(PdfInfo(stopped[0]).Pages, 1);
+    }
+    for (const QString& f : Jobs(Title + QStringLiteral("_after"), 0))
+        QFile::remove(f);
+}
+
+TEST_F(PrintingTest, ATestsAnswerForTheModalPreviewReachesThePreview) {
+    REQUIRE_SPOOLER();
+    Load(PagesDocument(2));
+    // The status dialog asks nothing and takes no answer: the one given goes to the preview.
+    Dialogs.windowResults = {dialogs::mrOk};
+    PreviewViewer(nullptr, Viewer.get());
+    EXPECT_EQ(Dialogs.windows, QStringList{"preview"});
+    EXPECT_TRUE(Dialogs.windowResults.empty());
+    EXPECT_TRUE(Dialogs.texts().isEmpty());
+}

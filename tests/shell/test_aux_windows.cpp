@@ -13,6 +13,7 @@
 #include "support/DialogRecorder.h"
 
 #include <QApplication>
+#include <QFontMetrics>
 #include <QMediaPlayer>
 #include <QMessageBox>
 #include <QUrl>
@@ -342,6 +343,33 @@ TEST(CourseMessage, MessageBoxTakesTheGivenFont) {
     EXPECT_EQ(text, QStringLiteral("Line one\r\nline two"));
     EXPECT_EQ(shown.pointSize(), 21);
     EXPECT_TRUE(shown.bold());
+}
+
+// A box with a short text is as wide as its title, which the window manager draws: a box
+// sized to its text showed only the title's first and last letters.
+TEST(CourseMessage, MessageBoxIsAsWideAsItsTitle) {
+    QtDialogs real;
+    const QString title = QStringLiteral("Урок географии «Реки и озёра России» — сообщение");
+    QFont bold = QApplication::font();
+    bold.setBold(true);
+    const int titleWidth = QFontMetrics(bold).horizontalAdvance(title);
+    for (int question = 0; question < 2; ++question) {
+        int width = 0;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                width = box->width();
+                box->reject();
+            }
+        });
+        poll.start(10);
+        if (question)
+            real.question(QStringLiteral("Да?"), title);
+        else
+            real.message(dialogs::MsgKind::Warning, QStringLiteral("Ок"), title);
+        poll.stop();
+        EXPECT_GE(width, titleWidth + 100) << "question " << question;
+    }
 }
 
 // --- the hourglass ------------------------------------------------------------------------

@@ -40,6 +40,7 @@ TEST(CheckAnswer, Examples) {
         {"$2\ta#b", "a#b", "", true},    // blanks after the mode prefix lie around the answer
         {"$2\r\nx#y", "y#x", "", true},
         {"$1\ta,b", "b", "", true},
+        {"$0\tx#y", "y#x", "", true}, // "$0" is stripped too, and what follows trimmed
         {"$3xyz", "xyz", "", false},
         {"$xyz", "$xyz", "", true}, // "$" and a non-digit: compared as written
         {"$1", "$1", "", true},     // too short for a mode
