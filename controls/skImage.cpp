@@ -122,10 +122,15 @@ void TSkImage::LoadPicture(const QString& path) {
     QImage bitmap = LoadPackBitmap(path);
     NaturalWidth = bitmap.width();
     NaturalHeight = bitmap.height();
+    // The new size's own resize step comes after the picture is in place: run while the
+    // old picture still shows, it would read and fit the file a second time.
+    const bool wasResizing = std::exchange(FResizing, true);
     if (FitPicture(bitmap, true))
         SkCtl(this)->SetBounds(SkCtl(this)->Left(), SkCtl(this)->Top(), bitmap.width(),
                                bitmap.height());
     SetPicture(bitmap);
+    FResizing = wasResizing;
+    ImageResized();
     // A parent that fills its own parent is laid out anew with its children.
     if (QWidget* p = parentWidget()) {
         TSkControl* pc = TSkControl::Find(p);

@@ -93,7 +93,7 @@ const char* const kPageTemplate = R"html(<!doctype html>
 (function () {
   var s = window.__flashSettings;
   var bridge = null, api = null, player = null;
-  var wantPlay = s.play, loop = s.loop, seq = 0, pendingGo = -1;
+  var wantPlay = s.play, loop = s.loop, seq = s.seq, pendingGo = -1;
   var helper = false, helperKnown = false, metaAt = 0;
   var lastFrame = -1, movedAt = -1e9, sent = '';
   var painted = false, loadedSent = false;
@@ -362,6 +362,7 @@ void TShockwaveFlashEx::SetMovie(const QString& path) {
     QJsonObject settings;
     settings.insert(QStringLiteral("movie"), MovieUrl);
     settings.insert(QStringLiteral("gen"), Generation);
+    settings.insert(QStringLiteral("seq"), Seq); // the page answers from the latest command on
     settings.insert(QStringLiteral("loop"), FLoop);
     settings.insert(QStringLiteral("play"), false);
     settings.insert(QStringLiteral("background"), QJsonValue());
