@@ -56,7 +56,7 @@ void TellQtWindowIsAt(QWidget* w, const QPoint& at) {
 
 // Waits up to two seconds for `actual()` to equal `expected`; gives the last value.
 template <class Fn> QPoint Settled(Fn actual, const QPoint& expected) {
-    QTest::qWaitFor([&] { return actual() == expected; }, 2000);
+    static_cast<void>(QTest::qWaitFor([&] { return actual() == expected; }, 2000));
     return actual();
 }
 
