@@ -39,6 +39,9 @@ class TSkListBox;
 class TSkPanel;
 class TSkPopMenu;
 class TSkProgressBar;
+class TSkFlash;
+class TSkImage;
+class TSkMedia;
 class TSkSkin;
 class TSkSpeedButton;
 class TSkSplitter;
@@ -95,6 +98,15 @@ public:
     }
     template <class T = TSkProgressBar> T* FindProgressBar(const QString& name) {
         return qobject_cast<T*>(FindOfKind(name, TKind::ProgressBar));
+    }
+    template <class T = TSkFlash> T* FindFlash(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Flash));
+    }
+    template <class T = TSkMedia> T* FindMedia(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Media));
+    }
+    template <class T = TSkImage> T* FindImage(const QString& name) {
+        return qobject_cast<T*>(FindOfKind(name, TKind::Image));
     }
     QWidget* FindScrollBox(const QString& name);
     template <class T = TSkPopMenu> T* FindPopMenu(const QString& name) {

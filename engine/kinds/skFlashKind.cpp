@@ -19,7 +19,7 @@ using properties::IsKey;
 namespace {
 
 TSkFlash* findFlash(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkFlash*>(e.FindOfKind(name, TKind::Flash));
+    return e.FindFlash(name);
 }
 
 QWidget* make(TSkStract& e, QWidget* parent, const QString&) {

@@ -28,7 +28,7 @@ using properties::IsKey;
 namespace {
 
 TSkImage* findImage(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkImage*>(e.FindOfKind(name, TKind::Image));
+    return e.FindImage(name);
 }
 
 QWidget* make(TSkStract& e, QWidget* parent, const QString&) {

@@ -15,7 +15,7 @@ using properties::IsKey;
 namespace {
 
 TSkMedia* findMedia(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkMedia*>(e.FindOfKind(name, TKind::Media));
+    return e.FindMedia(name);
 }
 
 QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
