@@ -44,6 +44,7 @@ run_one() {
         return 2
         ;;
     esac
+    mkdir -p "$build/corpus/$target" "$build/artifacts"
     runs=""
     [ "$3" -gt 0 ] && runs="-runs=$3"
     # shellcheck disable=SC2086
