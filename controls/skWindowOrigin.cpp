@@ -2,8 +2,10 @@
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QEvent>
 #include <QGuiApplication>
+#include <QHash>
 #include <QPointer>
 #include <QSet>
 #include <QTimer>
@@ -25,6 +27,33 @@ xcb_connection_t* X11Connection() {
     return x11 ? x11->connection() : nullptr;
 }
 #endif
+
+// A window Qt moved a moment ago may not be there yet: under a window manager a move is a
+// request the manager grants later, and correcting Qt then would undo the move (a slide
+// effect, a placement). Only a difference that has lasted this long is a stale origin.
+constexpr qint64 kQuietMs = 250;
+
+QElapsedTimer& Clock() {
+    static QElapsedTimer clock;
+    if (!clock.isValid())
+        clock.start();
+    return clock;
+}
+
+QHash<const QObject*, qint64>& LastMoved() {
+    static QHash<const QObject*, qint64> moved;
+    return moved;
+}
+
+// How long until `top` has been still for kQuietMs; 0 when it has.
+qint64 QuietIn(const QWidget* top) {
+    const auto it = LastMoved().constFind(top);
+    if (it == LastMoved().constEnd())
+        return 0;
+    return std::max<qint64>(0, *it + kQuietMs - Clock().elapsed());
+}
+
+void RecheckLater(QWidget* top, qint64 ms);
 
 QWidget* TopLevel(const QWidget* w) {
     if (!w)
@@ -75,12 +104,35 @@ public:
         return false; // Qt handles the event as usual first
     }
 
+    void Recheck(QWidget* top, qint64 ms) {
+        QPointer<QWidget> guard(top);
+        QTimer::singleShot(int(ms) + 1, this, [guard] {
+            if (guard)
+                SyncWindowOrigin(guard);
+        });
+    }
+
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
-        // A press may open a pop-up or start a system move: the origin must be right first.
-        if ((e->type() == QEvent::MouseButtonPress || e->type() == QEvent::KeyPress) &&
-            e->spontaneous() && o->isWidgetType())
-            SyncWindowOrigin(static_cast<QWidget*>(o));
+        // Every event of every object passes here, some while their objects are being
+        // destroyed: the type decides first, and a hidden one is only forgotten.
+        switch (e->type()) {
+        case QEvent::Hide:
+            LastMoved().remove(o);
+            break;
+        case QEvent::Move:
+            if (o->isWidgetType() && static_cast<QWidget*>(o)->isWindow())
+                LastMoved().insert(o, Clock().elapsed());
+            break;
+        case QEvent::MouseButtonPress:
+        case QEvent::KeyPress:
+            // A press may open a pop-up or start a system move: the origin must be right.
+            if (e->spontaneous() && o->isWidgetType())
+                SyncWindowOrigin(static_cast<QWidget*>(o));
+            break;
+        default:
+            break;
+        }
         return false;
     }
 
@@ -104,6 +156,13 @@ private:
     QSet<quint32> Pending;
     QTimer Timer;
 };
+
+void RecheckLater(QWidget* top, qint64 ms) {
+    if (X11Connection())
+        TOriginWatch::Instance()->Recheck(top, ms);
+}
+#else
+void RecheckLater(QWidget*, qint64) {}
 #endif
 
 } // namespace
@@ -144,6 +203,10 @@ bool SyncWindowOrigin(QWidget* w) {
     QWindow* handle = top->windowHandle();
     if (handle->geometry().topLeft() == real)
         return false;
+    if (const qint64 wait = QuietIn(top)) {
+        RecheckLater(top, wait); // perhaps a move still on its way
+        return false;
+    }
     // Asking for the place where the window already is updates Qt's idea at once; the
     // window does not move.
     handle->setPosition(real);

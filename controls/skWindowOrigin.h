@@ -14,7 +14,9 @@ class QWidget;
 // The screen position of `w`'s top-level window's client area as the window system has it;
 // false when it cannot tell (not X11, not created).
 bool RealWindowOrigin(const QWidget* w, QPoint* origin);
-// Puts Qt's idea of `w`'s top-level window's position right; true when it had to.
+// Puts Qt's idea of `w`'s top-level window's position right; true when it had to. A
+// window Qt moved less than a quarter of a second ago is looked at again later instead:
+// its move may still be on its way through the window manager.
 bool SyncWindowOrigin(QWidget* w);
 // Installed once by the first skinned window: watches the window manager's events and
 // the presses that may open pop-ups.

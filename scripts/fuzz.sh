@@ -7,8 +7,12 @@
 #   scripts/fuzz.sh --runs N [JOBS]    N inputs per target (bounded by 24 h), JOBS targets
 #                                      at a time (8 unless given), one process each
 #
+#   scripts/fuzz.sh --one TARGET SECONDS RUNS   one target of a built folder (RUNS 0: no
+#                                      bound), as the modes above run each
+#
 # Corpora grow in <build>/corpus/<target>; findings land in <build>/artifacts/. The build
-# folder is the preset's build-fuzz unless COURSE_FUZZ_BUILD names another.
+# folder is the preset's build-fuzz unless COURSE_FUZZ_BUILD names another;
+# COURSE_FUZZ_TARGETS="fuzz_tree fuzz_table" builds and runs only the targets it names.
 set -eu
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
@@ -17,7 +21,7 @@ build=${COURSE_FUZZ_BUILD:-build-fuzz}
 core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options
     fuzz_tree fuzz_table fuzz_diagram"
 ui_targets="fuzz_window fuzz_skin fuzz_items"
-targets="$core_targets $ui_targets"
+targets=${COURSE_FUZZ_TARGETS:-"$core_targets $ui_targets"}
 
 # One target: run_one TARGET SECONDS RUNS; its log is <build>/<target>.log.
 run_one() {
@@ -40,6 +44,7 @@ run_one() {
         return 2
         ;;
     esac
+    mkdir -p "$build/corpus/$target" "$build/artifacts"
     runs=""
     [ "$3" -gt 0 ] && runs="-runs=$3"
     # shellcheck disable=SC2086

@@ -353,6 +353,8 @@ private:
             }
             CheckPlacement(file, s, byName, formName);
             CheckKeys(file, s, type, byName);
+            if (type == u"pop_menu")
+                CheckMenu(file, s);
         }
     }
 
@@ -509,6 +511,43 @@ private:
                 else
                     CheckCommands(file, k.Line, v, byName);
             }
+        }
+    }
+
+    // Items are cut from caption, action and key in step: an item without a command runs
+    // nothing unless the menu has a default one, and surplus commands are dropped.
+    void CheckMenu(const QString& file, const TSection& s) {
+        const bool global = s.Find(QStringLiteral("glob_action")) != nullptr;
+        if (!global && (!s.Find(QStringLiteral("caption")) || !s.Find(QStringLiteral("action")))) {
+            Report.Add(file, s.Line,
+                       QStringLiteral("[%1]: a menu needs caption and action, or glob_action; "
+                                      "it stays empty")
+                           .arg(s.Name));
+            return;
+        }
+        for (const char* prefix : {"", "last_"}) {
+            const TKey* caption = s.Find(QLatin1String(prefix) + QLatin1String("caption"));
+            if (!caption)
+                continue;
+            const int items = int(caption->Value.split(u';').size());
+            const TKey* action = s.Find(QLatin1String(prefix) + QLatin1String("action"));
+            const int actions = action ? int(action->Value.split(u';').size()) : 0;
+            if (actions > items)
+                Report.Add(file, action->Line,
+                           QStringLiteral("[%1]: %2action has %3 commands for %4 captions; the "
+                                          "last %5 are dropped")
+                               .arg(s.Name, QLatin1String(prefix))
+                               .arg(actions)
+                               .arg(items)
+                               .arg(actions - items));
+            else if (actions < items && !global)
+                Report.Add(file, action ? action->Line : caption->Line,
+                           QStringLiteral("[%1]: %2caption has %3 items, %2action %4 commands, "
+                                          "and there is no glob_action: the last items run "
+                                          "nothing")
+                               .arg(s.Name, QLatin1String(prefix))
+                               .arg(items)
+                               .arg(actions));
         }
     }
 

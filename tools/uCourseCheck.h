@@ -8,7 +8,7 @@
 //     (master missing, not a container, or a cycle), references to missing controls
 //     (link_html, menu, ... and the controls commands name), missing files and pictures
 //     (load, bmp, skin, const, ico, pages and windows commands name), malformed numbers
-//     and colours;
+//     and colours, menus whose captions and commands do not match;
 //   - pages the descriptions name: pictures and links to files of the course that are
 //     not there;
 //   - options.txt: lists of the test plan of different lengths, malformed numbers,

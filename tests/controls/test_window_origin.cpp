@@ -56,7 +56,7 @@ void TellQtWindowIsAt(QWidget* w, const QPoint& at) {
 
 // Waits up to two seconds for `actual()` to equal `expected`; gives the last value.
 template <class Fn> QPoint Settled(Fn actual, const QPoint& expected) {
-    (void)QTest::qWaitFor([&] { return actual() == expected; }, 2000);
+    static_cast<void>(QTest::qWaitFor([&] { return actual() == expected; }, 2000));
     return actual();
 }
 
@@ -106,6 +106,27 @@ TEST(WindowOrigin, PopupsFollowTheRealPositionAfterAStaleReport) {
     EXPECT_LE(std::abs(listAt.x() - comboOnScreen.x()), 4) << listAt.x();
     EXPECT_LE(std::abs(listAt.y() - comboOnScreen.y()), combo->height() + 4) << listAt.y();
     combo->hidePopup();
+
+    // Moved by a known amount behind Qt's back, and Qt told the old place: the menu still
+    // opens under its button, at the new place.
+    const QPoint moved = real + QPoint(70, 40);
+    {
+        xcb_connection_t* c = Connection();
+        const uint32_t xy[] = {uint32_t(moved.x()), uint32_t(moved.y())};
+        xcb_configure_window(c, xcb_window_t(f.winId()), XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y,
+                             xy);
+        xcb_flush(c);
+    }
+    EXPECT_EQ(Settled([&] { return ServerOrigin(&f); }, moved), moved);
+    QTest::qWait(100);
+    TellQtWindowIsAt(&f, real);
+    EXPECT_EQ(Settled([&] { return f.windowHandle()->geometry().topLeft(); }, moved), moved);
+    QMenu again(&f);
+    again.addAction(QStringLiteral("О курсе"));
+    again.popup(button->mapToGlobal(QPoint(0, button->height())));
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&again));
+    const QPoint underMoved = moved + button->mapTo(&f, QPoint(0, button->height()));
+    EXPECT_EQ(Settled([&] { return ServerOrigin(&again); }, underMoved), underMoved);
 }
 
 TEST(WindowOrigin, SyncAnswersWhetherQtWasWrong) {
