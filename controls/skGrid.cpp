@@ -1,7 +1,9 @@
 #include "controls/skGrid.h"
 
 #include <QHeaderView>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 
 namespace {
@@ -136,4 +138,85 @@ TSkGrid::RCellLook TSkGrid::CellLook(int col, int row) const {
     if (IsFixed(col, row))
         return {color(FixedColor), &FixedFont};
     return {color(IsEven(StripesByRows ? row : col) ? EvenColor : OddColor), &CellFont};
+}
+
+QSize TSkGrid::FixedBands() const {
+    int width = 0, height = 0;
+    for (int c = 0; c < qMin(FFixedCols, columnCount()); ++c)
+        width += columnWidth(c);
+    for (int r = 0; r < qMin(FFixedRows, rowCount()); ++r)
+        height += rowHeight(r);
+    return {width, height};
+}
+
+void TSkGrid::PaintCell(QPainter& p, int row, int col, const QRect& rect) {
+    QStyleOptionViewItem option;
+    initViewItemOption(&option);
+    option.rect = rect;
+    option.state &= ~(QStyle::State_Selected | QStyle::State_HasFocus);
+    itemDelegate()->paint(&p, option, model()->index(row, col));
+    if (showGrid()) {
+        const int lineColor = style()->styleHint(QStyle::SH_Table_GridLineColor, &option, this);
+        p.setPen(QColor::fromRgba(uint(lineColor)));
+        p.drawLine(rect.topRight(), rect.bottomRight());
+        p.drawLine(rect.bottomLeft(), rect.bottomRight());
+    }
+}
+
+void TSkGrid::paintEvent(QPaintEvent* e) {
+    QTableWidget::paintEvent(e);
+    const bool scrolledDown = verticalScrollBar()->value() > 0;
+    const bool scrolledRight = horizontalScrollBar()->value() > 0;
+    if (!scrolledDown && !scrolledRight)
+        return; // every cell is where it belongs
+    const int fixedRows = qMin(FFixedRows, rowCount());
+    const int fixedCols = qMin(FFixedCols, columnCount());
+    QPainter p(viewport());
+    const QRect view = viewport()->rect();
+    const QHeaderView* across = horizontalHeader();
+    const QHeaderView* down = verticalHeader();
+    // Where a cell goes: fixed rows and columns at their unscrolled place, the rest scrolled.
+    auto x = [&](int col) {
+        return col < fixedCols ? across->sectionPosition(col) : columnViewportPosition(col);
+    };
+    auto y = [&](int row) {
+        return row < fixedRows ? down->sectionPosition(row) : rowViewportPosition(row);
+    };
+    auto paint = [&](int row, int col) {
+        const QRect rect(x(col), y(row), columnWidth(col), rowHeight(row));
+        if (rect.intersects(view))
+            PaintCell(p, row, col, rect);
+    };
+    const int firstCol = qMax(columnAt(0), fixedCols);
+    const int lastCol =
+        columnAt(view.width() - 1) < 0 ? columnCount() - 1 : columnAt(view.width() - 1);
+    const int firstRow = qMax(rowAt(0), fixedRows);
+    const int lastRow = rowAt(view.height() - 1) < 0 ? rowCount() - 1 : rowAt(view.height() - 1);
+    if (scrolledDown)
+        for (int r = 0; r < fixedRows; ++r)
+            for (int c = firstCol; c <= lastCol; ++c)
+                paint(r, c);
+    if (scrolledRight)
+        for (int r = firstRow; r <= lastRow; ++r)
+            for (int c = 0; c < fixedCols; ++c)
+                paint(r, c);
+    for (int r = 0; r < fixedRows; ++r) // the corner goes over both bands
+        for (int c = 0; c < fixedCols; ++c)
+            paint(r, c);
+}
+
+void TSkGrid::scrollContentsBy(int dx, int dy) {
+    QTableWidget::scrollContentsBy(dx, dy);
+    viewport()->update(); // the moved pixels carry the fixed cells along
+}
+
+void TSkGrid::mousePressEvent(QMouseEvent* e) {
+    // Fixed cells take no selection, and under them lie cells that scrolled away.
+    const QSize bands = FixedBands();
+    const QPoint at = e->position().toPoint();
+    if (at.x() < bands.width() || at.y() < bands.height()) {
+        e->accept();
+        return;
+    }
+    QTableWidget::mousePressEvent(e);
 }

@@ -57,7 +57,17 @@ public:
     RCellLook CellLook(int col, int row) const;
     bool IsFixed(int col, int row) const { return row < FFixedRows || col < FFixedCols; }
 
+protected:
+    // Fixed rows and columns stay in place while the other cells scroll under them.
+    void paintEvent(QPaintEvent* e) override;
+    void scrollContentsBy(int dx, int dy) override;
+    void mousePressEvent(QMouseEvent* e) override;
+
 private:
+    void PaintCell(QPainter& p, int row, int col, const QRect& rect);
+    // The pixel size of the fixed rows (height) and columns (width) as laid out unscrolled.
+    QSize FixedBands() const;
+
     int FFixedRows = 1;
     int FFixedCols = 1;
     int FFixedColWidth = 0;

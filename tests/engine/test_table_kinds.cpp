@@ -17,6 +17,7 @@
 #include "support/QtPrinters.h"
 
 #include <QApplication>
+#include <QScrollBar>
 #include <QWebEngineView>
 #include <memory>
 
@@ -192,6 +193,33 @@ TEST_F(TableKindsTest, GridKeysTableFileAndPrintRefusal) {
     engine->RunCommand(QStringLiteral("grid_print*big"));
     EXPECT_EQ(courseMessages, QStringList{QStringLiteral("Слишком большая таблица")});
     EXPECT_EQ(find<TSkGrid>("big")->RowCount(), 501);
+}
+
+TEST_F(TableKindsTest, FixedRowAndColumnStayWhileTheCellsScroll) {
+    QByteArray table = "30#12\r\n";
+    for (int i = 0; i < 30 * 12; ++i)
+        table += QByteArray::number(i) + "\r\n";
+    course.disk(QStringLiteral("wide.txt"), table);
+    build("[main]\r\ntype=form\r\n"
+          "[g]\r\ntype=grid\r\nmaster=main\r\nwidth=240\r\nheight=160\r\nload=wide.txt\r\n"
+          "color_fix=#FF0000\r\ncolor_even=#00FF00\r\ncolor_noteven=#0000FF\r\n");
+    auto* g = find<TSkGrid>("g");
+    ASSERT_NE(g, nullptr);
+    g->verticalScrollBar()->setValue(g->verticalScrollBar()->maximum());
+    g->horizontalScrollBar()->setValue(g->horizontalScrollBar()->maximum());
+    ASSERT_GT(g->verticalScrollBar()->value(), 0);
+    ASSERT_GT(g->horizontalScrollBar()->value(), 0);
+    const QImage shot = g->viewport()->grab().toImage();
+    const QColor fixedFill(0xFF, 0, 0);
+    const int col = g->columnWidth(0), row = g->rowHeight(0);
+    EXPECT_EQ(QColor(shot.pixel(col / 2, row / 2)), fixedFill);                 // corner
+    EXPECT_EQ(QColor(shot.pixel(col / 2, shot.height() - row / 2)), fixedFill); // column 0
+    EXPECT_EQ(QColor(shot.pixel(shot.width() - 10, row / 2)), fixedFill);       // row 0
+    EXPECT_NE(QColor(shot.pixel(shot.width() - 10, shot.height() - row / 2)), fixedFill);
+    // A click on the fixed band selects nothing beneath it.
+    g->clearSelection();
+    QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, QPoint(col / 2, shot.height() / 2));
+    EXPECT_TRUE(g->selectedItems().isEmpty());
 }
 
 TEST_F(TableKindsTest, HtmlGridRendersOnceWithEveryKey) {
