@@ -1,6 +1,7 @@
 // The flash kind in a window built from a description file: a generated movie played by
 // the offline emulator calls FSCommand, the engine runs what it sent; the frame commands,
 // the slider, the last frame, the mouse and the failures.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "controls/skForm.h"
@@ -35,7 +36,7 @@ QByteArray commandMovie() {
     return f.readAll();
 }
 
-class FlashKindTest : public ::testing::Test {
+class FlashKindTest : public TKindWindowTest {
 protected:
     void SetUp() override {
         SetFlashEmulatorFolder(QStringLiteral(COURSE_BINARY_DIR "/bin/ruffle"));
@@ -55,17 +56,7 @@ protected:
                                             "[fl]\r\ntype=flash\r\nleft=4\r\ntop=4\r\n"
                                             "width=300\r\nheight=200\r\n") +
                              flashKeys;
-        course.disk(QStringLiteral("struct_test.txt"), description(text));
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 480);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
+        return buildWindow(description(text));
     }
     TSkFlash* flash() { return qobject_cast<TSkFlash*>(engine->FindControl(QStringLiteral("fl"))); }
     TSkTrackBar* bar() { return engine->FindTrackBar(QStringLiteral("tb")); }
@@ -74,12 +65,7 @@ protected:
         return WaitUntil([&] { return f->MovieReady() && f->FrameControl(); }, 30000);
     }
 
-    CourseFolder course;
-    DialogRecorder dialogs;
     QString movie;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 TEST_F(FlashKindTest, TheMoviesFsCommandRunsInTheEngine) {

@@ -1,5 +1,6 @@
 // The html kind in a window built from a description file: keys, commands, title label,
 // and the enlarged-picture window.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "controls/skForm.h"
@@ -27,31 +28,13 @@ QByteArray page(const char* title, const char* body) {
                   .constData());
 }
 
-class HtmlKindTest : public ::testing::Test {
+class HtmlKindTest : public TKindWindowTest {
 protected:
-    TSkStract& build(const char* text) {
-        course.disk(QStringLiteral("struct_test.txt"), description(text));
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 480);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
-    }
+    TSkStract& build(const char* text) { return buildWindow(description(text)); }
     TSkHtml* html() { return FindHtml(*engine, QStringLiteral("html")); }
     bool idle(TSkHtml* h) {
         return WaitUntil([&] { return !h->Viewer()->IsLoading(); }, 15000);
     }
-
-    CourseFolder course;
-    DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 const char kMain[] = "[main]\r\ntype=form\r\n"

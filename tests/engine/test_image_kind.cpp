@@ -1,6 +1,7 @@
 // The image control: its fitting arithmetic on the limit cases, the refit test, the
 // re-centring after its bounds change (also when its placement keys came before its
 // picture), suspending around the window commands, the JPEG copy and the wallpaper.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "archive/gPack.h"
@@ -108,7 +109,7 @@ TEST(ImageFit, ResamplingIsBilinear) {
     EXPECT_TRUE(blended);
 }
 
-class ImageKindTest : public ::testing::Test {
+class ImageKindTest : public TKindWindowTest {
 protected:
     void SetUp() override { course.disk(QStringLiteral("img\\lake.jpg"), jpeg(picture(640, 400))); }
     TSkStract& build(const QString& imageKeys) {
@@ -117,17 +118,7 @@ protected:
                                             "width=400\r\nheight=300\r\n"
                                             "[img]\r\ntype=image\r\nmaster=frame\r\n") +
                              imageKeys;
-        course.disk(QStringLiteral("struct_test.txt"), text.toUtf8());
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 480);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
+        return buildWindow(text.toUtf8());
     }
     TSkImage* image() {
         return qobject_cast<TSkImage*>(engine->FindControl(QStringLiteral("img")));
@@ -135,12 +126,6 @@ protected:
     QWidget* frame() {
         return qobject_cast<QWidget*>(engine->FindControl(QStringLiteral("frame")));
     }
-
-    CourseFolder course;
-    DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 // Placement keys come before the picture: the first bounds change found no picture. The

@@ -1,6 +1,7 @@
 // The media and gif kinds in a window built from a description file: a generated sound
 // and a tiny generated video played through Qt Multimedia (without a sound card the
 // player plays silently), their slider commands; an animated GIF from the archive.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "controls/skControl.h"
@@ -28,7 +29,7 @@ QByteArray sampleFile(const char* name) {
     return f.readAll();
 }
 
-class MediaKindTest : public ::testing::Test {
+class MediaKindTest : public TKindWindowTest {
 protected:
     void SetUp() override {
         course.disk(QStringLiteral("sound\\bell.wav"), sampleFile("sound/greeting.wav"));
@@ -41,27 +42,11 @@ protected:
                                             "[screen]\r\ntype=panel\r\nleft=4\r\ntop=4\r\n"
                                             "width=200\r\nheight=150\r\n") +
                              keys;
-        course.disk(QStringLiteral("struct_test.txt"), description(text));
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 480);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
+        return buildWindow(description(text));
     }
     TSkMedia* media() { return qobject_cast<TSkMedia*>(engine->FindControl(QStringLiteral("md"))); }
     TSkTrackBar* bar() { return engine->FindTrackBar(QStringLiteral("tb")); }
     QMediaPlayer::PlaybackState state() { return media()->Player()->playbackState(); }
-
-    CourseFolder course;
-    DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 TEST_F(MediaKindTest, ASoundLoadsPlaysPausesResumesAndStops) {

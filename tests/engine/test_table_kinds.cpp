@@ -1,6 +1,7 @@
 // The grid, html grid, image strip and diagram kinds in windows built from description
 // files: their keys, the strip's clicks, keys, buttons and hints, the diagram's strips and
 // the grid print's refusal.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "controls/skButton.h"
@@ -27,7 +28,7 @@ QByteArray description(const char* utf8) {
     return QByteArray("\xEF\xBB\xBF") + QByteArray(utf8);
 }
 
-class TableKindsTest : public ::testing::Test {
+class TableKindsTest : public TKindWindowTest {
 protected:
     void SetUp() override {
         previousShower = SetCourseMessageShower(
@@ -38,19 +39,7 @@ protected:
         form.reset();
         SetCourseMessageShower(previousShower);
     }
-    TSkStract& build(const char* text) {
-        course.disk(QStringLiteral("struct_test.txt"), description(text));
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 480);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
-    }
+    TSkStract& build(const char* text) { return buildWindow(description(text)); }
     template <class T> T* find(const char* name) {
         return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
     }
@@ -68,13 +57,8 @@ protected:
         return out;
     }
 
-    CourseFolder course;
-    DialogRecorder dialogs;
-    QStringList handed;
     QStringList courseMessages;
     TCourseMessageShower previousShower;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 const QByteArray kSubjects = "Algebra=40\r\nGeometry=80\r\nPhysics=20\r\n";

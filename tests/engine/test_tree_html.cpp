@@ -1,5 +1,6 @@
 // Content trees linked to an html view: the tree follows the pages the view shows (links,
 // commands, history moves), and history menus list the view's pages.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "controls/skForm.h"
@@ -25,7 +26,7 @@ QByteArray page(const char* title, const char* body) {
                   .constData());
 }
 
-class TreeHtml : public ::testing::Test {
+class TreeHtml : public TKindWindowTest {
 protected:
     void SetUp() override {
         TSettings::SetStoreOverride(course.dir.filePath(QStringLiteral("settings.ini")));
@@ -48,17 +49,7 @@ protected:
             "[html]\r\ntype=html\r\nleft=310\r\ntop=0\r\nwidth=320\r\nheight=300\r\n"
             "[hist]\r\ntype=pop_menu\r\nhistory_back=html\r\nglob_action=nil\r\n" +
             tree;
-        course.disk(QStringLiteral("struct_test.txt"), "\xEF\xBB\xBF" + text.toUtf8());
-        form = std::make_unique<TSkForm>();
-        form->resize(640, 320);
-        form->show();
-        EXPECT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        QApplication::processEvents();
-        return *engine;
+        return buildWindow("\xEF\xBB\xBF" + text.toUtf8(), QSize(640, 320));
     }
     TSkHtml* html() { return FindHtml(*engine, QStringLiteral("html")); }
     bool shows(const char* file) {
@@ -72,12 +63,6 @@ protected:
         return t->currentItem() && t->currentItem()->isSelected() ? t->currentItem()->text(0)
                                                                   : QString();
     }
-
-    CourseFolder course;
-    DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 const char kTreeEx[] = "[toc]\r\ntype=tree_ex\r\nleft=0\r\ntop=0\r\nwidth=300\r\nheight=300\r\n"
