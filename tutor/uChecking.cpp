@@ -133,7 +133,9 @@ QString LearnerAnswer(const QString& right, const QString& separator) {
             QString rest = r;
             while (!rest.isEmpty()) {
                 const QString alt = CutToken(rest, QStringLiteral("#")).trimmed();
-                if (!PartsAt(QString(alt).remove(QLatin1Char(' ')), sep).isEmpty())
+                // Judged as CheckAnswer cuts it: lower case, blanks removed (so a letter
+                // separator splits only its own case there).
+                if (!PartsAt(Squeeze(alt), sep).isEmpty())
                     return alt;
             }
             return {};

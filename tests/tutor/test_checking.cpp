@@ -70,6 +70,10 @@ TEST(CheckAnswer, TheFilledInAnswerIsAlwaysJudgedRight) {
     EXPECT_EQ(LearnerAnswer("$1,#a"), "a");
     EXPECT_EQ(LearnerAnswer("$1;;#b;c", ";"), "b;c");
     EXPECT_TRUE(CheckAnswer("$1,#a", LearnerAnswer("$1,#a"), ""));
+    // A separator is cut as written, the answers in lower case: "V" cuts nothing of "$1V#",
+    // whose one part is "v".
+    EXPECT_TRUE(CheckAnswer("$1V#", LearnerAnswer("$1V#", "V"), "V"));
+    EXPECT_EQ(LearnerAnswer("$1V#", "V"), "V");
 }
 
 TEST(Marks, PartMarksAndTestMark) {
