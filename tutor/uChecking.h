@@ -24,7 +24,8 @@
 bool CheckAnswer(const QString& right, const QString& given, const QString& separator);
 
 // The answer a learner types for the right answer R: without a leading "$" and digit, and
-// in mode 1 only the first "#" alternative. CheckAnswer(R, LearnerAnswer(R), S) holds for
+// in mode 1 only the first "#" alternative that has a part as CheckAnswer cuts it (lower
+// case, blanks removed, split at the separator). CheckAnswer(R, LearnerAnswer(R), S) holds for
 // every R that any answer can satisfy.
 // `separator` is the field's, as CheckAnswer takes it ("" means ",").
 QString LearnerAnswer(const QString& right, const QString& separator = {});
