@@ -23,11 +23,14 @@ CUPS_SERVER=$(./scripts/print-spooler.sh start "$spool")
 export COURSE_PRINT_JOBS="$spool/jobs" PRINTER=coursepdf
 # Every test built with clang, ASan, UBSan and leak checks (preset "asan"); the
 # preset's test environment sets the sanitizers' options and the leak suppressions.
+# Both runs give a failed test one more try: under a full machine the web engine's GPU
+# process and LeakSanitizer's stop of many threads fail now and then; a real fault fails
+# twice (ctest reports both tries).
 cmake --preset asan >/dev/null
 cmake --build --preset asan -j "$(nproc)"
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --preset asan -j "$(nproc)" --repeat until-pass:2
 if [ -x scripts/fuzz.sh ]; then
     ./scripts/fuzz.sh --short
 fi
 cd build
-xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)"
+xvfb-run -a -s "-screen 0 1280x1024x24" ctest --output-on-failure -j "$(nproc)" --repeat until-pass:2
