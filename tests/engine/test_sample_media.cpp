@@ -2,6 +2,7 @@
 // the movie plays and its button's command reaches the window, the video and the sound
 // play with their sliders, the GIF animates, the picture is scaled to its frame; and its
 // screenshots.
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "archive/gPackArchive.h"
@@ -29,31 +30,11 @@
 
 namespace {
 
-class SampleMedia : public ::testing::Test {
+class SampleMedia : public TSampleWindowTest {
 protected:
     void SetUp() override {
         SetFlashEmulatorFolder(QStringLiteral(COURSE_BINARY_DIR "/bin/ruffle"));
-        SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
-        CloseArchive();
-        MountArchive(AppDir() + QStringLiteral("none.dat")); // loose files only
-        RegisterCourseCursors();
-        form = std::make_unique<TSkForm>();
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_media.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        form->move(0, 0);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override {
-        engine.reset();
-        form.reset();
-        CloseArchive();
-        SetAppDirOverride(QString());
-    }
-    template <class T> T* find(const char* name) {
-        return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
+        OpenSample("struct_media.txt");
     }
     // A left click at a point of the movie's 320 x 200 stage, shown at 400 x 250.
     void clickMovie(TSkFlash* f, QPointF stage) {
@@ -66,9 +47,6 @@ protected:
     }
 
     DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 } // namespace

@@ -1,6 +1,7 @@
 // The sample course's "Реки в цифрах" window: a printable grid, an HTML grid, a bar diagram
 // and an image strip, built from the course's own files (its screenshot is taken from the
 // player itself, tests/e2e/test_tables_e2e.cpp).
+#include "engine/KindWindowTest.h"
 #include "html/HtmlFixture.h"
 
 #include "archive/gPackArchive.h"
@@ -22,39 +23,14 @@
 
 namespace {
 
-class SampleTables : public ::testing::Test {
+class SampleTables : public TSampleWindowTest {
 protected:
-    void SetUp() override {
-        SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
-        CloseArchive();
-        MountArchive(AppDir() + QStringLiteral("none.dat")); // loose files only
-        RegisterCourseCursors();
-        form = std::make_unique<TSkForm>();
-        engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_tables.txt"));
-        engine->Build();
-        engine->ActivatePage();
-        engine->OnAction = [this](const RHelpAction& a) { handed << a.Command; };
-        form->move(0, 0);
-        form->show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    }
-    void TearDown() override {
-        engine.reset();
-        form.reset();
-        CloseArchive();
-        SetAppDirOverride(QString());
-    }
-    template <class T> T* find(const char* name) {
-        return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
-    }
+    void SetUp() override { OpenSample("struct_tables.txt"); }
     static bool idle(THtmlViewer* v) {
         return WaitUntil([&] { return !v->IsLoading(); }, 20000);
     }
 
     DialogRecorder dialogs;
-    QStringList handed;
-    std::unique_ptr<TSkForm> form; // outlives its engine
-    std::unique_ptr<TSkStract> engine;
 };
 
 } // namespace
