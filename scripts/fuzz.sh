@@ -10,6 +10,9 @@
 #   scripts/fuzz.sh --one TARGET SECONDS RUNS   one target of a built folder (RUNS 0: no
 #                                      bound), as the modes above run each
 #
+# COURSE_FUZZ_PROCS=P runs P processes of each target on one corpus, the inputs split
+# between them.
+#
 # Corpora grow in <build>/corpus/<target>; findings land in <build>/artifacts/. The build
 # folder is the preset's build-fuzz unless COURSE_FUZZ_BUILD names another;
 # COURSE_FUZZ_TARGETS="fuzz_tree fuzz_table" builds and runs only the targets it names.
@@ -45,19 +48,37 @@ run_one() {
         ;;
     esac
     mkdir -p "$build/corpus/$target" "$build/artifacts"
+    # COURSE_FUZZ_PROCS processes share the corpus (each reloads what the others add) and
+    # split the inputs between them.
+    procs=${COURSE_FUZZ_PROCS:-1}
     runs=""
-    [ "$3" -gt 0 ] && runs="-runs=$3"
-    # shellcheck disable=SC2086
-    if ! "$build/fuzz/$target" -max_total_time="$2" $runs -timeout=10 -rss_limit_mb=2048 \
-        -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
-        "$build/corpus/$target" $seeds 2>"$build/$target.log"; then
-        echo "$target FAILED; see $build/$target.log and $build/artifacts/" >&2
-        tail -n 40 "$build/$target.log" >&2
+    [ "$3" -gt 0 ] && runs="-runs=$((($3 + procs - 1) / procs))"
+    pids="" i=1
+    while [ "$i" -le "$procs" ]; do
+        log="$build/$target.log"
+        [ "$procs" -gt 1 ] && log="$build/$target.$i.log"
+        # shellcheck disable=SC2086
+        "$build/fuzz/$target" -max_total_time="$2" $runs -timeout=10 -rss_limit_mb=2048 \
+            -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
+            "$build/corpus/$target" $seeds 2>"$log" &
+        pids="$pids $!" i=$((i + 1))
+    done
+    failed=0
+    for pid in $pids; do
+        wait "$pid" || failed=1
+    done
+    logs="$build/$target.log"
+    [ "$procs" -gt 1 ] && logs=$(ls "$build/$target".*.log)
+    if [ "$failed" -ne 0 ]; then
+        echo "$target FAILED; see $logs and $build/artifacts/" >&2
+        # shellcheck disable=SC2086
+        tail -n 40 $logs >&2
         return 1
     fi
-    echo "== $target: $(grep -E '^stat::number_of_executed_units' "$build/$target.log" |
-        sed 's/.*: *//') inputs, $(grep -E '^#[0-9]+.*(DONE|cov:)' "$build/$target.log" |
-        tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')"
+    # shellcheck disable=SC2086
+    echo "== $target: $(cat $logs | grep -E '^stat::number_of_executed_units' |
+        sed 's/.*: *//' | awk '{ n += $1 } END { print n }') inputs in $procs process(es), $(
+        cat $logs | grep -E '^#[0-9]+.*(DONE|cov:)' | tail -n 1 | grep -oE 'cov: [0-9]+ ft: [0-9]+')"
 }
 
 if [ "${1:-}" = "--one" ]; then
