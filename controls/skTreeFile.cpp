@@ -2,6 +2,7 @@
 
 #include "archive/gPack.h"
 #include "util/uCodePage.h"
+#include "util/uValues.h"
 
 namespace treefile {
 
@@ -74,17 +75,22 @@ TTreeFile ParseLines(const QStringList& lines) {
     return out;
 }
 
-// Straight from the bytes, line by line: only captions and links are decoded. Lines end at
-// CR, LF or CR LF; tabs, spaces and ";" are the same bytes in Windows-1251 and UTF-8.
+TTreeFile ParseText(const QString& text) {
+    return ParseLines(TextToLines(text));
+}
+
+// Windows-1251 straight from the bytes, line by line: only captions and links are decoded.
+// Lines end at CR, LF or CR LF; tabs, spaces and ";" are the same bytes in both encodings.
+// UTF-8 is decoded whole: the decoder drops a byte-order mark at the start of what it is
+// given, so decoding piece by piece would drop one at the start of every caption and link.
 TTreeFile ParseBytes(QByteArrayView bytes) {
     TTreeFile out;
     if (bytes.contains('\0')) {
         out.NotText = true;
         return out;
     }
-    const bool utf8 = cp1251::hasUtf8Bom(bytes);
-    if (utf8)
-        bytes = bytes.sliced(3);
+    if (cp1251::hasUtf8Bom(bytes))
+        return ParseText(cp1251::decodeCourseText(bytes));
     out.Nodes.reserve(size_t(bytes.count('\n') + 1));
     int prev = -1;
     qsizetype from = 0;
@@ -93,12 +99,8 @@ TTreeFile ParseBytes(QByteArrayView bytes) {
         while (end < bytes.size() && bytes[end] != '\r' && bytes[end] != '\n')
             ++end;
         const QByteArrayView line = bytes.sliced(from, end - from);
-        // A character takes at least one byte: only a long run of bytes can be too long.
-        if (line.size() > MaxLineLength &&
-            (!utf8 || QString::fromUtf8(line).size() > MaxLineLength))
+        if (line.size() > MaxLineLength)
             ++out.SkippedLines;
-        else if (utf8)
-            addLine(out, prev, line, [](QByteArrayView v) { return QString::fromUtf8(v); });
         else
             addLine(out, prev, line, [](QByteArrayView v) { return cp1251::decode(v); });
         if (end + 1 < bytes.size() && bytes[end] == '\r' && bytes[end + 1] == '\n')

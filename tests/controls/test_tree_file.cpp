@@ -1,6 +1,7 @@
 // Tree files: where each line's node goes, links, and damaged files.
 #include "controls/skTreeFile.h"
 #include "controls/skTreeHistory.h"
+#include "util/uCodePage.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@ namespace {
 
 using treefile::ParseBytes;
 using treefile::ParseLines;
+using treefile::ParseText;
 using treefile::TTreeFile;
 
 // Each node as "caption<parent" (parent's caption, "-" at the top level) plus ";link".
@@ -76,6 +78,21 @@ TEST(TreeFile, BytesAreDecodedAsCourseText) {
               QStringList({QStringLiteral("Реки<-;r.htm"), QStringLiteral("Озёра<Реки")}));
     const TTreeFile utf = ParseBytes(QByteArray("\xEF\xBB\xBF") + QStringLiteral("Реки").toUtf8());
     EXPECT_EQ(shape(utf), QStringList({QStringLiteral("Реки<-")}));
+}
+
+// A byte-order mark inside a UTF-8 file is text, wherever it stands: the bytes give the
+// nodes their decoded text gives (a second mark at the start and marks at the start of a
+// caption or a link were dropped when each piece was decoded on its own).
+TEST(TreeFile, UtfMarksInsideTheTextAreKeptAsTheTextHasThem) {
+    const QByteArray bom("\xEF\xBB\xBF");
+    for (const QByteArray& bytes : {bom + bom, bom + bom + "A;" + bom + "a.htm\n\t" + bom + "B",
+                                    bom + "A\r\n" + bom + "\tB;b.htm"}) {
+        const TTreeFile fromBytes = ParseBytes(bytes);
+        const TTreeFile fromText = ParseText(cp1251::decodeCourseText(bytes));
+        EXPECT_EQ(shape(fromBytes), shape(fromText)) << bytes.toHex().constData();
+    }
+    EXPECT_EQ(shape(ParseBytes(bom + "A;" + bom + "a.htm")),
+              QStringList({QStringLiteral("A<-;") + QChar(0xFEFF) + QStringLiteral("a.htm")}));
 }
 
 // Damaged files give what could be read and one message, quickly.
