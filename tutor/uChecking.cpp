@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringMatcher>
 #include <algorithm>
 
 namespace {
@@ -382,9 +383,11 @@ struct TEdit {
 class TMarkerIndex {
 public:
     TMarkerIndex(const QString& page, const std::vector<TFormControl>& controls) : Page(page) {
+        // One matcher per marker kind for the whole page: a search of a string prepares
+        // one for every call, and the page has several markers per question.
+        const QStringMatcher tdparam(u"tdparam"), selectId(u"ID=\""), textId(u"id=\"");
         // "tdparam" + digits + "id"
-        for (qsizetype p = page.indexOf(QLatin1String("tdparam")); p >= 0;
-             p = page.indexOf(QLatin1String("tdparam"), p + 1)) {
+        for (qsizetype p = tdparam.indexIn(page); p >= 0; p = tdparam.indexIn(page, p + 1)) {
             qsizetype q = p + 7;
             while (q < page.size() && page.at(q).isDigit() && page.at(q).unicode() < 128)
                 ++q;
@@ -394,8 +397,7 @@ public:
                     Radio.insert(id, p);
             }
         }
-        for (qsizetype p = page.indexOf(QLatin1String("ID=\"")); p >= 0;
-             p = page.indexOf(QLatin1String("ID=\""), p + 1))
+        for (qsizetype p = selectId.indexIn(page); p >= 0; p = selectId.indexIn(page, p + 1))
             Selects.push_back(p);
         // A list's marker is ID=" followed by its id, so an id also finds a longer one that
         // starts with it: the first marker of every prefix asked for is kept.
@@ -418,8 +420,7 @@ public:
                         SelectAt.insert(id, p);
                 }
             }
-        for (qsizetype p = page.indexOf(QLatin1String("id=\"")); p >= 0;
-             p = page.indexOf(QLatin1String("id=\""), p + 1)) {
+        for (qsizetype p = textId.indexIn(page); p >= 0; p = textId.indexIn(page, p + 1)) {
             const qsizetype q = page.indexOf(QLatin1Char('"'), p + 4);
             if (q < 0)
                 break;

@@ -142,16 +142,53 @@ bool LoadTestFile(const QString& path, QDomDocument& doc) {
 namespace {
 
 // The first `marker` (never empty) in `s` from `from`. A character scan finds candidates for
-// one character of the marker, its last digit when it has one: digits are rare in a
-// template's markup, and this is much cheaper than a string search that prepares a matcher
-// for every call. Candidates come in order, so the first whole match is the leftmost.
+// one character of the marker, the one likely rarest in markup (a digit when it has one),
+// and this is much cheaper than a string search that prepares a matcher for every call.
+// Candidates come in order, so the first whole match is the leftmost.
 qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
     const qsizetype n = marker.size();
+    // How rare a character is in page markup, by rough rank: digits and "_" first, the
+    // brackets, blanks, quotes and common letters last.
+    const auto rarity = [](char16_t c) {
+        if ((c >= u'0' && c <= u'9') || c == u'_')
+            return 5;
+        if (c == u'<' || c == u'>' || c == u' ' || c == u'"' || c == u'=' || c == u'/')
+            return 0;
+        if (c >= u'A' && c <= u'Z')
+            return 4;
+        switch (c) {
+        case u'q':
+        case u'j':
+        case u'x':
+        case u'z':
+        case u'k':
+        case u'v':
+        case u'w':
+        case u'y':
+        case u'g':
+        case u'b':
+        case u'f':
+            return 3;
+        case u'e':
+        case u't':
+        case u'a':
+        case u'i':
+        case u'n':
+        case u'o':
+        case u'r':
+        case u's':
+        case u'd':
+            return 1;
+        default:
+            return 2;
+        }
+    };
     qsizetype anchor = 0;
-    for (qsizetype i = n - 1; i > 0; --i)
-        if (marker[i].unicode() >= u'0' && marker[i].unicode() <= u'9') {
+    int best = -1;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (const int r = rarity(marker[i].unicode()); r > best) {
+            best = r;
             anchor = i;
-            break;
         }
     const QChar key = marker[anchor];
     const qsizetype last = s.size() - n; // the last place a match can start
@@ -163,6 +200,10 @@ qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
 }
 
 } // namespace
+
+bool HasMarker(QStringView s, QStringView marker) {
+    return marker.isEmpty() || Find(s, marker, 0) >= 0;
+}
 
 void ReplaceMarker(QString& s, const QString& marker, const QString& value) {
     if (marker.isEmpty()) {

@@ -116,6 +116,10 @@ void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QSt
                      const QStringList& texts, const std::vector<int>& order,
                      TQuestionEdits& edits);
 
+// Whether `s` holds `marker` (not empty), as QString::contains says, without preparing a
+// matcher for the call.
+bool HasMarker(QStringView s, QStringView marker);
+
 // Replaces every `marker` in `s`, left to right, the values not searched again: the same
 // text as QString::replace, made cheaper for the many short markers of a question.
 void ReplaceMarker(QString& s, const QString& marker, const QString& value);

@@ -9,6 +9,8 @@
 #include "util/uRandomClock.h"
 
 #include <QLocale>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -191,8 +193,7 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
 
 void TTutor::FinishQuestion(QString& t, QString& r, const TQuestionParts& parts) {
     // 13. text field
-    if (t.contains(QLatin1String("id_textfield")) ||
-        (r.contains(QLatin1String("inputparam1")) && !r.contains(QLatin1String("id=")))) {
+    if (HasMarker(t, u"id_textfield") || (HasMarker(r, u"inputparam1") && !HasMarker(r, u"id="))) {
         ++FieldNo;
         const QString id = Num(FieldNo);
         Replace(t, QStringLiteral("<id_textfield>"), id);
@@ -212,7 +213,8 @@ void TTutor::FinishQuestion(QString& t, QString& r, const TQuestionParts& parts)
         FieldIds << id;
         FieldAnswers << right;
     } else {
-        CutTagged(r, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
+        TQuestionEdits edits(FieldNo);
+        edits.Cut(r, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
         Replace(r, QStringLiteral("<need>"), QString());
     }
 }
@@ -239,6 +241,7 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
 
     const int entries = TestPlan.Count();
     QString t, r; // a question's two copies of the templates
+    std::map<std::pair<QString, QString>, std::unique_ptr<TQuestionTemplates>> compiledTemplates;
     for (int i = 0; i < entries; ++i) {
         const TDataInt& entry = TestPlan.Entry(i);
         QDomDocument doc;
@@ -275,7 +278,12 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                 if (last <= 0 || last > count)
                     last = count;
 
-                TQuestionTemplates compiled(testTemplate, answerTemplate);
+                // Files of a course mostly share their templates, and so their programs.
+                std::unique_ptr<TQuestionTemplates>& kept =
+                    compiledTemplates[{testTemplate, answerTemplate}];
+                if (!kept)
+                    kept = std::make_unique<TQuestionTemplates>(testTemplate, answerTemplate);
+                TQuestionTemplates& compiled = *kept;
                 QString fileName = entry.Name;
                 fileName = fileName.mid(qMax(fileName.lastIndexOf(QLatin1Char('\\')),
                                              fileName.lastIndexOf(QLatin1Char('/'))) +

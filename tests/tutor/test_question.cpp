@@ -128,8 +128,9 @@ TEST(QuestionTemplates, TakeWhatTheEditsWouldGiveAndLeaveTheRestToThem) {
         TQuestionParts again = c.parts;
         again.QuestText = "другой";
         const TBuilt got2 = Compiled(templates, again, "4", 20, fast);
-        if (fast)
+        if (fast) {
             EXPECT_EQ(got2, EditByEdit(c.test, c.answer, again, "4", 20));
+        }
     }
     // The edits replace the markers inside the question text as well.
     const TBuilt marked =
