@@ -193,6 +193,7 @@ struct TJudged {
     QString first;  // replacement of the found tag
     QString second; // text field: markup for a second input; "" deletes it
     QString after;  // text field: inserted after `first` when there is no second input
+    int tag = -1;   // radio button: which of the shared mark pictures `first` is
 };
 
 QString Mark(const TCheckOptions& o, const QString& picture, const QString& text) {
@@ -241,6 +242,7 @@ TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TRadioTa
         j.right = ParseBool(c.Need, false);
         j.edit = TJudged::Edit::Radio;
         j.marker = QStringLiteral("tdparam") + c.Id + QStringLiteral("id");
+        j.tag = j.right ? 0 : (chosen ? 1 : 2);
         j.first = j.right ? tags.True : (chosen ? tags.False : tags.Def);
         j.counts = chosen && j.right;
         break;
@@ -506,6 +508,8 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
     const TMarkerIndex index(page, controls);
     const TRightAnswers rights(fieldIds, fieldAnswers);
     const TRadioTags tags(options);
+    // The shared pictures are looked at once, not once per button.
+    const bool tagHarmless[] = {Harmless(tags.True), Harmless(tags.False), Harmless(tags.Def)};
     std::vector<TEdit> edits;
     std::vector<std::pair<qsizetype, int>> markers; // every marker found, with its owner
     bool fallback = false;
@@ -516,7 +520,10 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         Count(r, j);
         if (j.edit == TJudged::Edit::None)
             continue;
-        if (!Harmless(j.first) || !Harmless(j.second) || !Harmless(j.after)) {
+        const bool harmless = j.tag >= 0 && j.second.isEmpty() && j.after.isEmpty()
+                                  ? tagHarmless[j.tag]
+                                  : Harmless(j.first) && Harmless(j.second) && Harmless(j.after);
+        if (!harmless) {
             fallback = true;
             break;
         }
@@ -568,13 +575,16 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         std::vector<size_t> order(edits.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return edits[a].start < edits[b].start; });
+        // Controls come in page order, so the edits and markers mostly are in order already.
+        const auto byStart = [&](size_t a, size_t b) { return edits[a].start < edits[b].start; };
+        if (!std::is_sorted(order.begin(), order.end(), byStart))
+            std::sort(order.begin(), order.end(), byStart);
         for (size_t k = 1; k < order.size() && !fallback; ++k)
             if (edits[order[k]].start < edits[order[k - 1]].end)
                 fallback = true;
         // A marker inside another control's edit would have been hidden (or moved) by it.
-        std::sort(markers.begin(), markers.end());
+        if (!std::is_sorted(markers.begin(), markers.end()))
+            std::sort(markers.begin(), markers.end());
         size_t mi = 0;
         for (size_t k = 0; k < order.size() && !fallback; ++k) {
             const TEdit& e = edits[order[k]];
