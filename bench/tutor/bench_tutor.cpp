@@ -2,6 +2,7 @@
 // questions with four options, every fifth a text field with a right answer), and in one run:
 //
 //   parse      reading and parsing every test file of the plan (LoadTestFile)   baseline
+//              (timed after an untimed parse, so it starts as warm as the generation)
 //   generate   GenerateTest: the same files read, questions drawn and built, pages joined
 //   fill       FillRightAnswers on the generated page's controls
 //   marking    what CheckTest does apart from the journal write: CheckAnswers (judging,
@@ -130,6 +131,10 @@ TResult Measure(TTempCourse& course, int count, int rounds) {
     std::vector<double> parse, generate, fill, mark, check;
     TScriptedRandom random({}, 42);
     for (int r = 0; r < rounds; ++r) {
+        // The generation reads the files right after the parse did, with the files, the
+        // caches and the allocator warm from it; the baseline gets the same start: a parse
+        // untimed, then the timed one.
+        ParsePlan(names);
         parse.push_back(timeIt([&] { ParsePlan(names); }));
         TTutor::TTestScreen screen;
         generate.push_back(timeIt([&] { screen = tutor.GenerateTest(); }));
