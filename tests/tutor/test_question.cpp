@@ -141,66 +141,24 @@ TEST(QuestionTemplates, TakeWhatTheEditsWouldGiveAndLeaveTheRestToThem) {
 // Templates and texts made of markers, pieces of markers and markup in random order: every
 // question the compiled templates take comes out as the edits make it.
 TEST(QuestionTemplates, RandomTemplatesAndTextsComeOutAsTheEditsMakeThem) {
-    const QStringList pieces = {"<num>",
-                                "<quest>",
-                                "<hrefText>",
-                                "<hrefSound>",
-                                "<separ>",
-                                "<title1>",
-                                "<title2>",
-                                "<answer1>",
-                                "<answer2>",
-                                "<answer3>",
-                                "<id1>",
-                                "<id2>",
-                                "<id3>",
-                                "<need1>",
-                                "<need2>",
-                                "<td tdparam1>",
-                                "<td tdparam2>",
-                                "<ans1>",
-                                "</ans1>",
-                                "<ans2>",
-                                "</ans2>",
-                                "<ANS3>",
-                                "</ans3>",
-                                "<ans4>",
-                                "</ans4>",
-                                "<ans2_1>",
-                                "</ans2_1>",
-                                "<answer2_1>",
-                                "<answer2_2>",
-                                "<ansver>",
-                                "</ansver>",
-                                "<ansver_place>",
-                                "<id_textfield>",
-                                "inputparam1",
-                                "<need>",
-                                "<input type=\"radio\" name=\"q",
-                                "\" id=\"",
-                                "\">",
-                                "<tr><td>",
-                                "</td></tr>",
-                                "<",
-                                ">",
-                                "id",
-                                "<i",
-                                "d1>",
-                                "<an",
-                                "s2>",
-                                "=",
-                                "x",
-                                "12345678",
-                                "\r\n",
-                                "<td tdparam",
-                                "K"};
-    const QStringList texts = {"Москва", "a", "",    "1", "22",    "id",     "ans",     "ſ",
-                               "K",      "=", "<b>", ">", "<id2>", "<need>", "tdparam", "d1"};
+    // Pieces joined at "|": markers in both letter cases, markers cut in two, markup, and
+    // letters that fold to ASCII ones (long s, Kelvin sign).
+    const QStringList pieces =
+        QString("<num>|<quest>|<hrefText>|<hrefSound>|<separ>|<title1>|<title2>|<answer1>|"
+                "<answer2>|<answer3>|<ANSWER1>|<id1>|<id2>|<id3>|<need1>|<need2>|"
+                "<td tdparam1>|<td tdparam2>|<ans1>|</ans1>|<ans2>|</ans2>|<ANS3>|</ans3>|"
+                "<ans4>|</ans4>|<Ans5>|</ANS5>|<ans2_1>|</ans2_1>|<answer2_1>|<answer2_2>|"
+                "<ansver>|</ansver>|<ansver_place>|<id_textfield>|inputparam1|<need>|"
+                "<input type=\"radio\" name=\"q|\" id=\"|\">|<tr><td>|</td></tr>|<|>|id|<i|d1>|"
+                "<an|s2>|<AN|S1>|</a|ns1>|<aſ|<ſ|<\u212a|=|x|12345678|\r\n|<td tdparam|K")
+            .split('|');
+    const QStringList texts =
+        QString("Москва|a||1|22|id|ans|ſ|K|=|<b>|>|<id2>|<need>|tdparam|d1|ns1|swer2").split('|');
     std::mt19937 gen(17);
     const auto pick = [&](const QStringList& l) { return l.at(int(gen() % l.size())); };
     const auto text = [&] { return pick(texts) + (gen() % 2 ? pick(texts) : QString()); };
     int fast = 0, total = 0;
-    for (int round = 0; round < 400; ++round) {
+    for (int round = 0; round < 15000; ++round) {
         QString test, answer;
         for (int k = int(gen() % 24); k > 0; --k)
             test += pick(pieces);
