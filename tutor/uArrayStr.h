@@ -1,22 +1,23 @@
 #pragma once
-// TArrayStr: the list of pieces a generated page is assembled from. Pieces are kept as
-// added and joined once, each followed by CR LF, so building a large page stays linear.
+// TArrayStr: the page a generated test is assembled from, piece by piece. Each piece is
+// appended, followed by CR LF, to one text that grows geometrically, so building a large
+// page stays linear and the page needs no join at the end (Text shares it).
 
 #include <QString>
-#include <QStringList>
+#include <vector>
 
 class TArrayStr {
 public:
-    int Add(const QString& s) {
-        Items.append(s);
-        return int(Items.size());
-    }
-    int Count() const { return int(Items.size()); }
-    const QString& Get(int index) const { return Items.at(index); }
-    void Clear() { Items.clear(); }
+    int Add(const QString& s) { return Add(QStringView(s)); }
+    int Add(QStringView s);
+    int Count() const { return int(Ends.size()); }
+    // Piece `index` without its line end.
+    QString Get(int index) const;
+    void Clear();
     // All pieces, each followed by CR LF.
-    QString Text() const;
+    QString Text() const { return Page; }
 
 private:
-    QStringList Items;
+    QString Page;
+    std::vector<qsizetype> Ends; // where each piece ends in Page (before its CR LF)
 };

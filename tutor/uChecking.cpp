@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QSet>
+#include <QStringMatcher>
 #include <algorithm>
 
 namespace {
@@ -192,6 +193,7 @@ struct TJudged {
     QString first;  // replacement of the found tag
     QString second; // text field: markup for a second input; "" deletes it
     QString after;  // text field: inserted after `first` when there is no second input
+    int tag = -1;   // radio button: which of the shared mark pictures `first` is
 };
 
 QString Mark(const TCheckOptions& o, const QString& picture, const QString& text) {
@@ -240,6 +242,7 @@ TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TRadioTa
         j.right = ParseBool(c.Need, false);
         j.edit = TJudged::Edit::Radio;
         j.marker = QStringLiteral("tdparam") + c.Id + QStringLiteral("id");
+        j.tag = j.right ? 0 : (chosen ? 1 : 2);
         j.first = j.right ? tags.True : (chosen ? tags.False : tags.Def);
         j.counts = chosen && j.right;
         break;
@@ -382,9 +385,11 @@ struct TEdit {
 class TMarkerIndex {
 public:
     TMarkerIndex(const QString& page, const std::vector<TFormControl>& controls) : Page(page) {
+        // One matcher per marker kind for the whole page: a search of a string prepares
+        // one for every call, and the page has several markers per question.
+        const QStringMatcher tdparam(u"tdparam"), selectId(u"ID=\""), textId(u"id=\"");
         // "tdparam" + digits + "id"
-        for (qsizetype p = page.indexOf(QLatin1String("tdparam")); p >= 0;
-             p = page.indexOf(QLatin1String("tdparam"), p + 1)) {
+        for (qsizetype p = tdparam.indexIn(page); p >= 0; p = tdparam.indexIn(page, p + 1)) {
             qsizetype q = p + 7;
             while (q < page.size() && page.at(q).isDigit() && page.at(q).unicode() < 128)
                 ++q;
@@ -394,8 +399,7 @@ public:
                     Radio.insert(id, p);
             }
         }
-        for (qsizetype p = page.indexOf(QLatin1String("ID=\"")); p >= 0;
-             p = page.indexOf(QLatin1String("ID=\""), p + 1))
+        for (qsizetype p = selectId.indexIn(page); p >= 0; p = selectId.indexIn(page, p + 1))
             Selects.push_back(p);
         // A list's marker is ID=" followed by its id, so an id also finds a longer one that
         // starts with it: the first marker of every prefix asked for is kept.
@@ -418,8 +422,7 @@ public:
                         SelectAt.insert(id, p);
                 }
             }
-        for (qsizetype p = page.indexOf(QLatin1String("id=\"")); p >= 0;
-             p = page.indexOf(QLatin1String("id=\""), p + 1)) {
+        for (qsizetype p = textId.indexIn(page); p >= 0; p = textId.indexIn(page, p + 1)) {
             const qsizetype q = page.indexOf(QLatin1Char('"'), p + 4);
             if (q < 0)
                 break;
@@ -505,6 +508,8 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
     const TMarkerIndex index(page, controls);
     const TRightAnswers rights(fieldIds, fieldAnswers);
     const TRadioTags tags(options);
+    // The shared pictures are looked at once, not once per button.
+    const bool tagHarmless[] = {Harmless(tags.True), Harmless(tags.False), Harmless(tags.Def)};
     std::vector<TEdit> edits;
     std::vector<std::pair<qsizetype, int>> markers; // every marker found, with its owner
     bool fallback = false;
@@ -515,7 +520,10 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         Count(r, j);
         if (j.edit == TJudged::Edit::None)
             continue;
-        if (!Harmless(j.first) || !Harmless(j.second) || !Harmless(j.after)) {
+        const bool harmless = j.tag >= 0 && j.second.isEmpty() && j.after.isEmpty()
+                                  ? tagHarmless[j.tag]
+                                  : Harmless(j.first) && Harmless(j.second) && Harmless(j.after);
+        if (!harmless) {
             fallback = true;
             break;
         }
@@ -567,13 +575,16 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         std::vector<size_t> order(edits.size());
         for (size_t i = 0; i < order.size(); ++i)
             order[i] = i;
-        std::sort(order.begin(), order.end(),
-                  [&](size_t a, size_t b) { return edits[a].start < edits[b].start; });
+        // Controls come in page order, so the edits and markers mostly are in order already.
+        const auto byStart = [&](size_t a, size_t b) { return edits[a].start < edits[b].start; };
+        if (!std::is_sorted(order.begin(), order.end(), byStart))
+            std::sort(order.begin(), order.end(), byStart);
         for (size_t k = 1; k < order.size() && !fallback; ++k)
             if (edits[order[k]].start < edits[order[k - 1]].end)
                 fallback = true;
         // A marker inside another control's edit would have been hidden (or moved) by it.
-        std::sort(markers.begin(), markers.end());
+        if (!std::is_sorted(markers.begin(), markers.end()))
+            std::sort(markers.begin(), markers.end());
         size_t mi = 0;
         for (size_t k = 0; k < order.size() && !fallback; ++k) {
             const TEdit& e = edits[order[k]];

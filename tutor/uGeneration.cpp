@@ -9,6 +9,7 @@
 #include "util/uRandomClock.h"
 
 #include <QRegularExpression>
+#include <QVarLengthArray>
 #include <QXmlStreamReader>
 #include <cstring>
 
@@ -141,16 +142,53 @@ bool LoadTestFile(const QString& path, QDomDocument& doc) {
 namespace {
 
 // The first `marker` (never empty) in `s` from `from`. A character scan finds candidates for
-// one character of the marker, its last digit when it has one: digits are rare in a
-// template's markup, and this is much cheaper than a string search that prepares a matcher
-// for every call. Candidates come in order, so the first whole match is the leftmost.
+// one character of the marker, the one likely rarest in markup (a digit when it has one),
+// and this is much cheaper than a string search that prepares a matcher for every call.
+// Candidates come in order, so the first whole match is the leftmost.
 qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
     const qsizetype n = marker.size();
+    // How rare a character is in page markup, by rough rank: digits and "_" first, the
+    // brackets, blanks, quotes and common letters last.
+    const auto rarity = [](char16_t c) {
+        if ((c >= u'0' && c <= u'9') || c == u'_')
+            return 5;
+        if (c == u'<' || c == u'>' || c == u' ' || c == u'"' || c == u'=' || c == u'/')
+            return 0;
+        if (c >= u'A' && c <= u'Z')
+            return 4;
+        switch (c) {
+        case u'q':
+        case u'j':
+        case u'x':
+        case u'z':
+        case u'k':
+        case u'v':
+        case u'w':
+        case u'y':
+        case u'g':
+        case u'b':
+        case u'f':
+            return 3;
+        case u'e':
+        case u't':
+        case u'a':
+        case u'i':
+        case u'n':
+        case u'o':
+        case u'r':
+        case u's':
+        case u'd':
+            return 1;
+        default:
+            return 2;
+        }
+    };
     qsizetype anchor = 0;
-    for (qsizetype i = n - 1; i > 0; --i)
-        if (marker[i].unicode() >= u'0' && marker[i].unicode() <= u'9') {
+    int best = -1;
+    for (qsizetype i = n - 1; i >= 0; --i)
+        if (const int r = rarity(marker[i].unicode()); r > best) {
+            best = r;
             anchor = i;
-            break;
         }
     const QChar key = marker[anchor];
     const qsizetype last = s.size() - n; // the last place a match can start
@@ -163,6 +201,10 @@ qsizetype Find(QStringView s, QStringView marker, qsizetype from) {
 
 } // namespace
 
+bool HasMarker(QStringView s, QStringView marker) {
+    return marker.isEmpty() || Find(s, marker, 0) >= 0;
+}
+
 void ReplaceMarker(QString& s, const QString& marker, const QString& value) {
     if (marker.isEmpty()) {
         s.replace(marker, value, Qt::CaseSensitive);
@@ -171,17 +213,46 @@ void ReplaceMarker(QString& s, const QString& marker, const QString& value) {
     qsizetype at = Find(s, marker, 0);
     if (at < 0)
         return;
-    QString out;
-    out.reserve(s.size() + qMax<qsizetype>(0, value.size() - marker.size()) * 4);
-    qsizetype from = 0;
+    QVarLengthArray<qsizetype, 16> places;
     do {
-        out += QStringView(s).mid(from, at - from);
-        out += value;
-        from = at + marker.size();
-        at = Find(s, marker, from);
+        places.append(at);
+        at = Find(s, marker, at + marker.size());
     } while (at >= 0);
-    out += QStringView(s).mid(from);
-    s = std::move(out);
+    // Edited in place: a question's text is edited some thirty times, and a new string for
+    // each edit cost more than all the searches. `v` keeps the value alive and unchanged
+    // should it share its text with `s`.
+    const QString v = value;
+    const qsizetype m = marker.size(), k = v.size(), n = s.size();
+    if (places.size() == 1) {
+        s.replace(places[0], m, v);
+        return;
+    }
+    const qsizetype count = places.size();
+    if (k <= m) {
+        QChar* d = s.data();
+        qsizetype dst = places[0];
+        for (qsizetype i = 0; i < count; ++i) {
+            std::memcpy(d + dst, v.constData(), size_t(k) * sizeof(QChar));
+            dst += k;
+            const qsizetype from = places[i] + m;
+            const qsizetype to = i + 1 < count ? places[i + 1] : n;
+            std::memmove(d + dst, d + from, size_t(to - from) * sizeof(QChar));
+            dst += to - from;
+        }
+        s.truncate(dst);
+        return;
+    }
+    s.resize(n + (k - m) * count);
+    QChar* d = s.data();
+    qsizetype src = n, dst = s.size();
+    for (qsizetype i = count - 1; i >= 0; --i) {
+        const qsizetype from = places[i] + m;
+        dst -= src - from;
+        std::memmove(d + dst, d + from, size_t(src - from) * sizeof(QChar));
+        dst -= k;
+        std::memcpy(d + dst, v.constData(), size_t(k) * sizeof(QChar));
+        src = places[i];
+    }
 }
 
 // --- generation ------------------------------------------------------------------------
@@ -192,15 +263,31 @@ QString Num(int n) {
     return QString::number(n);
 }
 
-void Replace(QString& s, const QString& marker, const QString& value) {
-    ReplaceMarker(s, marker, value);
+// Whether `s` from `p` starts with `marker` in any letter case, as QString::startsWith
+// says. Plain ASCII on both sides folds as ASCII; any other character goes to the full
+// comparison (a few non-ASCII letters fold to ASCII ones).
+bool StartsFolded(QStringView s, qsizetype p, QStringView marker) {
+    const qsizetype n = marker.size();
+    if (s.size() - p < n)
+        return false;
+    const QChar* a = s.data() + p;
+    const QChar* b = marker.data();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t x = a[i].unicode(), y = b[i].unicode();
+        if (x >= 128 || y >= 128)
+            return s.mid(p).startsWith(marker, Qt::CaseInsensitive);
+        const auto lower = [](char16_t c) { return c >= u'A' && c <= u'Z' ? c + 32 : c; };
+        if (lower(x) != lower(y))
+            return false;
+    }
+    return true;
 }
 
 // The first `marker` in `s` in any letter case, as QString::indexOf finds it; the marker
 // starts with "<", which no other character folds to, so only the "<"s are looked at.
 qsizetype FindFolded(QStringView s, QStringView marker) {
     for (qsizetype p = s.indexOf(QLatin1Char('<')); p >= 0; p = s.indexOf(QLatin1Char('<'), p + 1))
-        if (s.mid(p).startsWith(marker, Qt::CaseInsensitive))
+        if (StartsFolded(s, p, marker))
             return p;
     return -1;
 }
@@ -247,12 +334,30 @@ std::vector<int> OptionPlaces(int n, bool fileOrder) {
     return place;
 }
 
+void TQuestionEdits::Replace(QString& s, const QString& marker, const QString& value) {
+    ReplaceMarker(s, marker, value);
+}
+
+bool TQuestionEdits::Cut(QString& text, const QString& open, const QString& close) {
+    return CutPlace(text, open, close);
+}
+
+QString TQuestionEdits::NextId() {
+    return Num(++*FieldNo);
+}
+
 void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from) {
+    int fieldNo = 0;
+    TQuestionEdits edits(fieldNo);
+    CutUnusedPlaces(t, r, open, from, edits);
+}
+
+void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from, TQuestionEdits& edits) {
     for (int m = qMax(from, 1);; ++m) {
         const QString o = QLatin1Char('<') + open + Num(m) + QLatin1Char('>');
         const QString c = QStringLiteral("</") + open + Num(m) + QLatin1Char('>');
-        const bool inT = CutPlace(t, o, c);
-        const bool inR = CutPlace(r, o, c);
+        const bool inT = edits.Cut(t, o, c);
+        const bool inR = edits.Cut(r, o, c);
         if (!inT && !inR)
             break;
     }
@@ -260,20 +365,27 @@ void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from) {
 
 void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
                          const std::vector<int>& place, const QString& stem, int& fieldNo) {
+    TQuestionEdits edits(fieldNo);
+    FillNumberedOptions(t, r, texts, place, stem, edits);
+}
+
+void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
+                         const std::vector<int>& place, const QString& stem,
+                         TQuestionEdits& edits) {
     for (int i = 0; i < int(texts.size()); ++i) {
         const QString k = Num(place[size_t(i)] + 1);
-        const QString id = Num(++fieldNo);
+        const QString id = edits.NextId();
         const QString& text = texts.at(i);
         const QString answerK = QLatin1Char('<') + stem + k + QLatin1Char('>');
         const QString idK = QStringLiteral("<id") + k + QLatin1Char('>');
-        Replace(t, answerK, text);
-        Replace(t, idK, id);
-        Replace(r, answerK, text);
-        Replace(r, idK, id);
-        Replace(r, QStringLiteral("<td tdparam") + k + QLatin1Char('>'),
-                QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
-        Replace(t, QStringLiteral("<need") + k + QLatin1Char('>'),
-                i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        edits.Replace(t, answerK, text);
+        edits.Replace(t, idK, id);
+        edits.Replace(r, answerK, text);
+        edits.Replace(r, idK, id);
+        edits.Replace(r, QStringLiteral("<td tdparam") + k + QLatin1Char('>'),
+                      QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+        edits.Replace(t, QStringLiteral("<need") + k + QLatin1Char('>'),
+                      i == 0 ? QStringLiteral("1") : QStringLiteral("0"));
     }
 }
 
@@ -368,10 +480,10 @@ std::vector<QDomElement> DrawQuestions(const std::vector<QDomElement>& groups, i
 bool TakeOptionBlock(QString& s, QString& block) {
     static const QString open = QStringLiteral("<ansver>");
     static const QString close = QStringLiteral("</ansver>");
-    const qsizetype a = s.indexOf(open);
+    const qsizetype a = Find(s, open, 0);
     if (a < 0)
         return false;
-    const qsizetype b = s.indexOf(close, a + open.size());
+    const qsizetype b = Find(s, close, a + open.size());
     if (b < 0)
         return false;
     block = s.mid(a + open.size(), b - a - open.size());
@@ -382,9 +494,14 @@ bool TakeOptionBlock(QString& s, QString& block) {
 
 void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
                      const QStringList& texts, int& fieldNo) {
-    const int n = int(texts.size());
+    const std::vector<int> order = OptionBlockOrder(int(texts.size()));
+    TQuestionEdits edits(fieldNo);
+    FillOptionBlock(t, r, testBlock, answerBlock, texts, order, edits);
+}
+
+std::vector<int> OptionBlockOrder(int n) {
     // positions shuffled by 51 to 150 random swaps
-    std::vector<int> order(static_cast<size_t>(n));
+    std::vector<int> order(static_cast<size_t>(qMax(n, 0)));
     for (int i = 0; i < n; ++i)
         order[size_t(i)] = i;
     if (n > 0) {
@@ -394,21 +511,28 @@ void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QSt
             std::swap(order[size_t(a)], order[size_t(b)]);
         }
     }
+    return order;
+}
+
+void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
+                     const QStringList& texts, const std::vector<int>& order,
+                     TQuestionEdits& edits) {
     QString testItems, answerItems;
     for (int v : order) {
-        const QString id = Num(++fieldNo);
+        const QString id = edits.NextId();
         QString ti = testBlock;
-        Replace(ti, QStringLiteral("<answer1>"), texts.at(v));
-        Replace(ti, QStringLiteral("<id1>"), id);
-        Replace(ti, QStringLiteral("<need1>"), v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
+        edits.Replace(ti, QStringLiteral("<answer1>"), texts.at(v));
+        edits.Replace(ti, QStringLiteral("<id1>"), id);
+        edits.Replace(ti, QStringLiteral("<need1>"),
+                      v == 0 ? QStringLiteral("1") : QStringLiteral("0"));
         QString ai = answerBlock;
-        Replace(ai, QStringLiteral("<answer1>"), texts.at(v));
-        Replace(ai, QStringLiteral("<id1>"), id);
-        Replace(ai, QStringLiteral("<td tdparam1>"),
-                QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
+        edits.Replace(ai, QStringLiteral("<answer1>"), texts.at(v));
+        edits.Replace(ai, QStringLiteral("<id1>"), id);
+        edits.Replace(ai, QStringLiteral("<td tdparam1>"),
+                      QStringLiteral("<td tdparam") + id + QStringLiteral("id>"));
         testItems += QStringLiteral("\r\n") + ti;
         answerItems += QStringLiteral("\r\n") + ai;
     }
-    Replace(t, QStringLiteral("<ansver_place>"), testItems);
-    Replace(r, QStringLiteral("<ansver_place>"), answerItems);
+    edits.Replace(t, QStringLiteral("<ansver_place>"), testItems);
+    edits.Replace(r, QStringLiteral("<ansver_place>"), answerItems);
 }

@@ -72,11 +72,35 @@ TOptionList CollectOptions(const QDomElement& block);
 // Place (0-based) of every option: file order, or a random permutation.
 std::vector<int> OptionPlaces(int n, bool fileOrder);
 
+// The text edits a question is built with, and where its control ids come from. These
+// edit the texts and count ids up from `fieldNo`; a subclass may watch every edit (the
+// compiled question templates of uQuestion.h do).
+class TQuestionEdits {
+public:
+    explicit TQuestionEdits(int& fieldNo) : FieldNo(&fieldNo) {}
+    virtual ~TQuestionEdits() = default;
+    // ReplaceMarker.
+    virtual void Replace(QString& s, const QString& marker, const QString& value);
+    // Removes the first "open" through the first "close" (letter case ignored), as
+    // CutTagged; false when `text` lacks either.
+    virtual bool Cut(QString& text, const QString& open, const QString& close);
+    // The next control id.
+    virtual QString NextId();
+
+protected:
+    TQuestionEdits() = default;
+
+private:
+    int* FieldNo = nullptr;
+};
+
 // Numbered options: option i of the file goes to place k = place[i] + 1, taking the next
 // control id; `stem` is the option marker's stem ("answer" or "answer2_"). The file's
 // first option is the right one.
 void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
                          const std::vector<int>& place, const QString& stem, int& fieldNo);
+void FillNumberedOptions(QString& t, QString& r, const QStringList& texts,
+                         const std::vector<int>& place, const QString& stem, TQuestionEdits& edits);
 
 // Takes the block between "<ansver>" and the first "</ansver>" after it out of `s`, with
 // the 8 characters that follow the closing marker. False when `s` has no such block.
@@ -85,6 +109,16 @@ bool TakeOptionBlock(QString& s, QString& block);
 // taking the next control id, put at "<ansver_place>"; the file's first option is right.
 void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
                      const QStringList& texts, int& fieldNo);
+// The two halves of FillOptionBlock: the shuffled order of `n` options (the random swaps),
+// and the blocks filled in that order.
+std::vector<int> OptionBlockOrder(int n);
+void FillOptionBlock(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
+                     const QStringList& texts, const std::vector<int>& order,
+                     TQuestionEdits& edits);
+
+// Whether `s` holds `marker` (not empty), as QString::contains says, without preparing a
+// matcher for the call.
+bool HasMarker(QStringView s, QStringView marker);
 
 // Replaces every `marker` in `s`, left to right, the values not searched again: the same
 // text as QString::replace, made cheaper for the many short markers of a question.
@@ -93,3 +127,4 @@ void ReplaceMarker(QString& s, const QString& marker, const QString& value);
 // Removes the places "<open m>".."</open m>" for m = from, from+1, ... until neither text
 // has one.
 void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from);
+void CutUnusedPlaces(QString& t, QString& r, const QString& open, int from, TQuestionEdits& edits);

@@ -9,6 +9,8 @@
 #include "util/uRandomClock.h"
 
 #include <QLocale>
+#include <map>
+#include <memory>
 
 namespace {
 
@@ -18,6 +20,12 @@ QString Num(int n) {
 
 void Replace(QString& s, const QString& marker, const QString& value) {
     ReplaceMarker(s, marker, value);
+}
+
+// `to` becomes a copy of `from` in its own buffer, kept if it is large enough.
+void Copy(QString& to, const QString& from) {
+    to.resize(0);
+    to += QStringView(from);
 }
 
 } // namespace
@@ -98,6 +106,55 @@ TTutor::FillRightAnswers(const std::vector<TFormControl>& controls) const {
 
 // --- test generation -------------------------------------------------------------------
 
+int TTutor::ReadQuestion(const QDomElement& q, int planIndex, bool blockMode,
+                         TQuestionParts& p) const {
+    // 3. question text
+    const QDomElement qb1 = q.firstChildElement(QStringLiteral("QUESTBLOCK1"));
+    if (qb1.isNull())
+        return 1;
+    p.QuestText = qb1.firstChildElement(QStringLiteral("TEXT")).text();
+
+    // 4., 5. reading text and sound links
+    const QString textFn = q.firstChildElement(QStringLiteral("TEXTFN")).text();
+    p.HasTextLink = !textFn.isEmpty();
+    if (p.HasTextLink)
+        p.TextLink = FormatText(Opt.ReadLink, {Opt.DirTest + textFn});
+    const QString soundFn = q.firstChildElement(QStringLiteral("SOUNDFN")).text();
+    p.HasSoundLink = !soundFn.isEmpty();
+    if (p.HasSoundLink)
+        p.SoundLink = FormatText(Opt.SoundLink, {Opt.DirTest + soundFn});
+
+    // 6. options
+    const QDomElement qb2 = q.firstChildElement(QStringLiteral("QUESTBLOCK2"));
+    if (qb2.isNull())
+        return 2;
+    p.Options = CollectOptions(qb2);
+    const int n = int(p.Options.Texts.size());
+
+    // 7. order
+    const QDomElement rightAnswer = q.firstChildElement(QStringLiteral("RIGHTANSWER"));
+    const bool type5 =
+        planIndex >= 0 && planIndex < TestPlan.Count() && TestPlan.GetType(planIndex) == 5;
+    p.HasRight = !rightAnswer.isNull();
+    if (p.HasRight) {
+        p.Separ = rightAnswer.attribute(QStringLiteral("separ"));
+        p.Right = rightAnswer.text();
+    }
+    p.Place = OptionPlaces(n, p.HasRight || type5);
+    // 9. the order of an option block
+    if (blockMode)
+        p.BlockOrder = OptionBlockOrder(n);
+
+    // 12. second block
+    const QDomElement qb3 = q.firstChildElement(QStringLiteral("QUESTBLOCK3"));
+    p.HasSecond = !qb3.isNull();
+    if (p.HasSecond) {
+        p.Second = CollectOptions(qb3);
+        p.Place2 = OptionPlaces(int(p.Second.Texts.size()), !p.Second.Title.isEmpty());
+    }
+    return 0;
+}
+
 void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int planIndex,
                            QChar fifth) {
     Q_UNUSED(fifth);
@@ -109,83 +166,34 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
     const bool blockMode = TakeOptionBlock(t, testBlock);
     TakeOptionBlock(r, answerBlock);
 
-    // 3. question text
-    const QDomElement qb1 = q.firstChildElement(QStringLiteral("QUESTBLOCK1"));
-    if (qb1.isNull()) {
+    TQuestionParts parts;
+    const int read = ReadQuestion(q, planIndex, blockMode, parts);
+    if (read == 1) {
         dialogs::ShowMessage(QStringLiteral("Не найдена нода QUESTBLOCK1"));
         return;
     }
-    const QString questText = qb1.firstChildElement(QStringLiteral("TEXT")).text();
-    Replace(t, QStringLiteral("<quest>"), questText);
-    Replace(r, QStringLiteral("<quest>"), questText);
-
-    // 4., 5. reading text and sound links
-    const QString textFn = q.firstChildElement(QStringLiteral("TEXTFN")).text();
-    if (!textFn.isEmpty()) {
-        const QString link = FormatText(Opt.ReadLink, {Opt.DirTest + textFn});
-        Replace(t, QStringLiteral("<hrefText>"), link);
-        Replace(r, QStringLiteral("<hrefText>"), link);
-    }
-    const QString soundFn = q.firstChildElement(QStringLiteral("SOUNDFN")).text();
-    if (!soundFn.isEmpty()) {
-        const QString link = FormatText(Opt.SoundLink, {Opt.DirTest + soundFn});
-        Replace(t, QStringLiteral("<hrefSound>"), link);
-        Replace(r, QStringLiteral("<hrefSound>"), link);
-    }
-
-    // 6. options
-    const QDomElement qb2 = q.firstChildElement(QStringLiteral("QUESTBLOCK2"));
-    if (qb2.isNull()) {
+    if (read == 2) {
+        Replace(t, QStringLiteral("<quest>"), parts.QuestText);
+        Replace(r, QStringLiteral("<quest>"), parts.QuestText);
+        if (parts.HasTextLink) {
+            Replace(t, QStringLiteral("<hrefText>"), parts.TextLink);
+            Replace(r, QStringLiteral("<hrefText>"), parts.TextLink);
+        }
+        if (parts.HasSoundLink) {
+            Replace(t, QStringLiteral("<hrefSound>"), parts.SoundLink);
+            Replace(r, QStringLiteral("<hrefSound>"), parts.SoundLink);
+        }
         dialogs::ShowMessage(QStringLiteral("Не найдена нода QUESTBLOCK2"));
         return;
     }
-    const TOptionList options = CollectOptions(qb2);
-    const int n = int(options.Texts.size());
+    TQuestionEdits edits(FieldNo);
+    FillQuestion(t, r, testBlock, answerBlock, blockMode, parts, edits);
+    FinishQuestion(t, r, parts);
+}
 
-    // 7. order
-    const QDomElement rightAnswer = q.firstChildElement(QStringLiteral("RIGHTANSWER"));
-    const bool type5 =
-        planIndex >= 0 && planIndex < TestPlan.Count() && TestPlan.GetType(planIndex) == 5;
-    if (!rightAnswer.isNull())
-        Replace(r, QStringLiteral("<separ>"), rightAnswer.attribute(QStringLiteral("separ")));
-    const std::vector<int> place = OptionPlaces(n, !rightAnswer.isNull() || type5);
-
-    // 8. title
-    if (!options.Title.isEmpty()) {
-        Replace(t, QStringLiteral("<title1>"), options.Title);
-        Replace(r, QStringLiteral("<title1>"), options.Title);
-    }
-
-    if (blockMode) {
-        // 9. option block
-        FillOptionBlock(t, r, testBlock, answerBlock, options.Texts, FieldNo);
-    } else {
-        // 10. numbered options
-        FillNumberedOptions(t, r, options.Texts, place, QStringLiteral("answer"), FieldNo);
-    }
-
-    // 11. unused option places
-    CutUnusedPlaces(t, r, QStringLiteral("ans"), n + 1);
-
-    // 12. second block
-    const QDomElement qb3 = q.firstChildElement(QStringLiteral("QUESTBLOCK3"));
-    if (!qb3.isNull()) {
-        const TOptionList second = CollectOptions(qb3);
-        const int n2 = int(second.Texts.size());
-        const std::vector<int> place2 = OptionPlaces(n2, !second.Title.isEmpty());
-        if (!second.Title.isEmpty()) {
-            Replace(t, QStringLiteral("<title2>"), second.Title);
-            Replace(r, QStringLiteral("<title2>"), second.Title);
-        }
-        FillNumberedOptions(t, r, second.Texts, place2, QStringLiteral("answer2_"), FieldNo);
-        CutUnusedPlaces(t, r, QStringLiteral("ans2_"), n2 + 1);
-    } else {
-        CutUnusedPlaces(t, r, QStringLiteral("ans2_"), 1);
-    }
-
+void TTutor::FinishQuestion(QString& t, QString& r, const TQuestionParts& parts) {
     // 13. text field
-    if (t.contains(QLatin1String("id_textfield")) ||
-        (r.contains(QLatin1String("inputparam1")) && !r.contains(QLatin1String("id=")))) {
+    if (HasMarker(t, u"id_textfield") || (HasMarker(r, u"inputparam1") && !HasMarker(r, u"id="))) {
         ++FieldNo;
         const QString id = Num(FieldNo);
         Replace(t, QStringLiteral("<id_textfield>"), id);
@@ -194,8 +202,8 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
     }
 
     // 14. right answer of a text field
-    const QString right = rightAnswer.text();
-    if (!rightAnswer.isNull() && !right.isEmpty()) {
+    const QString& right = parts.Right;
+    if (parts.HasRight && !right.isEmpty()) {
         const QString id = Num(FieldNo);
         Replace(r, QStringLiteral("value=\"<need>\""),
                 QStringLiteral("value=\"<need>\" id=\"") + id +
@@ -205,7 +213,8 @@ void TTutor::BuildQuestion(const QDomElement& q, QString& t, QString& r, int pla
         FieldIds << id;
         FieldAnswers << right;
     } else {
-        CutTagged(r, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
+        TQuestionEdits edits(FieldNo);
+        edits.Cut(r, QStringLiteral("<rans>"), QStringLiteral("</rans>"));
         Replace(r, QStringLiteral("<need>"), QString());
     }
 }
@@ -231,6 +240,8 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
     AnswerPage.Add(header);
 
     const int entries = TestPlan.Count();
+    QString t, r; // a question's two copies of the templates
+    std::map<std::pair<QString, QString>, std::unique_ptr<TQuestionTemplates>> compiledTemplates;
     for (int i = 0; i < entries; ++i) {
         const TDataInt& entry = TestPlan.Entry(i);
         QDomDocument doc;
@@ -267,6 +278,12 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                 if (last <= 0 || last > count)
                     last = count;
 
+                // Files of a course mostly share their templates, and so their programs.
+                std::unique_ptr<TQuestionTemplates>& kept =
+                    compiledTemplates[{testTemplate, answerTemplate}];
+                if (!kept)
+                    kept = std::make_unique<TQuestionTemplates>(testTemplate, answerTemplate);
+                TQuestionTemplates& compiled = *kept;
                 QString fileName = entry.Name;
                 fileName = fileName.mid(qMax(fileName.lastIndexOf(QLatin1Char('\\')),
                                              fileName.lastIndexOf(QLatin1Char('/'))) +
@@ -290,11 +307,32 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                     default:
                         break;
                     }
-                    QString t = testTemplate;
-                    QString r = answerTemplate;
-                    Replace(t, QStringLiteral("<num>"), Num(number));
-                    Replace(r, QStringLiteral("<num>"), Num(number));
-                    BuildQuestion(drawn[size_t(p)], t, r, i, fifth);
+                    // The copies are made in buffers kept from question to question, so
+                    // that they allocate nothing once they are grown.
+                    const QString num = Num(number);
+                    const QDomElement& q = drawn[size_t(p)];
+                    TQuestionParts parts;
+                    if (compiled.Usable() && !q.isNull() &&
+                        ReadQuestion(q, i, compiled.BlockMode(), parts) == 0) {
+                        if (!compiled.Fill(parts, num, FieldNo, t, r)) {
+                            Copy(t, testTemplate);
+                            Copy(r, answerTemplate);
+                            Replace(t, QStringLiteral("<num>"), num);
+                            Replace(r, QStringLiteral("<num>"), num);
+                            QString testBlock, answerBlock;
+                            const bool blockMode = TakeOptionBlock(t, testBlock);
+                            TakeOptionBlock(r, answerBlock);
+                            TQuestionEdits edits(FieldNo);
+                            FillQuestion(t, r, testBlock, answerBlock, blockMode, parts, edits);
+                        }
+                        FinishQuestion(t, r, parts);
+                    } else {
+                        Copy(t, testTemplate);
+                        Copy(r, answerTemplate);
+                        Replace(t, QStringLiteral("<num>"), num);
+                        Replace(r, QStringLiteral("<num>"), num);
+                        BuildQuestion(q, t, r, i, fifth);
+                    }
                     TestPage.Add(t);
                     AnswerPage.Add(r);
                     ++QuestionCount;

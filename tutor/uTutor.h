@@ -21,6 +21,7 @@
 #include "tutor/uGeneration.h"
 #include "tutor/uJournal.h"
 #include "tutor/uKeepData.h"
+#include "tutor/uQuestion.h"
 
 #include <QDomElement>
 #include <QString>
@@ -98,6 +99,12 @@ public:
 
 private:
     bool Timed() const { return TimerMinutes > 0; }
+    // Reads what `question` puts into the templates and makes its random choices: 0, or 1
+    // without QUESTBLOCK1, 2 without QUESTBLOCK2 (no choices made then).
+    int ReadQuestion(const QDomElement& question, int planIndex, bool blockMode,
+                     TQuestionParts& parts) const;
+    // The text field and its right answer, the last edits of a question.
+    void FinishQuestion(QString& test, QString& answer, const TQuestionParts& parts);
     TTutorOptions Opt;
     int Elapsed = 0;
 };

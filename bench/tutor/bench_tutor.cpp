@@ -2,6 +2,7 @@
 // questions with four options, every fifth a text field with a right answer), and in one run:
 //
 //   parse      reading and parsing every test file of the plan (LoadTestFile)   baseline
+//              (timed after an untimed parse, so it starts as warm as the generation)
 //   generate   GenerateTest: the same files read, questions drawn and built, pages joined
 //   fill       FillRightAnswers on the generated page's controls
 //   marking    what CheckTest does apart from the journal write: CheckAnswers (judging,
@@ -14,7 +15,7 @@
 //
 // The exit status is 0 when every goal is met (see the end of main), 3 otherwise.
 //
-//   bench_tutor [--rounds N]
+//   bench_tutor [--rounds N] [--sizes 10,100,1000]   (questions drawn per file)
 
 #include "tests/tutor/TutorFixture.h"
 #include "tutor/uChecking.h"
@@ -98,6 +99,14 @@ struct TResult {
     double work() const { return generate + fill + mark; }
 };
 
+// The baseline, a function of its own so that an instruction profile shows it apart.
+[[gnu::noinline]] void ParsePlan(const QStringList& names) {
+    for (const QString& name : names) {
+        QDomDocument doc;
+        LoadTestFile(name, doc);
+    }
+}
+
 TResult Measure(TTempCourse& course, int count, int rounds) {
     QStringList names, counts;
     for (int f = 0; f < kFiles; ++f) {
@@ -122,12 +131,11 @@ TResult Measure(TTempCourse& course, int count, int rounds) {
     std::vector<double> parse, generate, fill, mark, check;
     TScriptedRandom random({}, 42);
     for (int r = 0; r < rounds; ++r) {
-        parse.push_back(timeIt([&] {
-            for (const QString& name : names) {
-                QDomDocument doc;
-                LoadTestFile(name, doc);
-            }
-        }));
+        // The generation reads the files right after the parse did, with the files, the
+        // caches and the allocator warm from it; the baseline gets the same start: a parse
+        // untimed, then the timed one.
+        ParsePlan(names);
+        parse.push_back(timeIt([&] { ParsePlan(names); }));
         TTutor::TTestScreen screen;
         generate.push_back(timeIt([&] { screen = tutor.GenerateTest(); }));
         std::vector<TFormControl> controls = ReadFormControls(screen.Html);
@@ -166,9 +174,19 @@ TResult Measure(TTempCourse& course, int count, int rounds) {
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
     int rounds = 5;
-    for (int i = 1; i + 1 < argc; ++i)
+    std::vector<int> perFile = {10, 100, 1000};
+    for (int i = 1; i + 1 < argc; ++i) {
         if (QString(argv[i]) == "--rounds")
             rounds = std::max(1, QString(argv[i + 1]).toInt());
+        if (QString(argv[i]) == "--sizes") {
+            perFile.clear();
+            for (const QString& n : QString(argv[i + 1]).split(','))
+                if (const int v = n.toInt(); v > 0 && v <= kQuestionsPerFile)
+                    perFile.push_back(v);
+            if (perFile.empty())
+                perFile = {10, 100, 1000};
+        }
+    }
 
     TTempCourse course;
     course.Write("t\\header.htm", "<html><body><form>");
@@ -181,7 +199,6 @@ int main(int argc, char** argv) {
     for (int f = 0; f < kFiles; ++f)
         course.Write(FileName(f), TestFile(f, kQuestionsPerFile));
 
-    const int perFile[] = {10, 100, 1000};
     std::vector<TResult> results;
     std::printf("%-18s %9s %9s %9s %9s %9s %9s %12s\n", "plan", "parse ms", "generate", "fill",
                 "marking", "work", "check", "work/parse");
