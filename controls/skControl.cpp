@@ -415,7 +415,10 @@ void TSkControl::SetVisible(bool v) {
     if (v == Visible() && W->testAttribute(Qt::WA_WState_ExplicitShowHide))
         return;
     W->setVisible(v);
-    RequestLayout();
+    // An aligned control had its parent laid out as it was shown or hidden (its event
+    // filter): a second pass would visit every sibling again for nothing.
+    if (FAlign == TAlign::alNone || FAlign == TAlign::alCustom)
+        RequestLayout();
 }
 
 bool TSkControl::Enabled() const {

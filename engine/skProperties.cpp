@@ -15,12 +15,16 @@
 #include "util/uValues.h"
 
 #include <QApplication>
+#include <QHash>
 #include <QIcon>
 #include <QScreen>
+#include <QSet>
 #include <QToolTip>
 
 #include <algorithm>
 #include <limits>
+#include <optional>
+#include <vector>
 
 namespace properties {
 
@@ -121,14 +125,14 @@ QString clampFields(const QString& text, QChar sep, int first, int last, bool& a
 }
 
 bool isPlacementKey(const QString& key) {
-    // The common keys, then the kinds' own pixel sizes (diagram, grids, html views).
-    static const char* const names[] = {
+    // The common keys, then the kinds' own pixel sizes (diagram, grids, html views). Every key
+    // of every section is asked: one look-up, not a comparison with each name.
+    static const QSet<QString> names = {
         "left",        "top",           "width",      "height",      "min_width",
         "max_width",   "min_height",    "max_height", "height_line", "margin",
         "separate",    "width_fix",     "width_cell", "width_table", "height_table",
         "size_bordur", "width_one_row", "width_row",  "font_size"};
-    return std::any_of(std::begin(names), std::end(names),
-                       [&](const char* n) { return IsKey(key, n); });
+    return names.contains(key);
 }
 
 // A clamped key's report: the section, the key, the value written and the value taken.
@@ -266,40 +270,114 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         guarded([&] { applyFormKey(e, keys[i].toLower(), values[i]); });
 }
 
+// A key of a control's section: its name as written and in lower case, and its value.
+struct TKeyLine {
+    QString Written;
+    QString Key;
+    QString Value;
+};
+
+// The section's lines with each key's value as a lookup by name answers it: a repeated key
+// takes the value of its first line.
+std::vector<TKeyLine> readSection(const TMemIniFile& ini, const QString& section) {
+    const TMemIniFile::Keys& lines = ini.SectionValues(section);
+    std::vector<TKeyLine> out;
+    out.reserve(lines.size());
+    std::vector<QString> folded;
+    folded.reserve(lines.size());
+    // Long sections (a list's items) find a repeated key through a table, short ones by a scan.
+    constexpr size_t ScanUpTo = 24;
+    const bool scan = lines.size() <= ScanUpTo;
+    QHash<QString, size_t> first;
+    for (const auto& [key, value] : lines) {
+        folded.push_back(key.toCaseFolded());
+        const QString& f = folded.back();
+        size_t at = out.size();
+        if (scan) {
+            for (size_t j = 0; j < at; ++j)
+                if (folded[j] == f) {
+                    at = j;
+                    break;
+                }
+        } else if (const auto it = first.constFind(f); it != first.cend()) {
+            at = it.value();
+        } else {
+            first.insert(f, at);
+        }
+        out.push_back({key, key.toLower(), at == out.size() ? value : lines[at].second});
+    }
+    return out;
+}
+
+bool isBoundsKey(const QString& key) {
+    return IsKey(key, "left") || IsKey(key, "top") || IsKey(key, "width") || IsKey(key, "height");
+}
+
 } // namespace
 
 void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
     e.StepSplashProgress();
     TPakIniFile* ini = e.Reader();
-    const QStringList keys = ini->ReadSection(section);
-    if (keys.isEmpty())
-        return;
     const TKind kind = KindOfType(type);
     if (kind == TKind::Form) {
-        applyFormKeys(e, section);
+        if (!ini->SectionValues(section).empty())
+            applyFormKeys(e, section);
         return;
     }
+    std::vector<TKeyLine> keys = readSection(*ini, section);
+    if (keys.empty())
+        return;
     auto* w = qobject_cast<QWidget*>(control);
     if (!w)
         return;
     const TKindModule* module = KindModule(kind);
     TSkControl* c = SkCtl(w);
     // Placement values clamped once, as they are read, whichever pass applies them.
-    QStringList values;
-    for (const QString& k : keys) {
-        const QString written = ini->ReadString(section, k, QString());
+    for (TKeyLine& k : keys) {
         bool absurd = false;
-        values << ClampPlacement(k.toLower(), written, &absurd);
+        QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
         if (absurd)
-            reportClamped(e, section, k, written, values.last());
+            reportClamped(e, section, k.Written, k.Value, clamped);
+        k.Value = std::move(clamped);
     }
     const TAnchors remembered = c->Anchors();
     c->SetAnchors(0);
-    for (qsizetype i = keys.size() - 1; i >= 0; --i)
-        guarded([&] { applyCommonKey(module, w, keys[i].toLower(), values[i]); });
+    // Common pass, last key first. A run of left, top, width and height keys places the
+    // control once, as the last of them would have left it: each alone would move and size
+    // it anew, with a resize event at every step.
+    std::optional<QRect> bounds;
+    auto place = [&] {
+        if (bounds)
+            c->SetBounds(*bounds);
+        bounds.reset();
+    };
+    const bool ownCommonKeys = module && module->CommonKey;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        const QString& key = it->Key;
+        const QString& value = it->Value;
+        if (!ownCommonKeys && isBoundsKey(key)) {
+            guarded([&] {
+                const int v = StrToInt(value);
+                QRect r = bounds.value_or(c->Bounds());
+                if (IsKey(key, "left"))
+                    r.moveLeft(v);
+                else if (IsKey(key, "top"))
+                    r.moveTop(v);
+                else if (IsKey(key, "width"))
+                    r.setWidth(v);
+                else
+                    r.setHeight(v);
+                bounds = r;
+            });
+            continue;
+        }
+        place();
+        guarded([&] { applyCommonKey(module, w, key, value); });
+    }
+    place();
     if (module && module->ApplyKey)
-        for (qsizetype i = 0; i < keys.size(); ++i)
-            guarded([&] { module->ApplyKey(e, w, keys[i].toLower(), values[i]); });
+        for (const TKeyLine& k : keys)
+            guarded([&] { module->ApplyKey(e, w, k.Key, k.Value); });
     if (remembered != 0 && c->Anchors() == 0)
         c->SetAnchors(remembered);
 }

@@ -64,7 +64,11 @@ TSkStract::TSkStract(TSkForm* window, const QString& fileName) : QObject(nullptr
     SplashAutoClose = true;
     ShowErrors = true;
     SavePosition = false;
-    window->SkinFrame->SuspendPaint();
+    // A window on screen paints nothing until it is built. A hidden one paints nothing
+    // anyway: holding it would only cost a walk over every control made when it is released.
+    ConstructionPaintHeld = window->isVisible();
+    if (ConstructionPaintHeld)
+        window->SkinFrame->SuspendPaint();
     window->SkinFrame->OnMaximize = [this] { FrameMaximizing(); };
     Skin = std::make_unique<TSkSkin>(window);
     Theme = new TTeThemeEngine(window);

@@ -218,7 +218,7 @@ private:
     TSkProgressBar* SplashBar = nullptr;
     QElapsedTimer SplashPainted; // since the bar was last put on screen
     bool ResizePaintHeld = false;
-    bool ConstructionPaintHeld = true;
+    bool ConstructionPaintHeld = false;
     void ReleaseConstructionPaint();
 };
 

@@ -3,7 +3,8 @@
 // same skin in code in the same run. Prints the median times and their ratios; the exit
 // status is 0 when every goal is met, 3 otherwise.
 //
-//   build/bench/bench_engine [rounds]      (offscreen when there is no display)
+//   build/bench/bench_engine [rounds] [--sections 300,3000,10000]
+//       (offscreen when there is no display)
 #include "controls/skButton.h"
 #include "controls/skCheckBox.h"
 #include "controls/skComboBox.h"
@@ -29,6 +30,10 @@
 
 namespace {
 
+// Panels a row: 1,000 panels end within the placement limit of 16,384 px, which the engine
+// would clamp (and report) and the code side would not.
+constexpr int PanelsPerRow = 10;
+
 // Each panel holds 9 children: a window of n sections has n / 10 panels.
 constexpr const char* Kinds[] = {"button",    "sp_button", "label", "edit_box", "check_box",
                                  "combo_box", "button",    "label", "sp_button"};
@@ -39,8 +44,8 @@ QString description(int panels, const QString& skin) {
         d += QString("[panel%1]\ntype=panel\nleft=%2\ntop=%3\nwidth=180\nheight=120\n"
                      "skin=flat\n")
                  .arg(p)
-                 .arg((p % 5) * 190)
-                 .arg((p / 5) * 125);
+                 .arg((p % PanelsPerRow) * 190)
+                 .arg((p / PanelsPerRow) * 125);
         for (int c = 0; c < 9; ++c)
             d += QString("[c%1_%2]\ntype=%3\nmaster=panel%1\nleft=%4\ntop=%5\nwidth=55\n"
                          "height=22\ncaption=Item %2\nhint=Hint %2\naction=label*c%1_2*x\n")
@@ -53,8 +58,10 @@ QString description(int panels, const QString& skin) {
     return d;
 }
 
-// The same controls, made and placed directly.
-void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin) {
+// The same controls, made and placed directly. Each side is a function of its own, kept out
+// of line, so that a profile (callgrind) tells the two apart.
+[[gnu::noinline]] void buildInCode(TSkForm& form, TSkSkin& loader, int panels,
+                                   const QString& skin) {
     form.setWindowTitle("Bench");
     form.resize(1000, 800);
     // The window's skin as the form key gives it: the frame's link and the window's theme.
@@ -74,7 +81,7 @@ void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin
             SkCtl(panel)->SetSkinObject("flat");
             panel->show();
         }
-        SkCtl(panel)->SetBounds((p % 5) * 190, (p / 5) * 125, 180, 120);
+        SkCtl(panel)->SetBounds((p % PanelsPerRow) * 190, (p / PanelsPerRow) * 125, 180, 120);
         for (int c = 0; c < 9; ++c) {
             const QString kind = Kinds[c];
             TSkControl::TPolishHold hold;
@@ -111,6 +118,17 @@ void buildInCode(TSkForm& form, TSkSkin& loader, int panels, const QString& skin
         }
     }
     TSkControl::ResumeLayout(page);
+    QApplication::processEvents();
+}
+
+// The engine's build of the same window, with the events it leaves; the engine is kept, its
+// teardown not timed.
+[[gnu::noinline]] std::unique_ptr<TSkStract> buildFromDescription(TSkForm& form,
+                                                                  const QString& description) {
+    auto engine = std::make_unique<TSkStract>(&form, description);
+    engine->Build();
+    QApplication::processEvents();
+    return engine;
 }
 
 double median(std::vector<double> v) {
@@ -137,13 +155,11 @@ bool measure(const QString& description, const QString& skin, int panels, int ro
         {
             TSkForm form;
             t.start();
-            TSkStract engine(&form, description);
-            engine.Build();
-            QApplication::processEvents();
+            const std::unique_ptr<TSkStract> engine = buildFromDescription(form, description);
             const double ms = t.nsecsElapsed() / 1e6;
-            if (engine.Controls().size() != size_t(panels * 10)) {
-                std::fprintf(stderr, "built %zu controls of %d\n", engine.Controls().size(),
-                             panels * 10);
+            const size_t made = engine->Controls().size();
+            if (made != size_t(panels * 10)) {
+                std::fprintf(stderr, "built %zu controls of %d\n", made, panels * 10);
                 return false;
             }
             if (r > 0)
@@ -154,7 +170,6 @@ bool measure(const QString& description, const QString& skin, int panels, int ro
             TSkSkin loader(&form);
             t.start();
             buildInCode(form, loader, panels, skin);
-            QApplication::processEvents();
             if (r > 0)
                 codeMs.push_back(t.nsecsElapsed() / 1e6);
         }
@@ -169,10 +184,24 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("DISPLAY") && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    const int rounds = argc > 1 ? std::max(1, atoi(argv[1])) : 15;
+    int rounds = 15;
+    std::vector<int> sections = {300, 3000, 10000};
+    const QStringList args = app.arguments();
+    for (int i = 1; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--sections") && i + 1 < args.size()) {
+            sections.clear();
+            for (const QString& s : args[++i].split(u',', Qt::SkipEmptyParts))
+                sections.push_back(std::max(10, s.toInt()));
+        } else {
+            rounds = std::max(1, args[i].toInt());
+        }
+    }
     // The largest window takes seconds a round: fewer rounds there.
-    const TSize sizes[] = {
-        {300, rounds}, {3000, std::max(3, rounds / 2)}, {10000, std::max(3, rounds / 3)}};
+    std::vector<TSize> sizes;
+    for (int n : sections)
+        sizes.push_back(
+            {n, n < 1000 ? rounds
+                         : std::max(std::min(3, rounds), n < 5000 ? rounds / 2 : rounds / 3)});
     constexpr double Goal = 1.1;
 
     QTemporaryDir dir;

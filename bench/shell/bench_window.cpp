@@ -17,6 +17,7 @@
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QTemporaryDir>
 #include <algorithm>
@@ -49,8 +50,9 @@ void Ok(const QJsonObject& reply, const TProbeClient& player) {
 }
 
 // The sample course in `dir`, its main window holding `labels` more labels on its page, in
-// rows of 14 from the top down, most of them below the window's bottom edge as in a long
-// window that the learner never sees whole.
+// rows of 28 from the top down, most of them below the window's bottom edge as in a long
+// window that the learner never sees whole. The rows end above 16,384 px, where the player
+// would clamp each placement and report it (up to 26,000 labels; more get more to a row).
 void MakeCourse(const QString& dir, int labels) {
     QDirIterator it(kSample, QDir::Files | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext()) {
@@ -67,12 +69,15 @@ void MakeCourse(const QString& dir, int labels) {
         Die("cannot write " + f.fileName());
     QByteArray text;
     text.reserve(labels * 110);
+    const int columns = std::max(28, (labels + 939) / 940);
+    const int pitch = std::max(1, 868 / columns);
     for (int i = 0; i < labels; ++i)
         text += QStringLiteral("\r\n[bench_label%1]\r\ntype=label\r\nmaster=main\r\nleft=%2\r\n"
-                               "top=%3\r\nwidth=60\r\nheight=16\r\ncaption=L%1\r\n")
+                               "top=%3\r\nwidth=%4\r\nheight=16\r\ncaption=L%1\r\n")
                     .arg(i)
-                    .arg(8 + (i % 14) * 62)
-                    .arg(40 + (i / 14) * 17)
+                    .arg(8 + (i % columns) * pitch)
+                    .arg(40 + (i / columns) * 17)
+                    .arg(std::max(1, pitch - 1))
                     .toLatin1();
     if (f.write(text) != text.size())
         Die("cannot write " + f.fileName());
@@ -100,6 +105,10 @@ TStart Start(const QString& course, const QString& home) {
     const double ms = t.nsecsElapsed() / 1e6;
     const QJsonObject state = player.State();
     Ok(state, player);
+    // A message (a placement clamped, a section not placed) would be timed with the build.
+    if (!state["messages"].toArray().isEmpty())
+        Die(QFileInfo(course).fileName() + " showed messages: " +
+            QString::fromUtf8(QJsonDocument(state["messages"].toArray()).toJson()));
     player.Stop();
     return {ms, state["window_ms"].toDouble()};
 }

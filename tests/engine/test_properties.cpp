@@ -242,6 +242,31 @@ TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
     EXPECT_EQ(e.Controls().size(), 2u);
 }
 
+// A key written twice answers with its first line, in any case, whether the section is short
+// or long; the placement keys around a malformed one still place the control.
+TEST_F(Properties, ARepeatedKeyTakesItsFirstValueAndPlacementSurvivesABadNumber) {
+    QString filler;
+    for (int i = 0; i < 30; ++i)
+        filler += QString("x%1=%1\n").arg(i);
+    for (const QString& extra : {QString(), filler}) {
+        SCOPED_TRACE(extra.isEmpty() ? "short section" : "long section");
+        Engine.reset();
+        Dialogs.messages.clear();
+        Build("[main]\ntype=form\n"
+              "[l]\ntype=label\n" +
+              extra +
+              "Left=10\nwidth=80\nCAPTION=First\nWIDTH=999\ntop=abc\nheight=30\n"
+              "caption=Second\nLEFT=70\n");
+        auto* l = Find<TSkLabel>("l");
+        EXPECT_EQ(l->FullCaption, "First");
+        EXPECT_EQ(SkCtl(l)->Left(), 10);
+        EXPECT_EQ(SkCtl(l)->Width(), 80);
+        EXPECT_EQ(SkCtl(l)->Height(), 30);
+        ASSERT_EQ(Dialogs.messages.size(), 1u);
+        EXPECT_TRUE(Dialogs.messages[0].Text.contains("abc"));
+    }
+}
+
 TEST(PlacementValues, NumbersBeyondAnyScreenAreClampedWhereTheKeyIsRead) {
     using properties::kMaxExtent;
     const QString max = QString::number(kMaxExtent), min = QString::number(-kMaxExtent);
