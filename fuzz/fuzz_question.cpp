@@ -92,14 +92,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         if (!templates.Fill(p, num, fastNo, fastTest, fastAnswer))
             continue;
         QString t = test, r = answer;
-        ReplaceMarker(t, QStringLiteral("<num>"), num);
-        ReplaceMarker(r, QStringLiteral("<num>"), num);
-        QString testBlock, answerBlock;
-        const bool blockMode = TakeOptionBlock(t, testBlock);
-        TakeOptionBlock(r, answerBlock);
         int slowNo = fieldNo;
-        TQuestionEdits edits(slowNo);
-        FillQuestion(t, r, testBlock, answerBlock, blockMode, p, edits);
+        FillQuestionByEdits(t, r, num, p, slowNo);
         if (t != fastTest || r != fastAnswer || slowNo != fastNo)
             __builtin_trap();
     }

@@ -39,6 +39,17 @@ void FillQuestion(QString& t, QString& r, const QString& testBlock, const QStrin
     }
 }
 
+void FillQuestionByEdits(QString& t, QString& r, const QString& num, const TQuestionParts& parts,
+                         int& fieldNo) {
+    ReplaceMarker(t, QStringLiteral("<num>"), num);
+    ReplaceMarker(r, QStringLiteral("<num>"), num);
+    QString testBlock, answerBlock;
+    const bool blockMode = TakeOptionBlock(t, testBlock);
+    TakeOptionBlock(r, answerBlock);
+    TQuestionEdits edits(fieldNo);
+    FillQuestion(t, r, testBlock, answerBlock, blockMode, parts, edits);
+}
+
 namespace {
 
 // Placeholders are characters of the private use area; a template holding one of them is

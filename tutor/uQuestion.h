@@ -47,6 +47,10 @@ struct TQuestionParts {
 // their option blocks taken (`blockMode`: the test template had one).
 void FillQuestion(QString& t, QString& r, const QString& testBlock, const QString& answerBlock,
                   bool blockMode, const TQuestionParts& parts, TQuestionEdits& edits);
+// What TQuestionTemplates::Fill gives, one edit after another: `t` and `r` are copies of
+// the templates; "<num>" is put in, their option blocks taken and FillQuestion done.
+void FillQuestionByEdits(QString& t, QString& r, const QString& num, const TQuestionParts& parts,
+                         int& fieldNo);
 
 // The two templates of a test file, compiled per shape of question as it comes up.
 class TQuestionTemplates {

@@ -317,13 +317,7 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                         if (!compiled.Fill(parts, num, FieldNo, t, r)) {
                             Copy(t, testTemplate);
                             Copy(r, answerTemplate);
-                            Replace(t, QStringLiteral("<num>"), num);
-                            Replace(r, QStringLiteral("<num>"), num);
-                            QString testBlock, answerBlock;
-                            const bool blockMode = TakeOptionBlock(t, testBlock);
-                            TakeOptionBlock(r, answerBlock);
-                            TQuestionEdits edits(FieldNo);
-                            FillQuestion(t, r, testBlock, answerBlock, blockMode, parts, edits);
+                            FillQuestionByEdits(t, r, num, parts, FieldNo);
                         }
                         FinishQuestion(t, r, parts);
                     } else {

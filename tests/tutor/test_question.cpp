@@ -30,13 +30,7 @@ std::ostream& operator<<(std::ostream& os, const TBuilt& b) {
 TBuilt EditByEdit(const QString& test, const QString& answer, const TQuestionParts& p,
                   const QString& num, int fieldNo) {
     TBuilt b{test, answer, fieldNo};
-    ReplaceMarker(b.Test, "<num>", num);
-    ReplaceMarker(b.Answer, "<num>", num);
-    QString testBlock, answerBlock;
-    const bool blockMode = TakeOptionBlock(b.Test, testBlock);
-    TakeOptionBlock(b.Answer, answerBlock);
-    TQuestionEdits edits(b.FieldNo);
-    FillQuestion(b.Test, b.Answer, testBlock, answerBlock, blockMode, p, edits);
+    FillQuestionByEdits(b.Test, b.Answer, num, p, b.FieldNo);
     return b;
 }
 
