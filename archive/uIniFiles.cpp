@@ -111,6 +111,18 @@ QStringList TMemIniFile::ReadSection(const QString& section) const {
     return out;
 }
 
+TMemIniFile::Keys TMemIniFile::SectionLookups(const QString& section) const {
+    Keys out;
+    if (const Section* s = find(section)) {
+        out.reserve(s->Values.size());
+        for (const auto& [key, value] : s->Values) {
+            const qsizetype first = s->First.value(key.toCaseFolded());
+            out.emplace_back(key, s->Values[size_t(first)].second);
+        }
+    }
+    return out;
+}
+
 const TMemIniFile::Keys& TMemIniFile::SectionValues(const QString& section) const {
     const Section* s = find(section);
     return s ? s->Values : noKeys();

@@ -24,6 +24,9 @@ public:
     bool ReadBool(const QString& section, const QString& key, bool def) const;
     QStringList ReadSection(const QString& section) const; // key names, file order
     const Keys& SectionValues(const QString& section) const;
+    // Each line of a section in file order: its key as written and the value a lookup of
+    // that key answers (for a repeated key, its first line's).
+    Keys SectionLookups(const QString& section) const;
 
 private:
     struct Section {

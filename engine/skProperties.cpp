@@ -15,7 +15,6 @@
 #include "util/uValues.h"
 
 #include <QApplication>
-#include <QHash>
 #include <QIcon>
 #include <QScreen>
 #include <QSet>
@@ -277,35 +276,11 @@ struct TKeyLine {
     QString Value;
 };
 
-// The section's lines with each key's value as a lookup by name answers it: a repeated key
-// takes the value of its first line.
+// The section's lines with each key's value as a lookup by name answers it.
 std::vector<TKeyLine> readSection(const TMemIniFile& ini, const QString& section) {
-    const TMemIniFile::Keys& lines = ini.SectionValues(section);
     std::vector<TKeyLine> out;
-    out.reserve(lines.size());
-    std::vector<QString> folded;
-    folded.reserve(lines.size());
-    // Long sections (a list's items) find a repeated key through a table, short ones by a scan.
-    constexpr size_t ScanUpTo = 24;
-    const bool scan = lines.size() <= ScanUpTo;
-    QHash<QString, size_t> first;
-    for (const auto& [key, value] : lines) {
-        folded.push_back(key.toCaseFolded());
-        const QString& f = folded.back();
-        size_t at = out.size();
-        if (scan) {
-            for (size_t j = 0; j < at; ++j)
-                if (folded[j] == f) {
-                    at = j;
-                    break;
-                }
-        } else if (const auto it = first.constFind(f); it != first.cend()) {
-            at = it.value();
-        } else {
-            first.insert(f, at);
-        }
-        out.push_back({key, key.toLower(), at == out.size() ? value : lines[at].second});
-    }
+    for (auto& [key, value] : ini.SectionLookups(section))
+        out.push_back({key, key.toLower(), std::move(value)});
     return out;
 }
 
