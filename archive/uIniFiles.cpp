@@ -1,6 +1,9 @@
 #include "archive/uIniFiles.h"
 #include "util/uErrors.h"
 
+#include <functional>
+#include <unordered_map>
+
 // Lines are read the way the platform's in-memory INI file reads them: each line is
 // trimmed; blank lines and lines starting with ";" are skipped; "[name]" opens a section
 // (name trimmed); "key=value" splits at the first "=" with both sides trimmed. Lines before
@@ -10,13 +13,13 @@
 namespace {
 
 // The platform's Trim: blanks and control characters at both ends.
-QString trimCtl(QStringView s) {
+QStringView trimCtl(QStringView s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b].unicode() <= 0x20)
         ++b;
     while (e > b && s[e - 1].unicode() <= 0x20)
         --e;
-    return s.mid(b, e - b).toString();
+    return s.mid(b, e - b);
 }
 
 const TMemIniFile::Keys& noKeys() {
@@ -26,36 +29,92 @@ const TMemIniFile::Keys& noKeys() {
 
 } // namespace
 
+namespace {
+
+// Lines a section is searched through one by one before it gets a table of its keys.
+constexpr size_t kShortSection = 16;
+
+struct ViewHash {
+    using is_transparent = void;
+    size_t operator()(QStringView v) const noexcept { return qHash(v); }
+};
+
+} // namespace
+
+// While a text is read: the section lines go to, and the key names met so far, each kept
+// once with its folded form, so that the thousands of sections of a large window share the
+// few names they use instead of a copy each.
+struct TMemIniFile::Reading {
+    qsizetype Current = -1;
+    std::unordered_map<QString, QString, ViewHash, std::equal_to<>> Names;
+};
+
 void TMemIniFile::SetStrings(const QStringList& lines) {
     Items.clear();
     Index.clear();
-    Section* current = nullptr;
-    for (const QString& raw : lines) {
-        const QString line = trimCtl(raw);
-        if (line.isEmpty() || line.startsWith(u';'))
+    Reading r;
+    for (const QString& raw : lines)
+        addLine(raw, r);
+}
+
+void TMemIniFile::SetText(QStringView text) {
+    Items.clear();
+    Index.clear();
+    Reading r;
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
             continue;
-        if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
-            const QString name = trimCtl(QStringView(line).mid(1, line.size() - 2));
-            const QString folded = name.toCaseFolded();
-            auto it = Index.constFind(folded);
-            if (it == Index.cend()) {
-                it = Index.insert(folded, qsizetype(Items.size()));
-                Items.push_back(Section{name, {}, {}});
-            }
-            current = &Items[size_t(it.value())];
-            continue;
-        }
-        if (!current)
-            continue;
-        const qsizetype eq = line.indexOf(u'=');
-        if (eq < 0)
-            continue;
-        QString key = trimCtl(QStringView(line).left(eq));
-        const QString folded = key.toCaseFolded();
-        if (!current->First.contains(folded))
-            current->First.insert(folded, qsizetype(current->Values.size()));
-        current->Values.emplace_back(std::move(key), trimCtl(QStringView(line).mid(eq + 1)));
+        addLine(text.mid(start, i - start), r);
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
     }
+    if (start < n)
+        addLine(text.mid(start), r);
+}
+
+void TMemIniFile::addLine(QStringView raw, Reading& r) {
+    const QStringView line = trimCtl(raw);
+    if (line.isEmpty() || line.startsWith(u';'))
+        return;
+    if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
+        QString name = trimCtl(line.mid(1, line.size() - 2)).toString();
+        const QString folded = name.toCaseFolded();
+        auto it = Index.constFind(folded);
+        if (it == Index.cend()) {
+            it = Index.insert(folded, qsizetype(Items.size()));
+            Items.push_back(Section{std::move(name), {}, {}, {}});
+        }
+        r.Current = it.value();
+        return;
+    }
+    if (r.Current < 0)
+        return;
+    const qsizetype eq = line.indexOf(u'=');
+    if (eq < 0)
+        return;
+    const QStringView keyView = trimCtl(line.left(eq));
+    auto name = r.Names.find(keyView);
+    if (name == r.Names.end()) {
+        QString key = keyView.toString();
+        QString folded = key.toCaseFolded();
+        name = r.Names.emplace(std::move(key), std::move(folded)).first;
+    }
+    const QString& folded = name->second;
+    Section& s = Items[size_t(r.Current)];
+    const qsizetype at = qsizetype(s.Values.size());
+    // Of repeated names the first line stays.
+    if (s.Values.size() == kShortSection)
+        for (qsizetype i = 0; i < at; ++i)
+            if (!s.First.contains(s.Folded[size_t(i)]))
+                s.First.insert(s.Folded[size_t(i)], i);
+    if (s.Values.size() >= kShortSection && !s.First.contains(folded))
+        s.First.insert(folded, at);
+    s.Values.emplace_back(name->first, trimCtl(line.mid(eq + 1)).toString());
+    s.Folded.push_back(folded);
 }
 
 const TMemIniFile::Section* TMemIniFile::find(const QString& section) const {
@@ -63,13 +122,31 @@ const TMemIniFile::Section* TMemIniFile::find(const QString& section) const {
     return it == Index.cend() ? nullptr : &Items[size_t(it.value())];
 }
 
+qsizetype TMemIniFile::firstLine(const Section& s, const QString& folded) {
+    if (s.Values.size() > kShortSection) {
+        const auto it = s.First.constFind(folded);
+        return it == s.First.cend() ? -1 : it.value();
+    }
+    for (size_t i = 0; i < s.Folded.size(); ++i)
+        if (s.Folded[i] == folded)
+            return qsizetype(i);
+    return -1;
+}
+
+const std::pair<QString, QString>* TMemIniFile::findKeyIn(const Section& s, const QString& key) {
+    const qsizetype at = firstLine(s, key.toCaseFolded());
+    return at < 0 ? nullptr : &s.Values[size_t(at)];
+}
+
 const std::pair<QString, QString>* TMemIniFile::findKey(const QString& section,
                                                         const QString& key) const {
     const Section* s = find(section);
-    if (!s)
-        return nullptr;
-    auto it = s->First.constFind(key.toCaseFolded());
-    return it == s->First.cend() ? nullptr : &s->Values[size_t(it.value())];
+    return s ? findKeyIn(*s, key) : nullptr;
+}
+
+QString TMemIniFile::ReadStringAt(qsizetype at, const QString& key, const QString& def) const {
+    const auto* kv = findKeyIn(Items[size_t(at)], key);
+    return kv ? kv->second : def;
 }
 
 QStringList TMemIniFile::Sections() const {
@@ -115,9 +192,9 @@ TMemIniFile::Keys TMemIniFile::SectionLookups(const QString& section) const {
     Keys out;
     if (const Section* s = find(section)) {
         out.reserve(s->Values.size());
-        for (const auto& [key, value] : s->Values) {
-            const qsizetype first = s->First.value(key.toCaseFolded());
-            out.emplace_back(key, s->Values[size_t(first)].second);
+        for (size_t i = 0; i < s->Values.size(); ++i) {
+            const qsizetype first = firstLine(*s, s->Folded[i]);
+            out.emplace_back(s->Values[i].first, s->Values[size_t(first)].second);
         }
     }
     return out;

@@ -5,6 +5,7 @@
 #include <QHash>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <utility>
 #include <vector>
 
@@ -15,8 +16,16 @@ public:
     TMemIniFile() = default;
     explicit TMemIniFile(const QStringList& lines) { SetStrings(lines); }
     void SetStrings(const QStringList& lines);
+    // The same from a whole text whose lines end in CR, LF or CR LF, without a string made
+    // for each line: a description of thousands of sections leaves no litter to free.
+    void SetText(QStringView text);
 
     QStringList Sections() const; // file order
+    // The sections by their place in file order: a pass over all of them reads them in the
+    // order they are kept, without a lookup by name for each.
+    qsizetype SectionCount() const { return qsizetype(Items.size()); }
+    const QString& SectionName(qsizetype at) const { return Items[size_t(at)].Name; }
+    QString ReadStringAt(qsizetype at, const QString& key, const QString& def) const;
     bool SectionExists(const QString& section) const;
     bool ValueExists(const QString& section, const QString& key) const;
     QString ReadString(const QString& section, const QString& key, const QString& def) const;
@@ -32,9 +41,16 @@ private:
     struct Section {
         QString Name;
         Keys Values;
-        QHash<QString, qsizetype> First; // folded key name -> index of its first line
+        std::vector<QString> Folded; // each line's key case-folded
+        // Folded key -> its first line, for long sections only: a short one is searched
+        // line by line, which costs less than a table of its own for each section.
+        QHash<QString, qsizetype> First;
     };
+    struct Reading;
+    void addLine(QStringView raw, Reading& r);
     const Section* find(const QString& section) const;
+    static qsizetype firstLine(const Section& s, const QString& folded);
+    static const std::pair<QString, QString>* findKeyIn(const Section& s, const QString& key);
     const std::pair<QString, QString>* findKey(const QString& section, const QString& key) const;
     std::vector<Section> Items;
     QHash<QString, qsizetype> Index; // folded section name -> position in Items

@@ -2,6 +2,8 @@
 
 #include "archive/gPack.h"
 
+#include "util/uCodePage.h"
+
 TPakIniFile::TPakIniFile(const QString& path) {
-    SetStrings(LoadPackStrings(path));
+    SetText(cp1251::decodeCourseText(TPack(path).bytes()));
 }

@@ -26,7 +26,7 @@ std::vector<QString> TBuildOrder::Take(const std::function<bool(const Entry&)>& 
 
 // Entries are flagged rather than erased, so a scan that resumes after a nested placement
 // goes on with the first entry it has not examined yet.
-void TBuildOrder::PlaceChildren(const QString& container, const MakeFn& make) {
+void TBuildOrder::PlaceChildren(const QString& container, const MakeEntryFn& make) {
     const auto found = ByMaster.constFind(container.toCaseFolded());
     if (found == ByMaster.constEnd())
         return;
@@ -35,13 +35,19 @@ void TBuildOrder::PlaceChildren(const QString& container, const MakeFn& make) {
             continue;
         Done[i] = true;
         --Left;
-        const QString name = Items[i].Name;
-        if (make(name, container))
-            PlaceChildren(name, make);
+        const Entry& entry = Items[i];
+        if (make(entry, container))
+            PlaceChildren(entry.Name, make);
     }
 }
 
 void TBuildOrder::PlaceRest(const QString& formName, const MakeFn& make, const DropFn& drop) {
+    PlaceRest(
+        formName, [&make](const Entry& e, const QString& parent) { return make(e.Name, parent); },
+        drop);
+}
+
+void TBuildOrder::PlaceRest(const QString& formName, const MakeEntryFn& make, const DropFn& drop) {
     while (Left > 0) {
         bool placed = false;
         for (size_t i = 0; i < Items.size(); ++i) {
@@ -53,9 +59,9 @@ void TBuildOrder::PlaceRest(const QString& formName, const MakeFn& make, const D
             Done[i] = true;
             --Left;
             placed = true;
-            const QString name = Items[i].Name;
-            if (make(name, QString()))
-                PlaceChildren(name, make);
+            const Entry& entry = Items[i]; // Items stays as it is while the build runs
+            if (make(entry, QString()))
+                PlaceChildren(entry.Name, make);
         }
         if (placed)
             continue;

@@ -19,11 +19,14 @@ public:
     struct Entry {
         QString Name;
         QString Master;
+        QString Type = {}; // as the builder read it beside the master, for its passes
     };
     // Makes one section under `parent` ("" for the page); true when the object made is a
     // container whose children are to be placed now.
     using MakeFn = std::function<bool(const QString& name, const QString& parent)>;
     using DropFn = std::function<void(const QString& name, const QString& master)>;
+    // The same with the whole entry, so a pass need not look its section up again.
+    using MakeEntryFn = std::function<bool(const Entry& entry, const QString& parent)>;
 
     explicit TBuildOrder(std::vector<Entry> entries);
 
@@ -32,9 +35,10 @@ public:
     std::vector<QString> Take(const std::function<bool(const Entry&)>& pick);
     // Pass 3: everything that is left.
     void PlaceRest(const QString& formName, const MakeFn& make, const DropFn& drop);
+    void PlaceRest(const QString& formName, const MakeEntryFn& make, const DropFn& drop);
 
 private:
-    void PlaceChildren(const QString& container, const MakeFn& make);
+    void PlaceChildren(const QString& container, const MakeEntryFn& make);
     std::vector<Entry> Items;
     std::vector<bool> Done;
     // Entry indices by case-folded master, in file order: a container's children are found

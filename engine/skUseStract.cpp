@@ -159,8 +159,8 @@ void TSkStract::Build() {
     Ini = std::make_unique<TPakIniFile>(FWindow->DescriptionFile);
     RegisterCourseCursors();
 
-    const QStringList sections = Ini->Sections();
-    if (sections.isEmpty()) {
+    const qsizetype sectionCount = Ini->SectionCount();
+    if (sectionCount == 0) {
         dialogs::ShowMessage(QStringLiteral("Нету данных в ") + FWindow->DescriptionFile +
                              QStringLiteral(". Это безусловно End..."));
         // The window stays empty and unbound, but it must still paint.
@@ -168,18 +168,18 @@ void TSkStract::Build() {
         return;
     }
     std::vector<TBuildOrder::Entry> entries;
-    entries.reserve(size_t(sections.size()));
-    for (const QString& s : sections)
-        entries.push_back({s, Ini->ReadString(s, QStringLiteral("master"), QString())});
+    entries.reserve(size_t(sectionCount));
+    // Read in the order the sections are kept: by name, every section would be a few
+    // cache misses away from the last one in a window of thousands.
+    const QString masterKey = QStringLiteral("master"), typeKey = QStringLiteral("type");
+    for (qsizetype i = 0; i < sectionCount; ++i)
+        entries.push_back({Ini->SectionName(i), Ini->ReadStringAt(i, masterKey, QString()),
+                           Ini->ReadStringAt(i, typeKey, QString())});
     TBuildOrder order(std::move(entries));
-    auto typeOf = [this](const QString& name) {
-        return Ini->ReadString(name, QStringLiteral("type"), QString());
-    };
 
     // Pass 1: the window.
-    for (const QString& name : order.Take([&](const TBuildOrder::Entry& e) {
-             return KindOfType(typeOf(e.Name)) == TKind::Form;
-         })) {
+    for (const QString& name : order.Take(
+             [&](const TBuildOrder::Entry& e) { return KindOfType(e.Type) == TKind::Form; })) {
         const QString color = Ini->ReadString(name, QStringLiteral("color"), QString());
         FormName = name.toLower();
         MakeObject(FWindow, name, QStringLiteral("form"));
@@ -205,9 +205,8 @@ void TSkStract::Build() {
     QWidget* page = Page();
 
     // Pass 2: the pop-up menus, so that every control can name one.
-    for (const QString& name : order.Take([&](const TBuildOrder::Entry& e) {
-             return KindOfType(typeOf(e.Name)) == TKind::PopMenu;
-         }))
+    for (const QString& name : order.Take(
+             [&](const TBuildOrder::Entry& e) { return KindOfType(e.Type) == TKind::PopMenu; }))
         MakeObject(FWindow, name, QStringLiteral("pop_menu"));
 
     // Pass 3: everything else, parents before children. Each container holds its layout
@@ -233,7 +232,8 @@ void TSkStract::Build() {
         bool colored = false;
         order.PlaceRest(
             FormName,
-            [&](const QString& name, const QString& parent) {
+            [&](const TBuildOrder::Entry& entry, const QString& parent) {
+                const QString& name = entry.Name;
                 QWidget* host = page;
                 if (!parent.isEmpty()) {
                     host = ChildHost(Containers.value(parent.toLower()));
@@ -244,7 +244,7 @@ void TSkStract::Build() {
                 if (!host)
                     return false;
                 TSkControl::SettleLayout(host);
-                QWidget* made = MakeObject(host, name, typeOf(name));
+                QWidget* made = MakeObject(host, name, entry.Type);
                 if (made) {
                     Containers.insert(name.toLower(), made);
                     if (QWidget* inner = ChildHost(made))

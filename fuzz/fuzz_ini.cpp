@@ -22,6 +22,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineBreak);
     TMemIniFile ini(lines);
+    // The whole text must read as its lines do.
+    TMemIniFile byText;
+    byText.SetText(text);
+    if (byText.Sections() != ini.Sections())
+        __builtin_trap();
     for (const QString& section : ini.Sections()) {
         if (!ini.SectionExists(section))
             __builtin_trap();
@@ -31,7 +36,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             ini.ReadInteger(section, key, -1);
             ini.ReadBool(section, key, false);
         }
-        ini.SectionValues(section);
+        if (ini.SectionValues(section) != byText.SectionValues(section))
+            __builtin_trap();
     }
     ini.ReadString(QStringLiteral("form"), QStringLiteral("type"), QString());
     ini.SectionValues(QStringLiteral("no such section"));

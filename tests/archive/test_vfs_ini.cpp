@@ -1,4 +1,7 @@
 #include "archive/uIniFiles.h"
+#include "util/uValues.h"
+
+#include <QRegularExpression>
 
 #include "support/QtPrinters.h"
 
@@ -88,4 +91,63 @@ TEST(MemIniFile, OddInputIsHarmless) {
     ini.SetStrings({});
     EXPECT_TRUE(ini.Sections().isEmpty());
     EXPECT_FALSE(ini.SectionExists("Form"));
+}
+
+// A whole text reads as its lines do, whatever ends them, and the sections by their place
+// answer as by their names.
+TEST(MemIniFile, TextReadsAsItsLines) {
+    const QString joined = kFile.join("\r\n");
+    const QStringList texts{
+        joined,
+        kFile.join("\n"),
+        kFile.join("\r") + "\r",
+        "[a]\rb=1\n\rc=2\r\n\r\nd=3\n[A]\r\ne = 4",
+        "\n\r[x]\r\r\ny=\r\n",
+        "[only]",
+        "",
+    };
+    for (const QString& text : texts) {
+        TMemIniFile byText, byLines(TextToLines(text));
+        byText.SetText(text);
+        const QStringList sections = byLines.Sections();
+        ASSERT_EQ(byText.Sections(), sections) << qPrintable(text);
+        ASSERT_EQ(byText.SectionCount(), sections.size());
+        for (qsizetype i = 0; i < sections.size(); ++i) {
+            const QString& name = sections[i];
+            EXPECT_EQ(byText.SectionName(i), name);
+            EXPECT_EQ(byText.SectionValues(name), byLines.SectionValues(name)) << qPrintable(text);
+            for (const auto& [key, value] : byLines.SectionValues(name)) {
+                EXPECT_EQ(byText.ReadString(name, key.toUpper(), "?"),
+                          byLines.ReadString(name, key, "!"));
+                EXPECT_EQ(byText.ReadStringAt(i, key, "?"), byLines.ReadString(name, key, "!"));
+            }
+            EXPECT_EQ(byText.ReadStringAt(i, "no such key", "def"), "def");
+        }
+    }
+}
+
+// Short sections are searched line by line and long ones through a table: both answer a
+// repeated name, in any case, with its first line.
+TEST(MemIniFile, RepeatedKeysAnswerWithTheirFirstLineAtAnyLength) {
+    for (int n : {1, 15, 16, 17, 18, 40}) {
+        QStringList lines{"[s]"};
+        QStringList keys;
+        for (int i = 0; i < n; ++i) {
+            const QString key = QString("Key%1").arg(i % (n / 2 + 1));
+            keys << (i % 2 ? key.toUpper() : key);
+            lines << keys.last() + "=v" + QString::number(i);
+        }
+        const TMemIniFile ini(lines);
+        const TMemIniFile::Keys lookups = ini.SectionLookups("s");
+        ASSERT_EQ(lookups.size(), size_t(n));
+        for (int i = 0; i < n; ++i) {
+            const int first = int(keys.indexOf(QRegularExpression(
+                "^" + keys[i] + "$", QRegularExpression::CaseInsensitiveOption)));
+            const QString expected = "v" + QString::number(first);
+            EXPECT_EQ(ini.ReadString("s", keys[i].toLower(), "?"), expected) << n << " " << i;
+            EXPECT_EQ(lookups[size_t(i)].first, keys[i]);
+            EXPECT_EQ(lookups[size_t(i)].second, expected) << n << " " << i;
+        }
+        EXPECT_FALSE(ini.ValueExists("s", "Key99"));
+    }
 }
