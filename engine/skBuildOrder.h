@@ -9,6 +9,8 @@
 // container, a menu, or unplaceable itself) are handed to `drop` in file order, so the
 // build always comes to an end.
 
+#include "engine/skGlobal.h"
+
 #include <QHash>
 #include <QString>
 #include <functional>
@@ -19,7 +21,8 @@ public:
     struct Entry {
         QString Name;
         QString Master;
-        QString Type = {}; // as the builder read it beside the master, for its passes
+        QString Type = {};           // as the builder read it beside the master, for its passes
+        TKind Kind = TKind::Unknown; // of that type, so a pass over all entries reads no text
     };
     // Makes one section under `parent` ("" for the page); true when the object made is a
     // container whose children are to be placed now.

@@ -172,14 +172,17 @@ void TSkStract::Build() {
     // Read in the order the sections are kept: by name, every section would be a few
     // cache misses away from the last one in a window of thousands.
     const QString masterKey = QStringLiteral("master"), typeKey = QStringLiteral("type");
-    for (qsizetype i = 0; i < sectionCount; ++i)
+    for (qsizetype i = 0; i < sectionCount; ++i) {
+        QString type = Ini->ReadStringAt(i, typeKey, QString());
+        const TKind kind = KindOfType(type);
         entries.push_back({Ini->SectionName(i), Ini->ReadStringAt(i, masterKey, QString()),
-                           Ini->ReadStringAt(i, typeKey, QString())});
+                           std::move(type), kind});
+    }
     TBuildOrder order(std::move(entries));
 
     // Pass 1: the window.
-    for (const QString& name : order.Take(
-             [&](const TBuildOrder::Entry& e) { return KindOfType(e.Type) == TKind::Form; })) {
+    for (const QString& name :
+         order.Take([&](const TBuildOrder::Entry& e) { return e.Kind == TKind::Form; })) {
         const QString color = Ini->ReadString(name, QStringLiteral("color"), QString());
         FormName = name.toLower();
         MakeObject(FWindow, name, QStringLiteral("form"));
@@ -205,8 +208,8 @@ void TSkStract::Build() {
     QWidget* page = Page();
 
     // Pass 2: the pop-up menus, so that every control can name one.
-    for (const QString& name : order.Take(
-             [&](const TBuildOrder::Entry& e) { return KindOfType(e.Type) == TKind::PopMenu; }))
+    for (const QString& name :
+         order.Take([&](const TBuildOrder::Entry& e) { return e.Kind == TKind::PopMenu; }))
         MakeObject(FWindow, name, QStringLiteral("pop_menu"));
 
     // Pass 3: everything else, parents before children. Each container holds its layout

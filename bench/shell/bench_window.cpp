@@ -157,7 +157,16 @@ int main(int argc, char** argv) {
         }
 
     // A window's build is the making of the main window less the sample course's (the
-    // archive, the options, the page view and the other windows), medians of the rounds.
+    // archive, the options, the page view and the other windows). The growth per doubling is
+    // judged on each round's own starts, one after another within seconds, so that a machine
+    // whose load drifts over the minutes of a run moves both sides of a ratio alike: the
+    // median of the rounds' ratios. The medians of each size's builds are shown beside it.
+    auto build = [&](size_t course, int round) {
+        return std::max(windowMs[course][size_t(round)] - windowMs[0][size_t(round)], 1.0);
+    };
+    auto perDoubling = [&](double from, double to, size_t i) {
+        return std::pow(to / from, std::log(2.0) / std::log(double(sizes[i]) / sizes[i - 1]));
+    };
     const double baseWindow = Median(windowMs[0]);
     std::printf("the player's start to its instruction page painted and the main window's "
                 "making, %d rounds, medians\n",
@@ -167,19 +176,27 @@ int main(int argc, char** argv) {
     double previous = 0;
     for (size_t i = 0; i < sizes.size(); ++i) {
         const double window = Median(windowMs[i + 1]);
-        const double build = std::max(window - baseWindow, 1.0);
+        std::vector<double> builds;
+        for (int r = 0; r < rounds; ++r)
+            builds.push_back(build(i + 1, r));
+        const double median = Median(builds);
         std::printf("  %6d labels more: start %.0f ms, main window %.0f ms, build %.0f ms "
                     "(%.1f us a label)",
-                    sizes[i], Median(ms[i + 1]), window, build, build * 1000 / sizes[i]);
+                    sizes[i], Median(ms[i + 1]), window, median, median * 1000 / sizes[i]);
         if (i > 0) {
             // Per doubling of the labels, whatever the step between the sizes.
-            const double perDoubling = std::pow(
-                build / previous, std::log(2.0) / std::log(double(sizes[i]) / sizes[i - 1]));
-            std::printf(", %.2f times per doubling (goal <= %.1f)", perDoubling, kDoublingGoal);
-            met = met && perDoubling <= kDoublingGoal;
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r)
+                ratios.push_back(perDoubling(build(i, r), build(i + 1, r), i));
+            const double paired = Median(ratios);
+            const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+            std::printf(", %.2f times per doubling (rounds %.2f to %.2f; goal <= %.1f; medians "
+                        "of the sizes: %.2f)",
+                        paired, *low, *high, kDoublingGoal, perDoubling(previous, median, i));
+            met = met && paired <= kDoublingGoal;
         }
         std::printf("\n");
-        previous = build;
+        previous = median;
     }
     // Shown, not a goal: the whole start's growth, showing and painting included.
     for (size_t i = 1; i < sizes.size(); ++i) {
