@@ -19,6 +19,7 @@
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <algorithm>
 #include <cmath>
@@ -28,6 +29,7 @@
 namespace {
 
 const QString kProbe = QStringLiteral(COURSE_BINARY_DIR "/bin/courseplayer-probe");
+const QString kBareLabels = QStringLiteral(COURSE_BINARY_DIR "/bench/bench_window_bare_labels");
 const QString kSample = QStringLiteral(COURSE_SOURCE_DIR "/courses/sample");
 constexpr double kLargestGoalMs = 5000;
 constexpr double kDoublingGoal = 2.0;
@@ -113,6 +115,19 @@ TStart Start(const QString& course, const QString& home) {
     return {ms, state["window_ms"].toDouble()};
 }
 
+// The same labels made straight in code under the same skin (bare_labels.cpp), in ms.
+double BareLabels(int labels) {
+    QProcess p;
+    p.start(kBareLabels, {QString::number(labels), kSample + QStringLiteral("/skins/ocean.skn")});
+    if (!p.waitForFinished(300000) || p.exitCode() != 0)
+        Die(kBareLabels + " failed: " + QString::fromLocal8Bit(p.readAllStandardError()));
+    bool ok = false;
+    const double ms = p.readAllStandardOutput().trimmed().toDouble(&ok);
+    if (!ok)
+        Die(kBareLabels + " printed no time");
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -132,6 +147,8 @@ int main(int argc, char** argv) {
     std::sort(sizes.begin(), sizes.end());
     if (!QFile::exists(kProbe))
         Die(kProbe + " is not built");
+    if (!QFile::exists(kBareLabels))
+        Die(kBareLabels + " is not built");
 
     QTemporaryDir work, home;
     if (!work.isValid() || !home.isValid())
@@ -147,7 +164,8 @@ int main(int argc, char** argv) {
     Start(courses[0], home.path());
 
     std::vector<std::vector<double>> ms(courses.size()), windowMs(courses.size());
-    for (int r = 0; r < rounds; ++r)
+    std::vector<std::vector<double>> bare(sizes.size());
+    for (int r = 0; r < rounds; ++r) {
         for (size_t c = 0; c < courses.size(); ++c) {
             const TStart s = Start(courses[c], home.path());
             ms[c].push_back(s.Ms);
@@ -155,6 +173,12 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "round %d, %s: %.0f ms, window %.0f ms\n", r + 1,
                          qPrintable(QFileInfo(courses[c]).fileName()), s.Ms, s.WindowMs);
         }
+        for (size_t i = 0; i < sizes.size(); ++i) {
+            bare[i].push_back(BareLabels(sizes[i]));
+            std::fprintf(stderr, "round %d, %d labels in code: %.0f ms\n", r + 1, sizes[i],
+                         bare[i].back());
+        }
+    }
 
     // A window's build is the making of the main window less the sample course's (the
     // archive, the options, the page view and the other windows). The growth per doubling is
@@ -197,6 +221,22 @@ int main(int argc, char** argv) {
         }
         std::printf("\n");
         previous = median;
+    }
+    // Shown, not a goal: the floor under the build's growth, Qt's own making of the same
+    // labels in code, judged the same way.
+    for (size_t i = 0; i < sizes.size(); ++i) {
+        const double median = Median(bare[i]);
+        std::printf("  %6d labels made in code under the same skin: %.0f ms (%.1f us a label)",
+                    sizes[i], median, median * 1000 / sizes[i]);
+        if (i > 0) {
+            std::vector<double> ratios;
+            for (int r = 0; r < rounds; ++r)
+                ratios.push_back(perDoubling(bare[i - 1][size_t(r)], bare[i][size_t(r)], i));
+            const auto [low, high] = std::minmax_element(ratios.begin(), ratios.end());
+            std::printf(", %.2f times per doubling (rounds %.2f to %.2f)", Median(ratios), *low,
+                        *high);
+        }
+        std::printf("\n");
     }
     // Shown, not a goal: the whole start's growth, showing and painting included.
     for (size_t i = 1; i < sizes.size(); ++i) {
