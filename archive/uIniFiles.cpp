@@ -60,9 +60,17 @@ void TMemIniFile::SetStrings(const QStringList& lines) {
 void TMemIniFile::SetText(QStringView text) {
     Items.clear();
     Index.clear();
+    // Room for every section from the start: a quick count of the lines that open with "["
+    // (a few more or fewer when blanks lead a header or a value starts a line with one).
+    const qsizetype n = text.size();
+    qsizetype headers = 0;
+    for (qsizetype i = 0; i < n; ++i)
+        if (text[i] == u'[' && (i == 0 || text[i - 1] == u'\n' || text[i - 1] == u'\r'))
+            ++headers;
+    Items.reserve(size_t(headers));
+    Index.reserve(headers);
     Reading r;
     qsizetype start = 0;
-    const qsizetype n = text.size();
     for (qsizetype i = 0; i < n; ++i) {
         const char16_t c = text[i].unicode();
         if (c != u'\r' && c != u'\n')

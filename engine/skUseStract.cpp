@@ -179,6 +179,11 @@ void TSkStract::Build() {
                            std::move(type), kind});
     }
     TBuildOrder order(std::move(entries));
+    // The indexes of what is made grow to the window's size once, not by rehashing as they
+    // fill (each rehash visits every entry again).
+    All.reserve(All.size() + size_t(sectionCount));
+    NameIndex.reserve(NameIndex.size() + sectionCount);
+    MadeIndex.reserve(MadeIndex.size() + sectionCount);
 
     // Pass 1: the window.
     for (const QString& name :
