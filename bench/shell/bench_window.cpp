@@ -132,7 +132,7 @@ double BareLabels(int labels) {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int rounds = 7;
+    int rounds = 15;
     std::vector<int> sizes = {5000, 10000, 20000};
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
