@@ -103,12 +103,15 @@ TSkTree::~TSkTree() {
     clear();
 }
 
-// The skin draws the border; the property tells it whether to.
+void SetTreeBorder(QTreeView* tree, bool v) {
+    tree->setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
+    tree->setProperty("bordur", v);
+    tree->style()->unpolish(tree);
+    tree->style()->polish(tree);
+}
+
 void TSkTree::SetBorder(bool v) {
-    setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
-    setProperty("bordur", v);
-    style()->unpolish(this);
-    style()->polish(this);
+    SetTreeBorder(this, v);
 }
 
 void TSkTree::SetSelectColor(const QColor& c) {

@@ -31,6 +31,8 @@ struct TTreeFile;
 // The one column as wide as the view, or as the widest visible caption when that is wider,
 // so the selection fills the row and long captions scroll.
 void FitTreeColumn(QTreeView* tree);
+// Both tree kinds: the skin draws the border; the view's property tells it whether to.
+void SetTreeBorder(QTreeView* tree, bool v);
 
 class TSkTree : public QTreeWidget, public ILinkedTree {
     Q_OBJECT

@@ -86,12 +86,8 @@ TSkTreeEx::~TSkTreeEx() {
     clear();
 }
 
-// The skin draws the border; the property tells it whether to.
 void TSkTreeEx::SetBorder(bool v) {
-    setFrameShape(v ? QFrame::StyledPanel : QFrame::NoFrame);
-    setProperty("bordur", v);
-    style()->unpolish(this);
-    style()->polish(this);
+    SetTreeBorder(this, v);
 }
 
 void TSkTreeEx::LoadContent(const QString& path) {
