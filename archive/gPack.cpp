@@ -23,9 +23,12 @@ TPack::TPack(const QString& path) {
     ResolvePackPath(Data, path);
 }
 
+QString LoadPackDecodedText(const QString& path) {
+    return cp1251::decodeCourseText(TPack(path).bytes());
+}
+
 QStringList LoadPackStrings(const QString& path) {
-    TPack pack(path);
-    return TextToLines(cp1251::decodeCourseText(pack.bytes()));
+    return TextToLines(LoadPackDecodedText(path));
 }
 
 QString LoadPackText(const QString& path) {

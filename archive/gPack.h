@@ -31,6 +31,8 @@ private:
 
 // The file's lines, each ended by CR LF (decoded per the text model).
 QString LoadPackText(const QString& path);
+// The file decoded per the text model, its line ends as written.
+QString LoadPackDecodedText(const QString& path);
 QStringList LoadPackStrings(const QString& path);
 // ".bmp" as a Windows bitmap, anything else as JPEG. A missing or undecodable file raises
 // EConvertError-like EPackImageError to the caller after the not-found message.

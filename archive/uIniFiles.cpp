@@ -1,5 +1,6 @@
 #include "archive/uIniFiles.h"
 #include "util/uErrors.h"
+#include "util/uValues.h"
 
 #include <functional>
 #include <unordered_map>
@@ -27,10 +28,6 @@ const TMemIniFile::Keys& noKeys() {
     return empty;
 }
 
-} // namespace
-
-namespace {
-
 // Lines a section is searched through one by one before it gets a table of its keys.
 constexpr size_t kShortSection = 16;
 
@@ -41,9 +38,9 @@ struct ViewHash {
 
 } // namespace
 
-// While a text is read: the section lines go to, and the key names met so far, each kept
-// once with its folded form, so that the thousands of sections of a large window share the
-// few names they use instead of a copy each.
+// While a text is read: the section its lines go to, and the key names met so far, each
+// kept once with its folded form, so that the thousands of sections of a large window share
+// the few names they use instead of a copy each.
 struct TMemIniFile::Reading {
     qsizetype Current = -1;
     std::unordered_map<QString, QString, ViewHash, std::equal_to<>> Names;
@@ -70,18 +67,7 @@ void TMemIniFile::SetText(QStringView text) {
     Items.reserve(size_t(headers));
     Index.reserve(headers);
     Reading r;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        if (c != u'\r' && c != u'\n')
-            continue;
-        addLine(text.mid(start, i - start), r);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        addLine(text.mid(start), r);
+    ForEachLine(text, [&](QStringView line) { addLine(line, r); });
 }
 
 void TMemIniFile::addLine(QStringView raw, Reading& r) {

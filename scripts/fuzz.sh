@@ -116,12 +116,15 @@ mkdir -p "$build/artifacts"
 
 # Seeds of the archive: the sample description files packed by the archive tool (plain and
 # with text files scrambled), when the archive's target runs.
-if [ -d "$build/corpus/fuzz_archive" ]; then
+# shellcheck disable=SC2086
+case " $(echo $targets) " in
+*" fuzz_archive "*)
     ASAN_OPTIONS="detect_leaks=0" "$build/bin/coursepack" create fuzz/seeds/ini \
         "$build/corpus/fuzz_archive/seed-plain.dat" >/dev/null
     ASAN_OPTIONS="detect_leaks=0" "$build/bin/coursepack" create fuzz/seeds/ini \
         "$build/corpus/fuzz_archive/seed-scrambled.dat" --scramble "*.txt" >/dev/null
-fi
+    ;;
+esac
 
 # shellcheck disable=SC2086
 printf '%s\n' $targets | xargs -P "$jobs" -I{} "$self" --one {} "$seconds" "$runs"

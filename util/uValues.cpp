@@ -209,19 +209,7 @@ int FindInList(const QStringList& list, const QString& text, int start, bool beg
 
 QStringList TextToLines(const QString& text) {
     QStringList lines;
-    qsizetype start = 0;
-    const qsizetype n = text.size();
-    for (qsizetype i = 0; i < n; ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines << text.mid(start, i - start);
-        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
-    }
-    if (start < n)
-        lines << text.mid(start);
+    ForEachLine(text, [&lines](QStringView line) { lines << line.toString(); });
     return lines;
 }
 

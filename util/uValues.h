@@ -10,6 +10,7 @@
 #include <QFont>
 #include <QString>
 #include <QStringList>
+#include <QStringView>
 #include <cstdint>
 #include <functional>
 
@@ -78,6 +79,22 @@ int FindInList(const QStringList& list, const QString& text, int start, bool beg
 // Lines as the platform's string list reads them: CR, LF or CR LF end a line; a line
 // break at the very end opens no further line.
 QStringList TextToLines(const QString& text);
+// The same lines handed to `line` one by one, as views into the text.
+template <class F> void ForEachLine(QStringView text, F&& line) {
+    qsizetype start = 0;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (c != u'\r' && c != u'\n')
+            continue;
+        line(text.mid(start, i - start));
+        if (c == u'\r' && i + 1 < n && text[i + 1] == u'\n')
+            ++i;
+        start = i + 1;
+    }
+    if (start < n)
+        line(text.mid(start));
+}
 // Every line followed by CR LF.
 QString LinesToText(const QStringList& lines);
 
