@@ -22,6 +22,8 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEnginePage>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -419,6 +421,44 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
     });
 }
 
+// The element's box on the screen, scrolled into the middle of the view first.
+void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer) {
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    const QString selector = request["selector"].toString();
+    const int index = request["index"].toInt();
+    viewer->WhenLoaded([this, s, v, request, selector, index] {
+        if (!v)
+            return;
+        const QString js =
+            QStringLiteral("(function () { var e = document.querySelectorAll(%1)[%2];"
+                           " if (!e) return null; e.scrollIntoView({block: 'center'});"
+                           " var r = e.getBoundingClientRect();"
+                           " return {x: r.left, y: r.top, w: r.width, h: r.height}; })()")
+                .arg(QString::fromUtf8(
+                         QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1))
+                .arg(index);
+        v->RunHelperScript(js, [this, s, v, request](const QVariant& r) {
+            const QVariantMap box = r.toMap();
+            if (!v || box.isEmpty()) {
+                Fail(s, request, QStringLiteral("no such element"));
+                return;
+            }
+            QWidget* view = v->WebView();
+            const double zoom = v->WebPage()->zoomFactor();
+            const QPointF topLeft(box["x"].toDouble() * zoom, box["y"].toDouble() * zoom);
+            const QPoint global = view->mapToGlobal(topLeft.toPoint());
+            Reply(s, request,
+                  QJsonObject{{"x", global.x()},
+                              {"y", global.y()},
+                              {"w", int(box["w"].toDouble() * zoom)},
+                              {"h", int(box["h"].toDouble() * zoom)}});
+        });
+    });
+}
+
 void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString cmd = request["cmd"].toString();
     if (!Main) {
@@ -510,6 +550,13 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                                                    {"base", v ? v->DocumentFolder() : QString()}});
                                });
         });
+    } else if (cmd == QLatin1String("element")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        ElementRect(socket, request, viewer);
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {

@@ -27,6 +27,9 @@
 //   painted                     once no load is running and the page has shown two
 //                               animation frames (benchmarks' "painted" point)
 //   page_html                   the shown document's markup and its base folder
+//   element {selector, index?}  the index-th element matching the CSS selector in the html
+//                               view, scrolled into the middle of the view: its box on the
+//                               screen (x, y, w, h in screen pixels)
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
@@ -96,6 +99,7 @@ private:
 
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
+    void ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer);
     QJsonObject State() const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
