@@ -1,7 +1,9 @@
 #include "controls/skButton.h"
 
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 
+#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -10,8 +12,20 @@ TSkButton::TSkButton(QWidget* parent) : QPushButton(parent) {
     c->SetShowHint(true);
     c->SetTransparent(true);
     setFocusPolicy(Qt::StrongFocus);
+    TSkFocusRing::Want(this);
     setCursor(Qt::PointingHandCursor);
     c->RefreshSkin();
+}
+
+// Outside dialogs the platform's button ignores Return; a course's button takes it as Space.
+void TSkButton::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+        if (!e->isAutoRepeat())
+            animateClick();
+        e->accept();
+        return;
+    }
+    QPushButton::keyPressEvent(e);
 }
 
 void TSkButton::ToggleVisible() {

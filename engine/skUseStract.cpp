@@ -267,6 +267,7 @@ void TSkStract::Build() {
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    ChainTabOrder();
     navigation::Built(*this);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
@@ -278,6 +279,25 @@ void TSkStract::Build() {
     ListBoxHints::Bind(this);
     FWindow->OnSized = [this](int w, int h) { FormSized(w, h); };
     FWindow->SkinFrame->OnResize = [this] { FrameResized(); };
+}
+
+// Tab visits the controls in the order the description file lists them; a control is
+// made after its master, which may stand below it in the file.
+void TSkStract::ChainTabOrder() {
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
+        auto* w = qobject_cast<QWidget*>(FindControl(Ini->SectionName(i)));
+        if (!w || w == FWindow || w->window() != FWindow)
+            continue;
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void TSkStract::ReleaseConstructionPaint() {

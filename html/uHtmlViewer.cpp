@@ -1,6 +1,7 @@
 // The HTML viewer over the web engine.
 #include "html/uHtmlViewer.h"
 
+#include "controls/skFocusRing.h"
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
@@ -110,7 +111,10 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);
     View->setAcceptDrops(false);
+    // A page without a focusable element shows no focus of its own.
+    TSkFocusRing::Want(this);
     layout->addWidget(View);
+    setFocusProxy(View);
 
     Bridge = new TViewerBridge(this);
     Channel = new QWebChannel(this);

@@ -1,6 +1,7 @@
 // The test-only control channel; see uProbe.h for the protocol.
 #include "shell/uProbe.h"
 
+#include "controls/skFocusRing.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
@@ -55,6 +56,21 @@ bool ParseScreen(const QString& name, TfrmMain::TScreen& out) {
     if (ok)
         out = TfrmMain::TScreen(v);
     return ok;
+}
+
+// A widget as tests name it: its own name or that of its nearest named parent (the web
+// view's inner widgets have none), its class and its window.
+QJsonObject Described(QWidget* w) {
+    if (!w)
+        return {};
+    QWidget* named = w;
+    while (named && named->objectName().isEmpty() && !named->isWindow())
+        named = named->parentWidget();
+    QWidget* top = w->window();
+    return QJsonObject{
+        {"name", named ? named->objectName() : QString()},
+        {"class", QString::fromLatin1(w->metaObject()->className())},
+        {"window", top && !top->parentWidget() ? QStringLiteral("main") : top->objectName()}};
 }
 
 QString KindName(dialogs::MsgKind k) {
@@ -271,6 +287,16 @@ QJsonObject TProbe::State() const {
                   : active == Main ? QStringLiteral("main")
                                    : active->objectName();
     s["messages"] = Dialogs ? Dialogs->Messages : QJsonArray();
+    s["focus"] = Described(QApplication::focusWidget());
+    s["ring"] = Described(TSkFocusRing::Target());
+    QJsonArray popups;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) {
+            const QRect g = w->geometry();
+            popups.append(
+                QJsonObject{{"x", g.x()}, {"y", g.y()}, {"w", g.width()}, {"h", g.height()}});
+        }
+    s["popups"] = popups;
     return s;
 }
 
@@ -328,6 +354,19 @@ void TProbe::Key(const QString& seq, QString* error) {
         qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text);
         if (w)
             qt_handleKeyEvent(w, QEvent::KeyRelease, key, mods, text);
+    }
+}
+
+// Characters as a keyboard types them: each a key press and release with its text.
+void TProbe::Type(const QString& text) {
+    for (const QChar ch : text) {
+        QPointer<QWindow> w = QGuiApplication::focusWindow();
+        if (!w)
+            return;
+        const int key = ch.isLetterOrNumber() || ch.isSpace() ? int(ch.toUpper().unicode()) : 0;
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        if (w)
+            qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
     }
 }
 
@@ -550,6 +589,28 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                                                    {"base", v ? v->DocumentFolder() : QString()}});
                                });
         });
+    } else if (cmd == QLatin1String("widget")) {
+        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
+        if (!w) {
+            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
+            return;
+        }
+        const QPoint inWindow = w->mapTo(w->window(), QPoint(0, 0));
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        Reply(socket, request,
+              QJsonObject{{"x", inWindow.x()},
+                          {"y", inWindow.y()},
+                          {"w", w->width()},
+                          {"h", w->height()},
+                          {"screen_x", global.x()},
+                          {"screen_y", global.y()},
+                          {"visible", w->isVisible()},
+                          {"enabled", w->isEnabled()},
+                          {"focus", w->hasFocus()},
+                          {"tab_focus", bool(w->focusPolicy() & Qt::TabFocus)}});
+    } else if (cmd == QLatin1String("type")) {
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] { Type(text); });
     } else if (cmd == QLatin1String("element")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {

@@ -16,9 +16,14 @@
 //   state                       screen, in_test, busy, timer label, seconds_left,
 //                               timer_active, the named buttons (visible, enabled, down),
 //                               the modal window, visible windows, messages shown,
-//                               window_ms (how long the main window took to make)
+//                               window_ms (how long the main window took to make), the
+//                               focus and the focus ring's control ({name, class, window}),
+//                               the open pop-ups' boxes on the screen
 //   key {seq}                   a key press and release through the window system's path
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
+//   type {text}                 each character a key press and release carrying it
+//   widget {name, window?}      a control's box in its window and on the screen, whether it
+//                               is shown, enabled, focused, and reached by Tab
 //   click|press|release {name, window?, at_seconds_left?}
 //                               mouse events at the control's centre through the window
 //                               system's path; with at_seconds_left, right after the tick
@@ -105,6 +110,7 @@ private:
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);
     void Key(const QString& seq, QString* error);
+    void Type(const QString& text);
     void Tick();
     void CheckWaits();
 
