@@ -286,7 +286,15 @@ void TSkStract::Build() {
 void TSkStract::ChainTabOrder() {
     QWidget* previous = nullptr;
     for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
-        auto* w = qobject_cast<QWidget*>(FindControl(Ini->SectionName(i)));
+        const QString name = Ini->SectionName(i);
+        QWidget* w = nullptr;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Obj && sameText(m.Obj->objectName(), name) && m.Obj->isWidgetType()) {
+                    w = static_cast<QWidget*>(m.Obj.data());
+                    break;
+                }
         if (!w || w == FWindow || w->window() != FWindow)
             continue;
         QWidget* taker = w;

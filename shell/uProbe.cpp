@@ -470,10 +470,17 @@ void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtml
         if (!v)
             return;
         const QString js =
-            QStringLiteral("(function () { var e = document.querySelectorAll(%1)[%2];"
-                           " if (!e) return null; e.scrollIntoView({block: 'center'});"
+            QStringLiteral("(function () { var a = document.activeElement;"
+                           " var e = %1 === ':focus' ? (a && a !== document.body ? a : null)"
+                           " : document.querySelectorAll(%1)[%2];"
+                           " if (!e) return null; e.scrollIntoView({block: 'nearest'});"
                            " var r = e.getBoundingClientRect();"
-                           " return {x: r.left, y: r.top, w: r.width, h: r.height}; })()")
+                           " return {x: r.left, y: r.top, w: r.width, h: r.height,"
+                           " tag: e.tagName.toLowerCase(), type: e.type || '', element_id: e.id,"
+                           " name: e.getAttribute('name') || '', checked: !!e.checked,"
+                           " index: e.selectedIndex === undefined ? -1 : e.selectedIndex,"
+                           " options: e.options ? e.options.length : 0,"
+                           " value: e.value === undefined ? '' : String(e.value)}; })()")
                 .arg(QString::fromUtf8(
                          QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
                          .mid(1)
@@ -489,11 +496,12 @@ void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtml
             const double zoom = v->WebPage()->zoomFactor();
             const QPointF topLeft(box["x"].toDouble() * zoom, box["y"].toDouble() * zoom);
             const QPoint global = view->mapToGlobal(topLeft.toPoint());
-            Reply(s, request,
-                  QJsonObject{{"x", global.x()},
-                              {"y", global.y()},
-                              {"w", int(box["w"].toDouble() * zoom)},
-                              {"h", int(box["h"].toDouble() * zoom)}});
+            QJsonObject answer = QJsonObject::fromVariantMap(box);
+            answer["x"] = global.x();
+            answer["y"] = global.y();
+            answer["w"] = int(box["w"].toDouble() * zoom);
+            answer["h"] = int(box["h"].toDouble() * zoom);
+            Reply(s, request, answer);
         });
     });
 }

@@ -33,8 +33,10 @@
 //                               animation frames (benchmarks' "painted" point)
 //   page_html                   the shown document's markup and its base folder
 //   element {selector, index?}  the index-th element matching the CSS selector in the html
-//                               view, scrolled into the middle of the view: its box on the
-//                               screen (x, y, w, h in screen pixels)
+//                               view (":focus": the page's focused element), scrolled into
+//                               view: its box on the
+//                               screen (x, y, w, h in screen pixels), its tag, type, element_id,
+//                               name, checked state, selected index and option count
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
