@@ -217,7 +217,11 @@ TEST_F(Learner, DropDownOpensUnderTheMouseAndThePickIsJudged) {
 
     ASSERT_TRUE(Player.RealClick(cx, cy));
     ASSERT_TRUE(WaitFor([&] { return !popups().isEmpty(); })) << "no list opened";
-    // The list lies against the box.
+    // It stays open once the page has drawn two more frames (the view's resize that closed
+    // it came with the list's first frame), and lies against the box.
+    Ok(Player.Request({{"cmd", "painted"}}));
+    Ok(Player.Request({{"cmd", "painted"}}));
+    ASSERT_FALSE(popups().isEmpty()) << "the list closed by itself";
     const QJsonObject list = popups().at(0).toObject();
     EXPECT_NEAR(list["x"].toInt(), select["x"].toInt(), 4) << S(list);
     EXPECT_TRUE(std::abs(list["y"].toInt() - (select["y"].toInt() + select["h"].toInt())) <= 4 ||
