@@ -7,6 +7,8 @@
 #   scripts/screenshots.sh            into docs/screenshots/
 #   BUILD=build-x scripts/screenshots.sh   another build folder (default: build)
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${BUILD:-build}

@@ -4,6 +4,8 @@
 # the plain build (windowed ones under xvfb-run in both runs).
 # Ends with ctest's summary.
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 cd "$(dirname "$0")/.."
 root=$(pwd)
 ./scripts/install-deps.sh

@@ -82,7 +82,7 @@ int main(int argc, char** argv) {
         dialogs::install(nullptr);
         return 1;
     }
-    if (!options.Course.isEmpty()) {
+    if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
         SetCourseArchiveOverride(hostfs::fromNative(course.Archive));
     }
