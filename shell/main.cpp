@@ -2,6 +2,7 @@
 // mounts the course, and runs the loop.
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
+#include "shell/uAbout.h"
 #include "shell/uCourseMessage.h"
 #include "shell/uMain.h"
 #include "shell/uStartup.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     dialogs::install(&dialogsImpl);
     InstallPictureWindow();
     InstallCourseMessage();
+    InstallAboutBox();
 #ifdef COURSE_PROBE
     TProbeSession probe; // courseplayer-probe only: the tests' control channel
 #endif
