@@ -14,6 +14,7 @@
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
+#include "shell/uMainPlacement.h"
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
@@ -92,6 +93,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
     FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
     FEngine->Build();
     FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    FKeepsPlacement = PlayerKeepsPlacement(*FEngine);
+    if (FKeepsPlacement)
+        RestoreMainPlacement(*FEngine);
     // 9, 10. Controls the tutor screens use; a course may leave any of them out.
     FEngine->ShowErrors = false;
     FHtml = FindHtml(*FEngine, QStringLiteral("html"));
@@ -578,6 +582,8 @@ void TfrmMain::FormDestroy() {
     FTimer.stop();
     ++FLoadSerial; // page answers still on their way find nothing to do
     FSoundWindow.reset();
+    if (FEngine && FKeepsPlacement)
+        SaveMainPlacement(*FEngine);
     FEngine.reset();
     CloseArchive();
 }

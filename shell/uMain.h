@@ -87,6 +87,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    bool FKeepsPlacement = false; // the player, not the course, keeps the window's place
     void FormCreate(const QStringList& args);
     void FormDestroy();
     void FormActivate();

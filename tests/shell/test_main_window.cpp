@@ -14,6 +14,7 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
@@ -258,4 +259,32 @@ TEST_F(MainWindow, RightAnswersFillOnlyInATestAndScoreInFull) {
     Run("act_instruction");
     ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
     EXPECT_EQ(main->Html()->Viewer()->PopupMenu(), nullptr);
+}
+
+// A course that says nothing of save_pos opens where its window was last closed, kept on
+// the screen; the place belongs to that course only.
+TEST_F(MainWindow, OpensWhereItWasLastClosed) {
+    main->show();
+    ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }));
+    const QRect area = main->screen()->availableGeometry();
+    const QRect placed(area.left() + 40, area.top() + 30, main->width() + 20, main->height() + 10);
+    main->setGeometry(placed);
+    ASSERT_TRUE(WaitFor([&] { return main->geometry() == placed; }));
+    main.reset();
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_EQ(main->geometry(), placed);
+
+    // A place off every screen comes back inside the screen's area.
+    main->setGeometry(
+        QRect(area.right() + 500, area.bottom() + 500, placed.width(), placed.height()));
+    main.reset();
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_TRUE(area.contains(main->geometry()))
+        << main->geometry().x() << "," << main->geometry().y();
+
+    // Another course does not take it.
+    main.reset();
+    SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/example/"));
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_NE(main->geometry().topLeft(), placed.topLeft());
 }
