@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
                 const QString suffix = QFileInfo(native).suffix().toLower();
                 if (suffix != u"htm" && suffix != u"html")
                     return false;
-                frmMain.ReadPage(hostfs::fromNative(native));
+                frmMain.ReadPage(hostfs::fromNative(native), true);
                 return true;
             });
         frmMain.show();

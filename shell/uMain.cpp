@@ -513,7 +513,7 @@ void TfrmMain::ShowLoadProgress(int percent) {
 }
 
 // A page alone in a window of its own, widened until the page fits its width.
-void TfrmMain::ReadPage(const QString& page) {
+void TfrmMain::ReadPage(const QString& page, bool titleFromPage) {
     auto window = std::make_unique<TfrmFORM>(this);
     auto engine = std::make_unique<TSkStract>(window.get(), QStringLiteral("struct_read.txt"));
     engine->ResizeCommand = true;
@@ -533,6 +533,9 @@ void TfrmMain::ReadPage(const QString& page) {
         }
         window->SyncGeometry();
         view->SyncScrollBars();
+        // The course's help says what it is in its own title, not the reading window's.
+        if (titleFromPage && !view->Viewer()->DocumentTitle().trimmed().isEmpty())
+            window->setWindowTitle(view->Viewer()->DocumentTitle().trimmed());
         // Grow in 5-pixel steps while the page is wider than the view beside a vertical bar
         // (the viewer's large step, its width less 25, short of the document less 20). The
         // steps are counted at once: a hidden window lays out its page view only when shown.
