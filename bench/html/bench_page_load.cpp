@@ -2,14 +2,13 @@
 // lines of links with a few words each) loaded into the course view (read through the
 // virtual file access, served by the course scheme, the view's after-load step) against the
 // same file loaded from a file:// URL by a bare web view, in the same run, rounds
-// alternating. A third side, the course scheme in a bare view of the course's profile,
-// shows how much of the difference is the scheme's serving. Medians; goal: the course
+// alternating, each from the load asked for to the page painted (two animation frames after
+// the load). Medians; goal: the course
 // view at most 1.15 times the bare view at every size. Exit status 0 when met, 3 otherwise.
 //
 //   xvfb-run -a build/bench/bench_page_load [rounds]
 #include "html/skHTML.h"
 #include "html/uCourseScheme.h"
-#include "html/uCourseUrl.h"
 #include "html/uHtmlViewer.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
@@ -23,6 +22,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineScript>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -75,11 +75,34 @@ QByteArray indexPage(int kib) {
     return cp1251::encode(html + QStringLiteral("</dl></body></html>"));
 }
 
+// Waits until the page in `page` has shown two animation frames after its load: the same
+// end point on every side (a load may finish before its first layout; the course view's
+// after-load step lays the page out at once).
+void waitPainted(QWebEnginePage* page) {
+    page->runJavaScript(QStringLiteral("window.__frames = 0; requestAnimationFrame(function () {"
+                                       " requestAnimationFrame(function () { window.__frames = 2; "
+                                       "}); }); true"),
+                        QWebEngineScript::ApplicationWorld);
+    bool painted = false;
+    while (!painted) {
+        bool answered = false;
+        page->runJavaScript(QStringLiteral("window.__frames === 2"),
+                            QWebEngineScript::ApplicationWorld, [&](const QVariant& v) {
+                                painted = v.toBool();
+                                answered = true;
+                            });
+        waitUntil([&] { return answered; });
+    }
+}
+
 double loadInView(QWebEngineView& view, const QUrl& url) {
     view.load(QUrl(QStringLiteral("about:blank")));
     waitUntil([&] { return view.url() == QUrl(QStringLiteral("about:blank")); });
     bool finished = false, ok = false;
+    // Only the load of `url` counts: the blank page's own may still be on its way.
     auto c = QObject::connect(view.page(), &QWebEnginePage::loadFinished, [&](bool r) {
+        if (view.page()->url() != url)
+            return;
         finished = true;
         ok = r;
     });
@@ -87,6 +110,7 @@ double loadInView(QWebEngineView& view, const QUrl& url) {
     t.start();
     view.load(url);
     waitUntil([&] { return finished; });
+    waitPainted(view.page());
     const double ms = t.nsecsElapsed() / 1e6;
     QObject::disconnect(c);
     if (!ok) {
@@ -116,22 +140,18 @@ int main(int argc, char** argv) {
     bare.resize(900, 700);
     bare.move(920, 0);
     bare.show();
-    QWebEngineView scheme; // the course's profile, no helper of ours
-    scheme.setPage(new QWebEnginePage(CourseProfile(), &scheme));
-    scheme.resize(900, 700);
-    scheme.show();
-    waitUntil([&] { return view.isVisible() && bare.isVisible() && scheme.isVisible(); });
+    waitUntil([&] { return view.isVisible() && bare.isVisible(); });
 
     bool allMet = true;
-    std::printf("| page | course view ms | scheme only ms | bare view ms | ratio | goal | met |\n");
-    std::printf("|---|---|---|---|---|---|---|\n");
+    std::printf("| page | course view ms | bare view ms | ratio | goal | met |\n");
+    std::printf("|---|---|---|---|---|---|\n");
     for (const int kib : {10, 200, 2048}) {
         const QString name = QStringLiteral("page%1.htm").arg(kib);
         QFile f(root + u'/' + name);
         f.open(QIODevice::WriteOnly);
         f.write(indexPage(kib));
         f.close();
-        std::vector<double> ours, only, base, ratio;
+        std::vector<double> ours, base, ratio;
         for (int r = 0; r <= rounds; ++r) { // round 0 warms every side up
             view.Viewer()->LoadFromString(QStringLiteral("<html><body></body></html>"));
             waitUntil([&] { return !view.Viewer()->IsLoading(); });
@@ -142,26 +162,25 @@ int main(int argc, char** argv) {
             t.start();
             view.LoadPage(name);
             waitUntil([&] { return loaded; });
+            waitPainted(view.Viewer()->WebPage());
             const double a = t.nsecsElapsed() / 1e6;
             QObject::disconnect(c);
             if (view.Viewer()->DocumentTitle() != QStringLiteral("Указатель")) {
                 std::fprintf(stderr, "the course view did not show %s\n", qPrintable(name));
                 return 1;
             }
-            const double s = loadInView(scheme, courseurl::FromPath(AppDir() + name));
             const double b = loadInView(bare, QUrl::fromLocalFile(root + u'/' + name));
             if (r == 0)
                 continue;
             ours.push_back(a);
-            only.push_back(s);
             base.push_back(b);
             ratio.push_back(a / b);
         }
         const double q = median(ratio);
         const bool met = q <= 1.15;
         allMet = allMet && met;
-        std::printf("| %d KiB | %.1f | %.1f | %.1f | %.2f | <= 1.15 | %s |\n", kib, median(ours),
-                    median(only), median(base), q, met ? "yes" : "no");
+        std::printf("| %d KiB | %.1f | %.1f | %.2f | <= 1.15 | %s |\n", kib, median(ours),
+                    median(base), q, met ? "yes" : "no");
     }
     std::printf("%d rounds, medians; ratio = median of the rounds' ratios (course view / bare)\n",
                 rounds);
