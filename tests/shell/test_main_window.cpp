@@ -249,11 +249,11 @@ TEST_F(MainWindow, RightAnswersFillOnlyInATestAndScoreInFull) {
 // the screen; the place belongs to that course only.
 TEST_F(MainWindow, OpensWhereItWasLastClosed) {
     main->show();
-    ASSERT_TRUE(WaitFor([&] { return main->isVisible(); }));
+    ASSERT_TRUE(WaitUntil([&] { return main->isVisible(); }));
     const QRect area = main->screen()->availableGeometry();
     const QRect placed(area.left() + 40, area.top() + 30, main->width() + 20, main->height() + 10);
     main->setGeometry(placed);
-    ASSERT_TRUE(WaitFor([&] { return main->geometry() == placed; }));
+    ASSERT_TRUE(WaitUntil([&] { return main->geometry() == placed; }));
     main.reset();
     main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
     EXPECT_EQ(main->geometry(), placed);
