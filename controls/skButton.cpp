@@ -3,7 +3,6 @@
 #include "controls/skControl.h"
 #include "controls/skFocusRing.h"
 
-#include <QKeyEvent>
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
@@ -13,19 +12,11 @@ TSkButton::TSkButton(QWidget* parent) : QPushButton(parent) {
     c->SetTransparent(true);
     setFocusPolicy(Qt::StrongFocus);
     TSkFocusRing::Want(this);
+    // Return presses the focused button as Space does; Qt does that only inside a QDialog
+    // unless asked, and the course's dialogs are skinned windows.
+    setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     c->RefreshSkin();
-}
-
-// Outside dialogs the platform's button ignores Return; a course's button takes it as Space.
-void TSkButton::keyPressEvent(QKeyEvent* e) {
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
-        if (!e->isAutoRepeat())
-            animateClick();
-        e->accept();
-        return;
-    }
-    QPushButton::keyPressEvent(e);
 }
 
 void TSkButton::ToggleVisible() {
