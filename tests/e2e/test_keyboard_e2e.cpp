@@ -371,6 +371,11 @@ TEST_F(Learner, TakesAWholeTestByKeysAlone) {
     Ok(Player.Key("Space"));
     EscCloses("tables", "list_sections");
 
+    // The course's help (the menu's F1) opens in the reading window here.
+    const QString before = FocusName();
+    Ok(Player.Key("F1"));
+    EscCloses("read", before);
+
     // The start key from the journal.
     Ok(Player.Key("F5"));
     Ok(Player.WaitScreen("Test"));
