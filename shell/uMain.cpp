@@ -15,6 +15,7 @@
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
 #include "shell/uProgress.h"
+#include "shell/uSchoolResults.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
@@ -107,6 +108,8 @@ void TfrmMain::FormCreate(const QStringList& args) {
     CreateActions();
     // 11, 12.
     UpdateJournalButton();
+    FResults = std::make_unique<TSchoolResults>(*FEngine, FTutor);
+    FResults->Start();
     SetPrintMode(0);
     FEngine->CloseSplash();
     // 14. The sound window; 15. the first screen; 16. the progress window.
@@ -161,6 +164,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         ReadPage(arg);
     } else if (is("go_diary")) {
         ShowJournal();
+    } else if (is("diary_csv")) {
+        FResults->SaveTable();
     } else if (is("print")) {
         PrintPage();
     } else if (is("test_examen")) {
@@ -409,7 +414,9 @@ void TfrmMain::CheckTest() {
 
 void TfrmMain::FinishCheck(const std::vector<TFormControl>& controls) {
     TTutor::TAnswerScreen screen;
+    FResults->BeforeCheck();
     Guarded([&] { screen = FTutor.CheckTest(controls); });
+    FResults->AfterCheck(screen.JournalWritten);
     FTutor.InTest = false;
     if (FHtml) {
         FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
@@ -474,6 +481,7 @@ void TfrmMain::ShowJournal() {
     SetPrintMode(2);
     if (FHtml)
         FHtml->LoadHtmlLines(FTutor.Journal.ShowJournal().split(QStringLiteral("\r\n")));
+    FResults->JournalShown();
     ShowPageThen(TScreen::Journal);
 }
 
@@ -578,6 +586,7 @@ void TfrmMain::FormDestroy() {
     FTimer.stop();
     ++FLoadSerial; // page answers still on their way find nothing to do
     FSoundWindow.reset();
+    FResults.reset(); // it reads the engine's labels
     FEngine.reset();
     CloseArchive();
 }
