@@ -2,12 +2,9 @@
 
 #include "util/uLogging.h"
 
-#include <QNetworkAccessManager>
-#include <QNetworkReply>
-#include <QNetworkRequest>
-
 TLrsSender::TLrsSender(const TLrsConfig& config, const QString& outboxFolder, QObject* parent)
-    : QObject(parent), Config(config), Box(outboxFolder), Net(new QNetworkAccessManager(this)) {
+    : QObject(parent), Config(config), Box(outboxFolder), Http(new THttpPost(this)) {
+    connect(Http, &THttpPost::Finished, this, &TLrsSender::Finished);
     Retry.setSingleShot(true);
     connect(&Retry, &QTimer::timeout, this, &TLrsSender::SendNext);
     if (Config.Endpoint.scheme() == u"http")
@@ -15,12 +12,7 @@ TLrsSender::TLrsSender(const TLrsConfig& config, const QString& outboxFolder, QO
                               "unencrypted";
 }
 
-TLrsSender::~TLrsSender() {
-    if (Reply) {
-        Reply->disconnect(this);
-        Reply->abort();
-    }
-}
+TLrsSender::~TLrsSender() = default;
 
 void TLrsSender::SetRetryDelays(int minMs, int maxMs) {
     RetryMinMs = qMax(1, minMs);
@@ -32,15 +24,15 @@ void TLrsSender::Start() {
 }
 
 void TLrsSender::Kick() {
-    if (!Reply && !RetryWaiting())
+    if (!Http->Busy() && !RetryWaiting())
         Retry.start(0);
 }
 
 void TLrsSender::SendNext() {
-    if (Reply)
+    if (Http->Busy())
         return;
     // One player of the account sends at a time, so batches never overlap.
-    SendingLock = Box.TrySending();
+    SendingLock = Box.TrySending((Config.TimeoutSeconds + 60) * 1000);
     if (!SendingLock) {
         Retry.start(BusyDelayMs);
         return;
@@ -64,25 +56,17 @@ void TLrsSender::SendNext() {
         Retry.start(0);
         return;
     }
-    QNetworkRequest request(Config.StatementsUrl());
-    request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("application/json"));
-    request.setRawHeader("X-Experience-API-Version", "1.0.3");
-    request.setRawHeader("Authorization", Config.Authorization());
-    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                         QNetworkRequest::ManualRedirectPolicy);
-    request.setTransferTimeout(Config.TimeoutSeconds * 1000);
-    Reply = Net->post(request, Batch.Body());
-    connect(Reply, &QNetworkReply::finished, this, &TLrsSender::Finished);
+    Http->Post(Config.StatementsUrl(),
+               {{"Content-Type", "application/json"},
+                {"X-Experience-API-Version", "1.0.3"},
+                {"Authorization", Config.Authorization()}},
+               Batch.Body(), Config.TimeoutSeconds * 1000);
 }
 
-void TLrsSender::Finished() {
-    QNetworkReply* reply = std::exchange(Reply, nullptr);
-    reply->deleteLater();
-    const int status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
-    const QByteArray answer = reply->readAll();
+void TLrsSender::Finished(int status, const QByteArray& answer, const QString& error) {
     if (status == 0) {
         SendingLock.reset();
-        Failed(QStringLiteral("нет связи с хранилищем: ") + reply->errorString());
+        Failed(QStringLiteral("нет связи с хранилищем: ") + error);
         return;
     }
     if ((status >= 200 && status < 300) || status == 409) {

@@ -1,7 +1,7 @@
 #pragma once
 // Sends the outbox to the school's record store in the background, with Qt Network on
 // the thread it lives on (the window's): nothing here waits, every step runs from a
-// reply's signal or a timer.
+// socket's signal or a timer (see uHttpPost.h for why not the network access manager).
 //
 // The oldest statements go first, in batches of kBatch, as one POST to
 // <endpoint>statements (xAPI 1.0.3, HTTP Basic). The store's answer decides:
@@ -12,15 +12,13 @@
 // Redirects are never followed: the credentials go to the configured host only. A new
 // start tries at once, and so does each Kick() (new statements) unless a retry is waiting.
 
+#include "tutor/uHttpPost.h"
 #include "tutor/uLrsConfig.h"
 #include "tutor/uOutbox.h"
 
 #include <QObject>
 #include <QTimer>
 #include <memory>
-
-class QNetworkAccessManager;
-class QNetworkReply;
 
 class TLrsSender : public QObject {
     Q_OBJECT
@@ -38,7 +36,7 @@ public:
     void SetBusyDelay(int ms) { BusyDelayMs = ms; }
 
     TOutbox& Outbox() { return Box; }
-    bool Sending() const { return Reply != nullptr; }
+    bool Sending() const { return Http->Busy(); }
     bool RetryWaiting() const { return Retry.isActive() && Failures > 0; }
     // What the last failed try met ("" after a success); never holds a credential.
     const QString& LastProblem() const { return Problem; }
@@ -53,12 +51,11 @@ signals:
 
 private:
     void SendNext();
-    void Finished();
+    void Finished(int status, const QByteArray& answer, const QString& error);
     void Failed(const QString& why);
     TLrsConfig Config;
     TOutbox Box;
-    QNetworkAccessManager* Net = nullptr;
-    QNetworkReply* Reply = nullptr;
+    THttpPost* Http = nullptr;
     std::unique_ptr<TOutbox::TSending> SendingLock;
     TOutbox::TBatch Batch;
     QTimer Retry;

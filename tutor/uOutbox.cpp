@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
 
@@ -17,6 +18,8 @@ namespace {
 constexpr int kLockWaitMs = 10000;
 const QString kHeaderKey = QStringLiteral("courseplayer-outbox");
 constexpr qsizetype kIdLength = 36;
+// The state file is written anew, one line, once it holds more than this.
+constexpr qint64 kStateLimit = 64 * 1024;
 
 // Holds outbox.lock for one read or write of the files.
 class TFileLock {
@@ -97,20 +100,35 @@ TOutbox::TState TOutbox::ReadState() const {
     QFile f(StateFile());
     if (!f.open(QIODevice::ReadOnly))
         return s;
-    const QJsonObject o = QJsonDocument::fromJson(f.readAll()).object();
-    s.Generation = o.value(QStringLiteral("generation")).toString();
-    s.Offset = qint64(o.value(QStringLiteral("offset")).toDouble());
-    s.Sent = qint64(o.value(QStringLiteral("sent")).toDouble());
-    s.Told = qint64(o.value(QStringLiteral("told")).toDouble());
+    // The last whole line is the state; a line cut short by a killed writer is passed over.
+    const QList<QByteArray> lines = f.readAll().split('\n');
+    for (auto it = lines.crbegin(); it != lines.crend(); ++it) {
+        const QJsonObject o = QJsonDocument::fromJson(*it).object();
+        if (!o.contains(QStringLiteral("generation")))
+            continue;
+        s.Generation = o.value(QStringLiteral("generation")).toString();
+        s.Offset = qint64(o.value(QStringLiteral("offset")).toDouble());
+        s.Sent = qint64(o.value(QStringLiteral("sent")).toDouble());
+        s.Told = qint64(o.value(QStringLiteral("told")).toDouble());
+        break;
+    }
     return s;
 }
 
-QString TOutbox::WriteState(const TState& s) const {
-    return durable::ReplaceFile(StateFile(),
-                                Compact(QJsonObject{{QStringLiteral("generation"), s.Generation},
-                                                    {QStringLiteral("offset"), double(s.Offset)},
-                                                    {QStringLiteral("sent"), double(s.Sent)},
-                                                    {QStringLiteral("told"), double(s.Told)}}));
+QString TOutbox::WriteState(const TState& s, bool sync) const {
+    const QByteArray line = Compact(QJsonObject{{QStringLiteral("generation"), s.Generation},
+                                                {QStringLiteral("offset"), double(s.Offset)},
+                                                {QStringLiteral("sent"), double(s.Sent)},
+                                                {QStringLiteral("told"), double(s.Told)}}) +
+                            '\n';
+    if (sync || QFileInfo(StateFile()).size() > kStateLimit)
+        return durable::ReplaceFile(StateFile(), line);
+    // A killed player's write is in the system's hands already. Lost to a power cut, the
+    // batch goes again with the same ids, and the store keeps it once.
+    QFile f(StateFile());
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Append) || !durable::WriteAll(f, line))
+        return f.errorString();
+    return {};
 }
 
 bool TOutbox::ReadHeader(QString& generation, qint64& bodyStart) const {
@@ -219,7 +237,7 @@ QString TOutbox::Advance(const TBatch& batch, bool sent) {
     // Killed here, the old state names the old generation, which counts nothing done.
     s.Generation = next;
     s.Offset = 0;
-    return WriteState(s);
+    return WriteState(s, true);
 }
 
 QString TOutbox::Acknowledge(const TBatch& batch) {
@@ -257,7 +275,7 @@ QString TOutbox::MarkTold() {
     if (s.Told == batches)
         return {};
     s.Told = batches;
-    return WriteState(s);
+    return WriteState(s, true);
 }
 
 TOutbox::TStatus TOutbox::Status() const {
@@ -286,16 +304,17 @@ TOutbox::TStatus TOutbox::Status() const {
     return st;
 }
 
-TOutbox::TSending::TSending(const QString& lockFile) : Lock(lockFile) {
+TOutbox::TSending::TSending(const QString& lockFile, int staleMs) : Lock(lockFile) {
     // A killed player's lock names a process that is gone, and QLockFile takes it over at
-    // once; a live sender's lock never counts as stale by its age.
-    Lock.setStaleLockTime(0);
+    // once. One killed while it made the file leaves no process named: such a lock goes
+    // stale by its age, which a live sender's never reaches.
+    Lock.setStaleLockTime(staleMs);
     Ok = Lock.tryLock(0);
 }
 
-std::unique_ptr<TOutbox::TSending> TOutbox::TrySending() const {
+std::unique_ptr<TOutbox::TSending> TOutbox::TrySending(int staleMs) const {
     QDir().mkpath(FolderPath);
-    auto s = std::make_unique<TSending>(FolderPath + QStringLiteral("/sending.lock"));
+    auto s = std::make_unique<TSending>(FolderPath + QStringLiteral("/sending.lock"), staleMs);
     if (!s->Held())
         return nullptr;
     return s;

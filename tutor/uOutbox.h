@@ -5,10 +5,12 @@
 //   outbox.jsonl    line 1, the header {"courseplayer-outbox":1,"generation":G}; then one
 //                   statement per line, its id, a tab and its compact JSON, oldest first.
 //                   Only appended to, under the lock, and synced before Append returns.
-//   outbox.state    {"generation":G,"offset":B,"sent":N,"told":K}: the first B bytes of
-//                   the queue of generation G are done with (sent or set aside); N
-//                   statements were sent ever, K rejected batches told to the learner.
-//                   Replaced whole (synced temporary file, rename).
+//   outbox.state    lines {"generation":G,"offset":B,"sent":N,"told":K}, the last whole
+//                   one holding: the first B bytes of the queue of generation G are done
+//                   with (sent or set aside); N statements were sent ever, K rejected
+//                   batches told to the learner. Appended after each batch (not synced:
+//                   an acknowledgement lost to a power cut only sends a batch again, with
+//                   the same ids); written anew, synced, when the queue is.
 //   rejected.jsonl  one line per batch the store refused: {"time","status","answer",
 //                   "statements":[...]}, appended.
 //   outbox.lock     held for every read or write of these files.
@@ -18,7 +20,9 @@
 // sends, so what is done with is a prefix of the queue, and acknowledging a batch is one
 // small write of the state. Once more than half the queue (or all of it) is done with,
 // the rest is written as a queue of a new generation; a state of another generation than
-// the queue's counts nothing done, which is true of a queue just written anew. Killed at
+// the queue's counts nothing done, which is true of a queue just written anew.
+// Statements are the one thing synced on their way in: a journal row is acknowledged
+// only once its statements are on disk. Killed at
 // any point, a player leaves every statement it had not seen acknowledged in the queue,
 // and it goes again with the same id. A line cut short by a killed append (it was never
 // acknowledged) is passed over.
@@ -74,15 +78,15 @@ public:
     // Holds the sending lock while it lives.
     class TSending {
     public:
-        explicit TSending(const QString& lockFile);
+        TSending(const QString& lockFile, int staleMs);
         bool Held() const { return Ok; }
 
     private:
         QLockFile Lock;
         bool Ok = false;
     };
-    // Null when another player is sending.
-    std::unique_ptr<TSending> TrySending() const;
+    // Null when another player is sending. `staleMs`: longer than any one send may take.
+    std::unique_ptr<TSending> TrySending(int staleMs = 10 * 60 * 1000) const;
 
 private:
     struct TState {
@@ -90,7 +94,8 @@ private:
         qint64 Offset = 0, Sent = 0, Told = 0;
     };
     TState ReadState() const;
-    QString WriteState(const TState& s) const;
+    // Appends the state (synced and written anew when `sync`, or when the file is long).
+    QString WriteState(const TState& s, bool sync = false) const;
     // The queue's generation and where its statements start; false when there is none.
     bool ReadHeader(QString& generation, qint64& bodyStart) const;
     QString Advance(const TBatch& batch, bool sent);

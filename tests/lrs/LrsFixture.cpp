@@ -190,10 +190,19 @@ void TFaultProxy::Serve(QTcpSocket* client) {
         const int n = Requests++;
         LargestBatch = qMax(
             LargestBatch, int(QJsonDocument::fromJson(request.mid(bodyAt, length)).array().size()));
+        Paths << QString::fromLatin1(request.left(request.indexOf('\r')).split(' ').value(1));
         emit Arrived(n);
         const Act act = Policy(n);
         if (act == Act::Refuse) {
             client->abort();
+            return;
+        }
+        if (act == Act::Redirect) {
+            client->write(
+                "HTTP/1.1 307 Temporary Redirect\r\nLocation: http://127.0.0.1:" +
+                QByteArray::number(Server.serverPort()) +
+                "/elsewhere/statements\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+            client->disconnectFromHost();
             return;
         }
         if (act == Act::Fail500) {

@@ -9,6 +9,7 @@
 #include <QObject>
 #include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTcpServer>
 #include <QUrl>
 #include <functional>
@@ -39,17 +40,19 @@ private:
 
 // Sits between the player and the store: each request (numbered from 0) is refused (the
 // connection closed unanswered), answered 500, forwarded, or forwarded with the store's
-// answer held back (the test kills the sender meanwhile).
+// answer held back (the test kills the sender meanwhile), or sent elsewhere by a redirect
+// (to this proxy's /elsewhere/, so a request that followed it would be seen).
 class TFaultProxy : public QObject {
     Q_OBJECT
 public:
-    enum class Act { Forward, Refuse, Fail500, Hold };
+    enum class Act { Forward, Refuse, Fail500, Hold, Redirect };
     explicit TFaultProxy(quint16 storePort);
     QUrl Endpoint() const;
     std::function<Act(int request)> Policy = [](int) { return Act::Forward; };
     int Requests = 0;
     int Forwarded = 0;
     int LargestBatch = 0; // statements in one request
+    QStringList Paths;    // of every request, in order
 
 signals:
     void Arrived(int request); // a whole request came in

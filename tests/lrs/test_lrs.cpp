@@ -132,11 +132,13 @@ TEST_F(RecordStore, TransientFailuresAreRetriedAndArriveOnce) {
     } cases[] = {
         {"the store is down, then up", TFaultProxy::Act::Refuse, 3},
         {"the store answers 500, then 200", TFaultProxy::Act::Fail500, 2},
+        {"a redirect is not followed", TFaultProxy::Act::Redirect, 2},
         {"the answer is lost after the store kept the batch", TFaultProxy::Act::Hold, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Proxy->Requests = 0;
+        Proxy->Paths.clear();
         Proxy->Policy = [c](int n) { return n < c.times ? c.act : TFaultProxy::Act::Forward; };
         if (c.act == TFaultProxy::Act::Hold) // the sender gives up on the held answer
             Sender = std::make_unique<TLrsSender>(
@@ -151,6 +153,8 @@ TEST_F(RecordStore, TransientFailuresAreRetriedAndArriveOnce) {
         ASSERT_EQ(Sender->Outbox().Append(sent), "");
         ASSERT_TRUE(SendAll());
         EXPECT_EQ(Proxy->Requests, c.times + 1);
+        EXPECT_FALSE(Proxy->Paths.join(' ').contains("elsewhere"))
+            << Proxy->Paths.join(' ').toStdString();
         const QJsonArray stored = WithRegistration(Store->Statements(), r.Registration);
         EXPECT_EQ(stored.size(), sent.size());
         QSet<QString> ids;
