@@ -25,6 +25,9 @@ constexpr qint64 kStateLimit = 64 * 1024;
 class TFileLock {
 public:
     explicit TFileLock(const QString& folder) : Lock(folder + QStringLiteral("/outbox.lock")) {
+        // Held for milliseconds; one left without its process named (killed while it was
+        // being made) is stale well before a waiter gives up.
+        Lock.setStaleLockTime(kLockWaitMs / 2);
         Ok = QDir().mkpath(folder) && Lock.tryLock(kLockWaitMs);
     }
     bool Ok = false;
