@@ -2,6 +2,8 @@
 
 #include "util/uLogging.h"
 
+#include <QThreadPool>
+
 TLrsSender::TLrsSender(const TLrsConfig& config, const QString& outboxFolder, QObject* parent)
     : QObject(parent), Config(config), Box(outboxFolder), Http(new THttpPost(this)) {
     connect(Http, &THttpPost::Finished, this, &TLrsSender::Finished);
@@ -46,6 +48,13 @@ void TLrsSender::SendNext() {
     }
     if (Batch.Empty()) {
         SendingLock.reset();
+        if (std::exchange(Acknowledged, false)) {
+            // The queue written anew costs disk syncs: never on the window's thread.
+            QThreadPool::globalInstance()->start([folder = Box.Folder()] {
+                if (const QString why = TOutbox(folder).Compact(); !why.isEmpty())
+                    qCWarning(lcTutor) << "outbox: not compacted:" << why;
+            });
+        }
         emit StatusChanged();
         emit Idle();
         return;
@@ -78,6 +87,7 @@ void TLrsSender::Finished(int status, const QByteArray& answer, const QString& e
         }
         Failures = 0;
         Problem.clear();
+        Acknowledged = true;
         emit StatusChanged();
         Retry.start(0);
         return;

@@ -60,6 +60,7 @@ private:
     TOutbox::TBatch Batch;
     QTimer Retry;
     int Failures = 0;
+    bool Acknowledged = false; // since the queue was last compacted
     int RetryMinMs = 5000, RetryMaxMs = 10 * 60 * 1000, BusyDelayMs = 3000;
     QString Problem;
 };

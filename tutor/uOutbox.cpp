@@ -41,12 +41,13 @@ private:
     QLockFile Lock;
 };
 
-QByteArray Compact(const QJsonObject& o) {
+QByteArray CompactJson(const QJsonObject& o) {
     return QJsonDocument(o).toJson(QJsonDocument::Compact);
 }
 
 QByteArray Header(const QString& generation) {
-    return Compact(QJsonObject{{kHeaderKey, 1}, {QStringLiteral("generation"), generation}}) + '\n';
+    return CompactJson(QJsonObject{{kHeaderKey, 1}, {QStringLiteral("generation"), generation}}) +
+           '\n';
 }
 
 // A queue line's statement, or an empty text when the line is not whole.
@@ -119,10 +120,10 @@ TOutbox::TState TOutbox::ReadState() const {
 }
 
 QString TOutbox::WriteState(const TState& s, bool sync) const {
-    const QByteArray line = Compact(QJsonObject{{QStringLiteral("generation"), s.Generation},
-                                                {QStringLiteral("offset"), double(s.Offset)},
-                                                {QStringLiteral("sent"), double(s.Sent)},
-                                                {QStringLiteral("told"), double(s.Told)}}) +
+    const QByteArray line = CompactJson(QJsonObject{{QStringLiteral("generation"), s.Generation},
+                                                    {QStringLiteral("offset"), double(s.Offset)},
+                                                    {QStringLiteral("sent"), double(s.Sent)},
+                                                    {QStringLiteral("told"), double(s.Told)}}) +
                             '\n';
     if (sync || QFileInfo(StateFile()).size() > kStateLimit)
         return durable::ReplaceFile(StateFile(), line);
@@ -166,7 +167,7 @@ QString TOutbox::Append(const QJsonArray& statements) {
         const QByteArray id = o.value(QStringLiteral("id")).toString().toLatin1();
         if (id.size() != kIdLength)
             continue;
-        bytes += id + '\t' + Compact(o) + '\n';
+        bytes += id + '\t' + CompactJson(o) + '\n';
     }
     return durable::AppendLines(QueueFile(), bytes);
 }
@@ -221,22 +222,32 @@ QString TOutbox::Advance(const TBatch& batch, bool sent) {
     s.Offset = batch.End;
     if (sent)
         s.Sent += batch.Ids.size();
-    if (const QString why = WriteState(s); !why.isEmpty())
-        return why;
+    return WriteState(s);
+}
 
+QString TOutbox::Compact() {
+    TFileLock lock(FolderPath);
+    if (!lock.Ok)
+        return lock.Why();
+    TState s = ReadState();
+    QString generation;
+    qint64 bodyStart = 0;
+    if (!ReadHeader(generation, bodyStart) || s.Generation != generation)
+        return {};
     // Keep the queue from growing without end: once more than half of it is done with,
     // the rest becomes the queue of a new generation.
     const qint64 size = QFileInfo(QueueFile()).size();
-    if (s.Offset - bodyStart < size - s.Offset && s.Offset < size)
+    const qint64 done = s.Offset - bodyStart;
+    if (done <= 0 || (done < size - s.Offset && s.Offset < size))
         return {};
     QFile f(QueueFile());
     if (!f.open(QIODevice::ReadOnly) || !f.seek(s.Offset))
-        return {}; // compacting can wait for the next batch
+        return f.errorString();
     const QByteArray rest = f.readAll();
     f.close();
     const QString next = NewUuid();
-    if (!durable::ReplaceFile(QueueFile(), Header(next) + rest).isEmpty())
-        return {};
+    if (const QString why = durable::ReplaceFile(QueueFile(), Header(next) + rest); !why.isEmpty())
+        return why;
     // Killed here, the old state names the old generation, which counts nothing done.
     s.Generation = next;
     s.Offset = 0;
@@ -257,7 +268,7 @@ QString TOutbox::Reject(const TBatch& batch, int status, const QByteArray& answe
     QJsonArray rejected;
     for (const QByteArray& json : batch.Statements)
         rejected.append(QJsonDocument::fromJson(json).object());
-    QByteArray record = Compact(
+    QByteArray record = CompactJson(
         QJsonObject{{QStringLiteral("time"), sources::clock().Now().toString(Qt::ISODateWithMs)},
                     {QStringLiteral("status"), status},
                     {QStringLiteral("answer"), QString::fromUtf8(answer.left(64 * 1024))},

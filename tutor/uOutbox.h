@@ -19,7 +19,7 @@
 // Batches are always the oldest statements and only the player holding sending.lock
 // sends, so what is done with is a prefix of the queue, and acknowledging a batch is one
 // small write of the state. Once more than half the queue (or all of it) is done with,
-// the rest is written as a queue of a new generation; a state of another generation than
+// Compact writes the rest as a queue of a new generation; a state of another generation than
 // the queue's counts nothing done, which is true of a queue just written anew.
 // Statements are the one thing synced on their way in: a journal row is acknowledged
 // only once its statements are on disk. Killed at
@@ -71,6 +71,10 @@ public:
     QString Acknowledge(const TBatch& batch);
     // The store refused the batch: it goes to the rejected file with the store's answer.
     QString Reject(const TBatch& batch, int status, const QByteArray& answer);
+    // Once more than half the queue (or all of it) is done with, writes the rest as the
+    // queue of a new generation (synced: it costs a few disk syncs, so the sender does it
+    // off the window's thread when it has nothing to send).
+    QString Compact();
     // Records that the learner has been told of every rejected batch so far.
     QString MarkTold();
     TStatus Status() const;

@@ -12,7 +12,7 @@
 //
 // Each round sends new statements (new ids) on both sides; medians of the rounds.
 //
-//   bench_lrs [--rounds N] [--statements N]
+//   bench_lrs [--rounds N (9)] [--statements N (1000)]
 
 #include "tests/lrs/LrsFixture.h"
 #include "tutor/uLrsSender.h"
@@ -93,7 +93,7 @@ struct TLateness {
 
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
-    int rounds = 5, count = 1000;
+    int rounds = 9, count = 1000;
     const QStringList args = app.arguments();
     for (int i = 1; i + 1 < args.size(); ++i) {
         if (args[i] == "--rounds")

@@ -240,7 +240,9 @@ TEST_F(OutboxTest, OldestFirstAcknowledgedAndSetAside) {
     ASSERT_EQ(box.Acknowledge(b), "");
     EXPECT_TRUE(box.Peek(100).Empty());
     EXPECT_EQ(box.Status().Sent, 5);
-    EXPECT_LT(QFileInfo(box.QueueFile()).size(), 200); // compacted: only the header is left
+    ASSERT_EQ(box.Compact(), "");
+    EXPECT_LT(QFileInfo(box.QueueFile()).size(), 200); // only the header is left
+    EXPECT_EQ(box.Status().Sent, 5);
     ASSERT_EQ(box.Append(first), "");
     EXPECT_EQ(box.Peek(100).Ids.size(), 3);
 }
@@ -268,11 +270,14 @@ TEST_F(OutboxTest, AStateOfAnotherGenerationCountsNothingDone) {
     ASSERT_EQ(box.Append(Check(3)), "");
     const TOutbox::TBatch b = box.Peek(2);
     ASSERT_EQ(box.Acknowledge(b), "");
+    ASSERT_EQ(box.Compact(), ""); // not yet half: nothing written anew
+    EXPECT_EQ(box.Peek(100).Ids.size(), 2);
     QFile state(box.Folder() + "/outbox.state");
     ASSERT_TRUE(state.open(QIODevice::ReadOnly));
     const QByteArray old = state.readAll();
     state.close();
-    ASSERT_EQ(box.Acknowledge(box.Peek(1)), ""); // more than half done: written anew
+    ASSERT_EQ(box.Acknowledge(box.Peek(1)), "");
+    ASSERT_EQ(box.Compact(), ""); // more than half done: written anew
     ASSERT_TRUE(state.open(QIODevice::WriteOnly | QIODevice::Truncate));
     state.write(old);
     state.close();
