@@ -175,7 +175,8 @@ class TJournalLock {
 public:
     TJournalLock(const QString& journalFile, bool& ok)
         : Lock(hostfs::toNative(journalFile) + QStringLiteral(".lock")) {
-        ok = Lock.tryLock(kLockWaitMs);
+        ok = durable::TryLock(Lock, hostfs::toNative(journalFile) + QStringLiteral(".lock"),
+                              kLockWaitMs);
         if (ok)
             return;
         // Only a lock that another player holds means the journal is busy.

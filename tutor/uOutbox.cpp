@@ -25,10 +25,8 @@ constexpr qint64 kStateLimit = 64 * 1024;
 class TFileLock {
 public:
     explicit TFileLock(const QString& folder) : Lock(folder + QStringLiteral("/outbox.lock")) {
-        // Held for milliseconds; one left without its process named (killed while it was
-        // being made) is stale well before a waiter gives up.
-        Lock.setStaleLockTime(kLockWaitMs / 2);
-        Ok = QDir().mkpath(folder) && Lock.tryLock(kLockWaitMs);
+        Ok = QDir().mkpath(folder) &&
+             durable::TryLock(Lock, folder + QStringLiteral("/outbox.lock"), kLockWaitMs);
     }
     bool Ok = false;
     QString Why() const {
@@ -320,8 +318,9 @@ TOutbox::TStatus TOutbox::Status() const {
 
 TOutbox::TSending::TSending(const QString& lockFile, int staleMs) : Lock(lockFile) {
     // A killed player's lock names a process that is gone, and QLockFile takes it over at
-    // once. One killed while it made the file leaves no process named: such a lock goes
-    // stale by its age, which a live sender's never reaches.
+    // once; one killed while it made the file leaves it empty. A live sender's lock never
+    // goes stale by its age.
+    durable::RemoveEmptyLock(lockFile);
     Lock.setStaleLockTime(staleMs);
     Ok = Lock.tryLock(0);
 }

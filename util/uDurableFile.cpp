@@ -1,5 +1,7 @@
 #include "util/uDurableFile.h"
 
+#include <QDateTime>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QTemporaryFile>
@@ -88,6 +90,28 @@ QString ReplaceFile(const QString& nativeFile, const QByteArray& bytes) {
         return QString::fromLocal8Bit(ec.message());
     tmp.setAutoRemove(false);
     return SyncFolder(folder);
+}
+
+void RemoveEmptyLock(const QString& nativeLockFile, int ageMs) {
+    const QFileInfo info(nativeLockFile);
+    if (!info.exists() || info.size() != 0)
+        return;
+    const qint64 age = info.lastModified().msecsTo(QDateTime::currentDateTime());
+    if (qAbs(age) > ageMs)
+        QFile::remove(nativeLockFile);
+}
+
+bool TryLock(QLockFile& lock, const QString& nativeLockFile, int waitMs) {
+    QElapsedTimer waited;
+    waited.start();
+    for (;;) {
+        RemoveEmptyLock(nativeLockFile);
+        const qint64 left = waitMs - waited.elapsed();
+        if (lock.tryLock(int(qBound(qint64(0), left, qint64(250)))))
+            return true;
+        if (left <= 0 || lock.error() != QLockFile::LockFailedError)
+            return false;
+    }
 }
 
 QString AppendLines(const QString& nativeFile, const QByteArray& bytes) {

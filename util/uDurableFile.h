@@ -5,6 +5,7 @@
 
 #include <QByteArray>
 #include <QFileDevice>
+#include <QLockFile>
 #include <QString>
 #include <filesystem>
 
@@ -29,5 +30,13 @@ QString ReplaceFile(const QString& nativeFile, const QByteArray& bytes);
 // written first, so that a line cut short by a killed writer never swallows the next. ""
 // or the reason.
 QString AppendLines(const QString& nativeFile, const QByteArray& bytes);
+
+// Removes `nativeLockFile` when it is empty and older than `ageMs`: QLockFile writes its
+// owner's process into a lock the moment it makes it, so only an owner killed in between
+// leaves one empty, which no process names and QLockFile would keep until it is stale by
+// age. Call before taking the lock.
+void RemoveEmptyLock(const QString& nativeLockFile, int ageMs = 2000);
+// lock.tryLock(waitMs), removing on the way a lock left empty (see above).
+bool TryLock(QLockFile& lock, const QString& nativeLockFile, int waitMs);
 
 } // namespace durable

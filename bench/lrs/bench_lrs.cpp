@@ -15,6 +15,7 @@
 //   bench_lrs [--rounds N (9)] [--statements N (1000)]
 
 #include "tests/lrs/LrsFixture.h"
+#include "tests/support/CheckRecords.h"
 #include "tutor/uLrsSender.h"
 #include "tutor/uStatements.h"
 
@@ -43,21 +44,7 @@ double Quantile(std::vector<double> v, double q) {
 QJsonArray Statements(int n) {
     QJsonArray all;
     while (all.size() < n) {
-        TCheckRecord r;
-        r.Learner = "Ученик";
-        r.Login = "pupil";
-        r.HomePage = DefaultHomePage("bench");
-        r.CourseTitle = "Курс";
-        r.PlanKey = "bench";
-        r.Registration = NewUuid();
-        r.Finished = QDateTime::currentDateTime();
-        r.Questions = 3;
-        r.Right = 2;
-        r.Mark = 4;
-        r.Seconds = 100;
-        r.Items = {{"q1", "Вопрос 1", true, "a"},
-                   {"q2", "Вопрос 2", false, "b"},
-                   {"q3", "Вопрос 3", true, "c"}};
+        const TCheckRecord r = MakeCheckRecord(3, QStringLiteral("Ученик"));
         for (const QJsonValue& v : BuildStatements(r))
             if (all.size() < n)
                 all.append(v);

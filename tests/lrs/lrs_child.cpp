@@ -5,6 +5,7 @@
 //
 //   lrs_child <course folder> <app-data folder> <outbox folder> <endpoint> <count>
 
+#include "support/CheckRecords.h"
 #include "tutor/uJournal.h"
 #include "tutor/uLrsSender.h"
 #include "tutor/uResults.h"
@@ -50,21 +51,7 @@ int main(int argc, char** argv) {
                 app.quit();
             return;
         }
-        TCheckRecord r;
-        r.Learner = "Ученик";
-        r.Login = "pupil";
-        r.HomePage = DefaultHomePage("test-host");
-        r.CourseTitle = "Курс";
-        r.PlanKey = "child";
-        r.Registration = NewUuid();
-        r.Finished = QDateTime::currentDateTime();
-        r.Right = made % 4;
-        r.Questions = 3;
-        r.Mark = 3;
-        r.Seconds = 60;
-        r.Items = {{"q1", "Вопрос 1", true, "a"},
-                   {"q2", "Вопрос 2", false, "b"},
-                   {"q3", "Вопрос 3", true, "c"}};
+        const TCheckRecord r = MakeCheckRecord(3, QStringLiteral("Ученик %1").arg(made));
         const QJsonArray statements = BuildStatements(r);
         const bool written = journal.AppendJournal(
             QStringLiteral("<tr><td>%1</td></tr>\r\n<insert>").arg(made),

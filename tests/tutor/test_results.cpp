@@ -10,6 +10,7 @@
 #include "tutor/uTutor.h"
 
 #include "TutorFixture.h"
+#include "support/CheckRecords.h"
 #include "support/DialogRecorder.h"
 
 #include <QJsonDocument>
@@ -37,19 +38,15 @@ QJsonValue Value(const QJsonObject& o, const char* path) {
 }
 
 TCheckRecord SampleRecord() {
-    TCheckRecord r;
-    r.Learner = "Иванов Иван";
+    TCheckRecord r = MakeCheckRecord(0, "Иванов Иван");
     r.Login = "ivan";
     r.HomePage = DefaultHomePage("class-pc-7");
+    r.CourseId.clear();
     r.CourseTitle = "Реки и озёра";
-    r.TestTitle = "Тест";
-    r.PlanKey = "0123456789ab";
-    r.Registration = NewUuid();
     r.Finished = QDateTime(QDate(2026, 12, 30), QTime(12, 0), Qt::OffsetFromUTC, 3 * 3600);
     r.Right = 3;
     r.Questions = 4;
     r.Mark = 5;
-    r.Seconds = 125;
     r.Items = {{"a-1", "Самая длинная река?", true, "Обь"}, {"a-2", "Озеро?", false, ""}};
     return r;
 }
@@ -440,4 +437,28 @@ TEST(ResultsTable, LogsOfManyComputersMergeIntoOneTable) {
     ASSERT_NE(first, f.end());
     EXPECT_EQ(first->Answered, 2);
     EXPECT_EQ(first->Right, 1);
+}
+
+// A lock file left empty (its owner killed between making it and writing its process into
+// it) names no process; the journal and the outbox take it over instead of waiting until
+// it is stale by age, telling the learner meanwhile that another program has the journal.
+TEST_F(SampleCheck, ALockLeftEmptyByAKilledPlayerIsTakenOver) {
+    TOutbox box(appData.path() + "/lrs");
+    tutor.Outbox = &box;
+    QDir().mkpath(hostfs::toNative(tutor.Journal.JournalFolder()));
+    QDir().mkpath(box.Folder());
+    for (const QString& lock :
+         {hostfs::toNative(tutor.Journal.JournalFile()) + ".lock", box.Folder() + "/outbox.lock"}) {
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.close();
+        ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+        ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-5),
+                                  QFileDevice::FileModificationTime));
+    }
+    TScriptedRandom random({}, 3);
+    const std::vector<TFormControl> controls = ReadFormControls(tutor.GenerateTest().Html);
+    EXPECT_TRUE(tutor.CheckTest(controls).JournalWritten);
+    EXPECT_TRUE(rec.texts().isEmpty()) << rec.texts().join("\n").toStdString();
+    EXPECT_EQ(box.Status().Waiting, 1 + tutor.QuestionCount);
 }
