@@ -196,6 +196,34 @@ TEST_F(RecordStore, AThousandQueuedChecksGoInBatches) {
     EXPECT_EQ(found, total);
 }
 
+// Two players of one account share the outbox: each statement goes once, and the count of
+// sent ones is the number there were.
+TEST_F(RecordStore, TwoPlayersShareOneOutbox) {
+    TLrsSender other(ConfigFor(Proxy->Endpoint()), dir.path() + "/lrs");
+    other.SetRetryDelays(10, 100);
+    other.SetBusyDelay(5);
+    QSet<QString> registrations;
+    qint64 total = 0;
+    for (int i = 0; i < 150; ++i) {
+        const TCheckRecord r = Check(2);
+        registrations << r.Registration;
+        const QJsonArray s = BuildStatements(r);
+        total += s.size();
+        ASSERT_EQ((i % 2 ? other.Outbox() : Sender->Outbox()).Append(s), "");
+    }
+    other.Start();
+    ASSERT_TRUE(SendAll());
+    ASSERT_TRUE(WaitFor([&] { return !other.Sending(); }, 30000));
+    EXPECT_EQ(Sender->Outbox().Status().Sent, total);
+    QHash<QString, int> byId;
+    for (const QJsonValue& v : Store->Statements())
+        if (registrations.contains(
+                v.toObject().value("context").toObject().value("registration").toString()))
+            ++byId[v.toObject().value("id").toString()];
+    EXPECT_EQ(byId.size(), total);
+    EXPECT_EQ(Proxy->Requests, int((total + TLrsSender::kBatch - 1) / TLrsSender::kBatch));
+}
+
 // A player killed at any moment of a send, twenty times over, then let finish: every
 // check whose journal row was written reaches the store, each statement once.
 TEST_F(RecordStore, KilledWhileSendingTwentyTimes) {
