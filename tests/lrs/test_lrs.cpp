@@ -269,14 +269,15 @@ TEST_F(RecordStore, KilledWhileSendingTwentyTimes) {
         }
         return p.exitStatus() == QProcess::NormalExit ? p.exitCode() : -1;
     };
+    // Killed at its first, second or third request, before or after the store kept it; a
+    // run that is done before its request of that number comes does not count.
     int killed = 0;
-    for (int i = 0; i < 20; ++i) {
+    for (int i = 0; killed < 20 && i < 60; ++i) {
         SCOPED_TRACE(i);
-        // Killed at its first, second or third request, before or after the store kept it.
         if (run(8, true, i % 3, i % 2 == 1) == -1)
             ++killed;
     }
-    EXPECT_GE(killed, 15); // a run may finish before its request of that number
+    EXPECT_EQ(killed, 20);
     ASSERT_EQ(run(0, false, 0, false), 0);
     ASSERT_GE(acked.size(), 10);
 
