@@ -117,10 +117,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
     SetPrintMode(0);
     FEngine->CloseSplash();
     // 14. The sound window; 15. the first screen; 16. the progress window.
-    FSoundWindow = std::make_unique<TfrmSound>(this);
+    // The sound and progress windows are built when first needed: the start waits for
+    // neither.
     ShowInstruction();
-    if (!FProgressWindow)
-        FProgressWindow = new TfrmProgress(this);
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the
@@ -287,6 +286,8 @@ void TfrmMain::GenerateTest() {
     FFilling = false; // a fill still on its way belongs to the old page
     FCheckAfterFill = false;
     SetButton("but_examen", -1, -1, 1);
+    if (!FProgressWindow)
+        FProgressWindow = new TfrmProgress(this);
     if (FProgressWindow) {
         FProgressWindow->SetProgress(0);
         FProgressWindow->show();
@@ -390,6 +391,8 @@ void TfrmMain::CheckTest() {
     FTimer.stop();
     FTutor.InTest = false;
     FBusy = true;
+    if (!FProgressWindow)
+        FProgressWindow = new TfrmProgress(this);
     if (FProgressWindow) {
         FProgressWindow->SetProgress(0);
         FProgressWindow->RepaintLabel();
@@ -506,6 +509,8 @@ void TfrmMain::PlaySound(const QString& name) {
         dialogs::ShowWarning(QStringLiteral("Количество прослушиваний закончилось"));
         return;
     }
+    if (!FSoundWindow)
+        FSoundWindow = std::make_unique<TfrmSound>(this);
     FSoundWindow->SetFileName(AppDir() + name);
     FSoundWindow->ListensLeft = it.value();
     FSoundWindow->RefreshListens();
