@@ -14,6 +14,7 @@
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
@@ -114,6 +115,8 @@ void TfrmMain::FormCreate(const QStringList& args) {
     ShowInstruction();
     if (!FProgressWindow)
         FProgressWindow = new TfrmProgress(this);
+    // 17. Search the course (Ctrl+Shift+F); its index is checked or built meanwhile.
+    TfrmCourseSearch::Install(this);
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the

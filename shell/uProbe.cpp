@@ -5,17 +5,22 @@
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uFindBar.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
@@ -296,20 +301,24 @@ void TProbe::Mouse(QWidget* target, const QString& what) {
     }
 }
 
+// The window keys go to: the focus window, else the modal or active one, else the main.
+QWindow* TProbe::KeyWindow() const {
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* w = modal ? modal : QApplication::activeWindow();
+    if (!w)
+        w = Main;
+    return w ? w->windowHandle() : nullptr;
+}
+
 void TProbe::Key(const QString& seq, QString* error) {
     const QKeySequence keys = QKeySequence::fromString(seq, QKeySequence::PortableText);
     if (keys.isEmpty()) {
         *error = QStringLiteral("not a key sequence: ") + seq;
         return;
     }
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target) {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* w = modal ? modal : QApplication::activeWindow();
-        if (!w)
-            w = Main;
-        target = w->windowHandle();
-    }
+    QWindow* target = KeyWindow();
     if (!target) {
         *error = QStringLiteral("no window takes keys");
         return;
@@ -610,6 +619,80 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         ReplyThenRun(socket, request, QJsonObject{{"closed", name}}, [w] {
             if (w)
                 w->close();
+        });
+    } else if (cmd == QLatin1String("type")) {
+        // Each character as the keyboard gives it: key code of its capital, and its text.
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] {
+            for (const QChar c : text) {
+                QPointer<QWindow> w(KeyWindow());
+                if (!w)
+                    return;
+                const int key = c.toUpper().unicode();
+                qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                if (w)
+                    qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            }
+        });
+    } else if (cmd == QLatin1String("search")) {
+        TfrmCourseSearch* search = TfrmCourseSearch::Of(&m);
+        if (!search) {
+            Fail(socket, request, QStringLiteral("no search window"));
+            return;
+        }
+        QJsonArray results;
+        for (int i = 0; i < search->ResultList()->count(); ++i) {
+            const QListWidgetItem* item = search->ResultList()->item(i);
+            results.append(
+                QJsonObject{{"text", item->text()}, {"page", item->data(Qt::UserRole).toString()}});
+        }
+        Reply(socket, request,
+              QJsonObject{{"visible", search->isVisible()},
+                          {"active", search->isActiveWindow()},
+                          {"focus", search->QueryField()->hasFocus()},
+                          {"title", search->windowTitle()},
+                          {"query", search->QueryField()->text()},
+                          {"status", search->StatusText()},
+                          {"ready", search->IndexReady()},
+                          {"current", search->ResultList()->currentRow()},
+                          {"results", results}});
+    } else if (cmd == QLatin1String("find_bar")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        THtmlFindBar* bar = THtmlFindBar::Of(viewer, false);
+        if (!bar) {
+            Reply(socket, request, QJsonObject{{"open", false}});
+            return;
+        }
+        Reply(socket, request,
+              QJsonObject{{"open", bar->IsOpen()},
+                          {"text", bar->Field()->text()},
+                          {"focus", bar->Field()->hasFocus()},
+                          {"match_case", bar->MatchCase()->isChecked()},
+                          {"status", bar->Status()},
+                          {"matches", bar->Matches()},
+                          {"active", bar->ActiveMatch()}});
+    } else if (cmd == QLatin1String("marks")) {
+        // The words the course search marked in the page shown.
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        QPointer<QLocalSocket> s(socket);
+        QPointer<THtmlViewer> v(viewer);
+        viewer->WhenLoaded([this, s, v, request] {
+            if (!v)
+                return;
+            v->RunHelperScript(
+                QStringLiteral(
+                    "Array.prototype.map.call(document.querySelectorAll("
+                    "'mark[data-course-found]'), function (m) { return m.textContent; })"),
+                [this, s, v, request](const QVariant& marks) {
+                    Reply(s, request,
+                          QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
+                                      {"file", v ? v->CurrentFile() : QString()},
+                                      {"history", v ? v->History().Count() : 0}});
+                });
         });
     } else if (cmd == QLatin1String("quit")) {
         ReplyThenRun(socket, request, {}, [] {

@@ -30,10 +30,10 @@ namespace {
 // Raised whenever what the index stores or how it is read changes: an older index is
 // then rebuilt rather than misread.
 constexpr char kFormat[] = "course-index 1";
-constexpr int kBatch = 32;           // pages asked of the file access at once
-constexpr int kTitleWeight = 5;      // a word of the title counts as five of the text
-constexpr int kSnippetLength = 220;  // characters of a result's snippet
-constexpr int kMaxWords = 32;        // spellings passed on for highlighting
+constexpr int kBatch = 32;          // pages asked of the file access at once
+constexpr int kTitleWeight = 5;     // a word of the title counts as five of the text
+constexpr int kSnippetLength = 220; // characters of a result's snippet
+constexpr int kMaxWords = 32;       // spellings passed on for highlighting
 constexpr Xapian::valueno kValueName = 0;
 constexpr Xapian::valueno kValueTitle = 1;
 
@@ -50,12 +50,13 @@ bool startsWithAt(const QString& s, qsizetype i, QLatin1StringView what) {
 // Tags after which the text goes on in a new block.
 bool isBlockTag(QStringView tag) {
     static const QSet<QString> blocks = {
-        u"p"_qs,       u"div"_qs,     u"br"_qs,      u"li"_qs,   u"tr"_qs,      u"table"_qs,
-        u"ul"_qs,      u"ol"_qs,      u"hr"_qs,      u"h1"_qs,   u"h2"_qs,      u"h3"_qs,
-        u"h4"_qs,      u"h5"_qs,      u"h6"_qs,      u"pre"_qs,  u"blockquote"_qs,
-        u"dd"_qs,      u"dt"_qs,      u"dl"_qs,      u"center"_qs, u"form"_qs,  u"caption"_qs,
-        u"body"_qs,    u"section"_qs, u"article"_qs, u"header"_qs, u"footer"_qs, u"nav"_qs,
-        u"address"_qs, u"fieldset"_qs, u"legend"_qs, u"figure"_qs, u"figcaption"_qs};
+        u"p"_qs,        u"div"_qs,        u"br"_qs,      u"li"_qs,        u"tr"_qs,
+        u"table"_qs,    u"ul"_qs,         u"ol"_qs,      u"hr"_qs,        u"h1"_qs,
+        u"h2"_qs,       u"h3"_qs,         u"h4"_qs,      u"h5"_qs,        u"h6"_qs,
+        u"pre"_qs,      u"blockquote"_qs, u"dd"_qs,      u"dt"_qs,        u"dl"_qs,
+        u"center"_qs,   u"form"_qs,       u"caption"_qs, u"body"_qs,      u"section"_qs,
+        u"article"_qs,  u"header"_qs,     u"footer"_qs,  u"nav"_qs,       u"address"_qs,
+        u"fieldset"_qs, u"legend"_qs,     u"figure"_qs,  u"figcaption"_qs};
     return blocks.contains(tag.toString());
 }
 
@@ -75,16 +76,16 @@ QString decodeEntity(QStringView name) {
         return QString::fromUcs4(&c, 1);
     }
     static const QHash<QString, QString> named = {
-        {u"nbsp"_qs, u" "_qs},   {u"amp"_qs, u"&"_qs},     {u"lt"_qs, u"<"_qs},
-        {u"gt"_qs, u">"_qs},     {u"quot"_qs, u"\""_qs},   {u"apos"_qs, u"'"_qs},
-        {u"laquo"_qs, u"«"_qs},  {u"raquo"_qs, u"»"_qs},   {u"mdash"_qs, u"—"_qs},
-        {u"ndash"_qs, u"–"_qs},  {u"hellip"_qs, u"…"_qs},  {u"copy"_qs, u"©"_qs},
-        {u"reg"_qs, u"®"_qs},    {u"deg"_qs, u"°"_qs},     {u"shy"_qs, QString()},
-        {u"bdquo"_qs, u"„"_qs},  {u"ldquo"_qs, u"“"_qs},   {u"rdquo"_qs, u"”"_qs},
-        {u"lsquo"_qs, u"‘"_qs},  {u"rsquo"_qs, u"’"_qs},   {u"middot"_qs, u"·"_qs},
-        {u"times"_qs, u"×"_qs},  {u"minus"_qs, u"−"_qs},   {u"sup2"_qs, u"²"_qs},
-        {u"sup3"_qs, u"³"_qs},   {u"frac12"_qs, u"½"_qs},  {u"plusmn"_qs, u"±"_qs},
-        {u"sect"_qs, u"§"_qs},   {u"para"_qs, u"¶"_qs},    {u"bull"_qs, u"•"_qs}};
+        {u"nbsp"_qs, u" "_qs},  {u"amp"_qs, u"&"_qs},    {u"lt"_qs, u"<"_qs},
+        {u"gt"_qs, u">"_qs},    {u"quot"_qs, u"\""_qs},  {u"apos"_qs, u"'"_qs},
+        {u"laquo"_qs, u"«"_qs}, {u"raquo"_qs, u"»"_qs},  {u"mdash"_qs, u"—"_qs},
+        {u"ndash"_qs, u"–"_qs}, {u"hellip"_qs, u"…"_qs}, {u"copy"_qs, u"©"_qs},
+        {u"reg"_qs, u"®"_qs},   {u"deg"_qs, u"°"_qs},    {u"shy"_qs, QString()},
+        {u"bdquo"_qs, u"„"_qs}, {u"ldquo"_qs, u"“"_qs},  {u"rdquo"_qs, u"”"_qs},
+        {u"lsquo"_qs, u"‘"_qs}, {u"rsquo"_qs, u"’"_qs},  {u"middot"_qs, u"·"_qs},
+        {u"times"_qs, u"×"_qs}, {u"minus"_qs, u"−"_qs},  {u"sup2"_qs, u"²"_qs},
+        {u"sup3"_qs, u"³"_qs},  {u"frac12"_qs, u"½"_qs}, {u"plusmn"_qs, u"±"_qs},
+        {u"sect"_qs, u"§"_qs},  {u"para"_qs, u"¶"_qs},   {u"bull"_qs, u"•"_qs}};
     const auto it = named.find(name.toString());
     return it == named.end() ? QString() : it.value();
 }
@@ -250,7 +251,8 @@ QString resolveLink(const QString& link, const QString& pageFolder) {
     QString t = link.trimmed();
     if (t.isEmpty() || t.startsWith(u'$') || t.startsWith(u'#'))
         return {};
-    if (t.contains(QLatin1String("://")) || t.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
+    if (t.contains(QLatin1String("://")) ||
+        t.startsWith(QLatin1String("mailto:"), Qt::CaseInsensitive) ||
         t.startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive) ||
         t.startsWith(QLatin1String("www."), Qt::CaseInsensitive))
         return {};
@@ -412,7 +414,8 @@ RPageText ExtractPage(const QString& html) {
         }
         if (tag == u"body" && !closing)
             inHead = false;
-        const bool isHeading = tag.size() == 2 && tag[0] == u'h' && tag[1] >= u'1' && tag[1] <= u'6';
+        const bool isHeading =
+            tag.size() == 2 && tag[0] == u'h' && tag[1] >= u'1' && tag[1] <= u'6';
         if (isHeading && !haveHeading) {
             if (!closing)
                 ++headingDepth;
@@ -523,16 +526,17 @@ RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const T
                         const std::function<void(int, int)>& progress,
                         const std::function<bool()>& cancelled) {
     RBuildResult result;
-    const QString work = folder + u".new-"_qs + QString::number(QCoreApplication::applicationPid()) +
-                         u'-' + QString::number(quintptr(&result), 16);
+    const QString work = folder + u".new-"_qs +
+                         QString::number(QCoreApplication::applicationPid()) + u'-' +
+                         QString::number(quintptr(&result), 16);
     removeFolder(work);
     if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
         result.Error = u"Не удалось создать папку индекса: "_qs + QFileInfo(folder).absolutePath();
         return result;
     }
     try {
-        Xapian::WritableDatabase db(utf8(work), Xapian::DB_CREATE_OR_OVERWRITE |
-                                                    Xapian::DB_BACKEND_GLASS);
+        Xapian::WritableDatabase db(utf8(work),
+                                    Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
         Xapian::TermGenerator gen;
         gen.set_stemmer(courseStemmer());
         gen.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
@@ -720,8 +724,8 @@ std::vector<RHit> TCourseIndex::Search(const QString& query, int maxHits, QStrin
             if (hit.Snippet.isEmpty())
                 hit.Snippet = escapeHtml(fromUtf8(text).left(kSnippetLength).simplified());
             QSet<QString> terms;
-            for (auto t = enquire.get_matching_terms_begin(it); t != enquire.get_matching_terms_end(it);
-                 ++t)
+            for (auto t = enquire.get_matching_terms_begin(it);
+                 t != enquire.get_matching_terms_end(it); ++t)
                 terms.insert(fromUtf8(*t));
             QSet<QString> seen;
             auto collect = [&](QStringView w) {

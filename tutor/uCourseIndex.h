@@ -31,8 +31,8 @@ namespace courseindex {
 // --- pages ------------------------------------------------------------------------------
 
 struct RPageText {
-    QString Title; // <title>, else the first heading; "" when neither has text
-    QString Text;  // the visible text, blocks on lines of their own
+    QString Title;     // <title>, else the first heading; "" when neither has text
+    QString Text;      // the visible text, blocks on lines of their own
     QStringList Links; // href of anchors and areas, src of frames, as written
 };
 // The text of an HTML page: markup, comments, scripts and styles dropped, entities decoded.
@@ -40,12 +40,12 @@ RPageText ExtractPage(const QString& html);
 
 // A page as the virtual file access gave it.
 struct RFetched {
-    QString Name;       // absolute Windows-form virtual path
+    QString Name; // absolute Windows-form virtual path
     QByteArray Bytes;
     bool Found = false;
     bool FromArchive = false;
-    QString Native;     // a loose file's native path ("" in the archive)
-    qint64 Size = -1;   // a loose file's size and modification time (ms)
+    QString Native;   // a loose file's native path ("" in the archive)
+    qint64 Size = -1; // a loose file's size and modification time (ms)
     qint64 Time = -1;
 };
 
@@ -96,7 +96,7 @@ bool IndexIsCurrent(const QString& folder, const QString& stamp);
 // --- searching --------------------------------------------------------------------------
 
 struct RHit {
-    QString Page;      // absolute Windows-form virtual path
+    QString Page; // absolute Windows-form virtual path
     QString Title;
     QString Snippet;   // HTML: escaped text with the words found in <b></b>
     QStringList Words; // the page's own spellings of the words found

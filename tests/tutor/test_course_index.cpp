@@ -116,17 +116,20 @@ protected:
                                      "<script>var secret = 'скрытое';</script>"
                                      "<style>p { color: red }</style><!-- заметка -->"
                                      "<a href='../Loose/Angara.htm'>Ангара</a>"
-                                     "<a href='../../") + outsideName() + QStringLiteral("/x.htm'>вне курса</a>"))},
+                                     "<a href='../../") +
+                          outsideName() + QStringLiteral("/x.htm'>вне курса</a>"))},
             {"content\\orphan.htm",
              cp1251Page(QStringLiteral("Озёра"), QStringLiteral("Байкал &mdash; глубокое озеро."))},
             {"content\\pic.jpg", QByteArray("not a page")},
         });
         // Only on disk, reached through a link, in another letter case than the link's.
-        writeLoose(QStringLiteral("loose/ANGARA.htm"),
-                   cp1251Page(QStringLiteral("Ангара"), QStringLiteral("Ангара вытекает из Байкала.")));
+        writeLoose(
+            QStringLiteral("loose/ANGARA.htm"),
+            cp1251Page(QStringLiteral("Ангара"), QStringLiteral("Ангара вытекает из Байкала.")));
         // Only on disk, named by the content tree.
-        writeLoose(QStringLiteral("tree/Lena.htm"),
-                   utf8Page(QStringLiteral("Лена"), QStringLiteral("Лена впадает в море Лаптевых.")));
+        writeLoose(
+            QStringLiteral("tree/Lena.htm"),
+            utf8Page(QStringLiteral("Лена"), QStringLiteral("Лена впадает в море Лаптевых.")));
         // Outside the course folders, linked from a page.
         QFile out(outside.filePath(QStringLiteral("x.htm")));
         ASSERT_TRUE(out.open(QIODevice::WriteOnly));
@@ -152,16 +155,25 @@ TEST(CourseIndexText, PageTextTitleAndLinks) {
     const Case cases[] = {
         {"<html><head><title>Реки</title><style>b{}</style></head>"
          "<body><h1>Заголовок</h1><p>Один&nbsp;&laquo;два&raquo;</p><p>три</p></body></html>",
-         "Реки", "Заголовок\nОдин «два»\nтри", {}},
+         "Реки",
+         "Заголовок\nОдин «два»\nтри",
+         {}},
         // No title: the first heading, markup inside it joined.
-        {"<body><h2>Воз<b>вы</b>шенность</h2>текст<h2>второй</h2></body>", "Возвышенность",
-         "Возвышенность\nтекст\nвторой", {}},
+        {"<body><h2>Воз<b>вы</b>шенность</h2>текст<h2>второй</h2></body>",
+         "Возвышенность",
+         "Возвышенность\nтекст\nвторой",
+         {}},
         // Scripts, styles, comments and declarations give no text; entities are decoded.
         {"<!DOCTYPE html><p>a<script>if (a<b) x='</p>';</script>b<!-- c -->&#1076;&#x434;</p>"
-         "<style>p{}</style>", "", "abдд", {}},
+         "<style>p{}</style>",
+         "",
+         "abдд",
+         {}},
         // Links of anchors, areas and frames as written; a "<" that opens no tag is text.
         {"<a href=\"x.htm#a\">x</a> 1 < 2 <area href='y.html'><iframe src=z.htm></iframe>"
-         "<img src=p.jpg alt=\"картинка\">", "", "x 1 < 2 картинка",
+         "<img src=p.jpg alt=\"картинка\">",
+         "",
+         "x 1 < 2 картинка",
          {"x.htm#a", "y.html", "z.htm"}},
     };
     for (const Case& c : cases) {
@@ -173,7 +185,8 @@ TEST(CourseIndexText, PageTextTitleAndLinks) {
 }
 
 TEST(CourseIndexText, RussianAndLatinStems) {
-    EXPECT_EQ(StemWord(QStringLiteral("возвышенностью")), StemWord(QStringLiteral("возвышенности")));
+    EXPECT_EQ(StemWord(QStringLiteral("возвышенностью")),
+              StemWord(QStringLiteral("возвышенности")));
     EXPECT_EQ(StemWord(QStringLiteral("Озёрами")), StemWord(QStringLiteral("озера")));
     EXPECT_EQ(StemWord(QStringLiteral("rivers")), StemWord(QStringLiteral("river")));
     EXPECT_NE(StemWord(QStringLiteral("река")), StemWord(QStringLiteral("рука")));
@@ -216,7 +229,8 @@ TEST_F(CourseIndexTest, HitsCarryTitlesSnippetsAndThePagesOwnSpellings) {
     const RHit& h = hits[0];
     EXPECT_EQ(h.Page, winFolder() + QStringLiteral("content\\volga.htm"));
     EXPECT_EQ(h.Title, QStringLiteral("Волга"));
-    EXPECT_TRUE(h.Snippet.contains(QStringLiteral("<b>возвышенности</b>"))) << h.Snippet.toStdString();
+    EXPECT_TRUE(h.Snippet.contains(QStringLiteral("<b>возвышенности</b>")))
+        << h.Snippet.toStdString();
     EXPECT_TRUE(h.Snippet.contains(QStringLiteral("<b>море</b>"))) << h.Snippet.toStdString();
     EXPECT_EQ(h.Words, (QStringList{QStringLiteral("возвышенности"), QStringLiteral("море")}));
 }
@@ -266,7 +280,8 @@ TEST_F(CourseIndexTest, ADamagedIndexIsBuiltAnewInTheBackground) {
     EXPECT_FALSE(IndexIsCurrent(folder, ArchiveStamp()));
 
     // The job finds it not current, builds it on its own thread and reads through this one.
-    TIndexJob job(folder, input(), [](const QString& n) { return FetchPage(n, coursefolders::Inside); });
+    TIndexJob job(folder, input(),
+                  [](const QString& n) { return FetchPage(n, coursefolders::Inside); });
     QEventLoop loop;
     bool finished = false;
     int progressed = 0;
@@ -300,7 +315,8 @@ TEST_F(CourseIndexTest, AJobStoppedMidwayLeavesTheOldIndex) {
     RBuildInput in = input();
     in.Stamp += QStringLiteral("\tchanged");
     {
-        TIndexJob job(folder, in, [](const QString& n) { return FetchPage(n, coursefolders::Inside); });
+        TIndexJob job(folder, in,
+                      [](const QString& n) { return FetchPage(n, coursefolders::Inside); });
         job.Start();
     }
     EXPECT_TRUE(IndexIsCurrent(folder, ArchiveStamp()));
