@@ -18,6 +18,8 @@
 #include <QHash>
 #include <QSet>
 #include <QStandardPaths>
+#include <algorithm>
+#include <deque>
 
 #ifdef Q_OS_UNIX
 #include <sys/stat.h>
@@ -522,6 +524,67 @@ QString DefaultIndexFolder() {
 
 // --- building ---------------------------------------------------------------------------
 
+namespace {
+
+// One shard of the index: a database written by one thread from the pages handed to it.
+struct TShard {
+    explicit TShard(const std::string& path)
+        : Db(path, Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS) {
+        Gen.set_stemmer(courseStemmer());
+        Gen.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+    }
+    Xapian::WritableDatabase Db;
+    Xapian::TermGenerator Gen;
+};
+
+// What a worker gives back for a page: its links (resolved) and its text's size.
+struct TIndexed {
+    QStringList Links;
+    qint64 TextBytes = 0;
+    QString File; // a loose file's line for the index's list
+    bool Added = false;
+};
+
+TIndexed indexPage(TShard& shard, const RFetched& f, const RBuildInput& input) {
+    TIndexed out;
+    const QString text = input.Decode ? input.Decode(f.Bytes) : cp1251::decodeCourseText(f.Bytes);
+    const RPageText page = ExtractPage(text);
+    const QString pageFolder = folderOf(f.Name);
+    for (const QString& link : page.Links) {
+        const QString target = resolveLink(link, pageFolder);
+        if (!target.isEmpty())
+            out.Links.append(target);
+    }
+    const std::string titleText = utf8(page.Title);
+    const std::string bodyText = utf8(page.Text);
+    Xapian::Document doc;
+    shard.Gen.set_document(doc);
+    shard.Gen.index_text(titleText, kTitleWeight);
+    shard.Gen.increase_termpos();
+    shard.Gen.index_text(bodyText);
+    doc.set_data(bodyText);
+    doc.add_value(kValueName, utf8(f.Name));
+    doc.add_value(kValueTitle, titleText);
+    shard.Db.add_document(doc);
+    out.Added = true;
+    out.TextBytes = qint64(titleText.size() + bodyText.size());
+    if (!f.FromArchive)
+        out.File = fileLine(f);
+    return out;
+}
+
+std::string shardPath(const QString& folder, int i) {
+    return utf8(folder + u"/s"_qs + QString::number(i));
+}
+
+int shardCount() {
+    // Half the cores, at most four: the player stays quick while a large course is read.
+    const int cores = int(std::thread::hardware_concurrency());
+    return std::clamp(cores / 2, 1, 4);
+}
+
+} // namespace
+
 RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const TFetcher& fetch,
                         const std::function<void(int, int)>& progress,
                         const std::function<bool()>& cancelled) {
@@ -530,79 +593,164 @@ RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const T
                          QString::number(QCoreApplication::applicationPid()) + u'-' +
                          QString::number(quintptr(&result), 16);
     removeFolder(work);
-    if (!QDir().mkpath(QFileInfo(folder).absolutePath())) {
-        result.Error = u"Не удалось создать папку индекса: "_qs + QFileInfo(folder).absolutePath();
+    if (!QDir().mkpath(work)) {
+        result.Error = u"Не удалось создать папку индекса: "_qs + work;
         return result;
     }
-    try {
-        Xapian::WritableDatabase db(utf8(work),
-                                    Xapian::DB_CREATE_OR_OVERWRITE | Xapian::DB_BACKEND_GLASS);
-        Xapian::TermGenerator gen;
-        gen.set_stemmer(courseStemmer());
-        gen.set_stemming_strategy(Xapian::TermGenerator::STEM_SOME);
+    const int shards = shardCount();
 
-        QStringList queue;
-        QSet<QString> known;
-        auto enqueue = [&](const QString& name) {
-            if (name.isEmpty() || !isPageName(name))
-                return;
-            const QString key = foldedKey(name);
-            if (known.contains(key))
-                return;
-            known.insert(key);
-            queue.append(name);
-        };
-        for (const QString& p : input.ArchivePages)
-            enqueue(p);
-        for (const QString& p : input.Seeds)
-            enqueue(p);
-        QStringList files;
-        qsizetype next = 0;
-        while (next < queue.size()) {
-            if (cancelled && cancelled()) {
-                result.Cancelled = true;
-                db.close();
-                removeFolder(work);
-                return result;
+    // Pages go to the workers as they are read; their links come back to be read next.
+    std::mutex m;
+    std::condition_variable cv;
+    std::deque<RFetched> todo;
+    std::vector<TIndexed> done;
+    int inFlight = 0;
+    bool stop = false;
+    QString failure;
+    std::atomic<bool> failed{false};
+    std::vector<std::thread> workers;
+    std::vector<std::unique_ptr<TShard>> dbs;
+    dbs.resize(size_t(shards));
+    try {
+        for (int i = 0; i < shards; ++i)
+            dbs[size_t(i)] = std::make_unique<TShard>(shardPath(work, i));
+    } catch (const Xapian::Error& e) {
+        dbs.clear();
+        removeFolder(work);
+        result.Error = u"Не удалось построить индекс: "_qs + fromUtf8(e.get_description());
+        return result;
+    }
+    for (int i = 0; i < shards; ++i) {
+        workers.emplace_back([&, shard = dbs[size_t(i)].get()] {
+            while (true) {
+                std::unique_lock<std::mutex> lock(m);
+                cv.wait(lock, [&] { return stop || !todo.empty(); });
+                if (todo.empty())
+                    return;
+                RFetched f = std::move(todo.front());
+                todo.pop_front();
+                lock.unlock();
+                TIndexed got;
+                try {
+                    if (!failed)
+                        got = indexPage(*shard, f, input);
+                } catch (const Xapian::Error& e) {
+                    lock.lock();
+                    failure = fromUtf8(e.get_description());
+                    failed = true;
+                    lock.unlock();
+                }
+                lock.lock();
+                done.push_back(std::move(got));
+                --inFlight;
+                cv.notify_all();
             }
+        });
+    }
+    auto finishWorkers = [&] {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            stop = true;
+        }
+        cv.notify_all();
+        for (std::thread& t : workers)
+            t.join();
+        workers.clear();
+    };
+
+    QStringList queue;
+    QSet<QString> known;
+    auto enqueue = [&](const QString& name) {
+        if (name.isEmpty() || !isPageName(name))
+            return;
+        const QString key = foldedKey(name);
+        if (known.contains(key))
+            return;
+        known.insert(key);
+        queue.append(name);
+    };
+    for (const QString& p : input.ArchivePages)
+        enqueue(p);
+    for (const QString& p : input.Seeds)
+        enqueue(p);
+    QStringList files;
+    qsizetype next = 0;
+    bool cancel = false;
+    auto collect = [&](std::vector<TIndexed>& got) {
+        for (TIndexed& t : got) {
+            for (const QString& link : t.Links)
+                enqueue(link);
+            if (t.Added) {
+                result.TextBytes += t.TextBytes;
+                ++result.Pages;
+            }
+            if (!t.File.isEmpty())
+                files.append(t.File);
+        }
+        got.clear();
+    };
+    while (true) {
+        if (cancelled && cancelled()) {
+            cancel = true;
+            break;
+        }
+        std::vector<TIndexed> got;
+        {
+            std::unique_lock<std::mutex> lock(m);
+            // Read on while the workers have little to do; else wait for their links.
+            if (next >= queue.size() || todo.size() >= size_t(4 * kBatch)) {
+                if (inFlight == 0 && done.empty() && next >= queue.size())
+                    break;
+                cv.wait(lock, [&] { return !done.empty() || inFlight == 0; });
+            }
+            got.swap(done);
+        }
+        collect(got);
+        if (next < queue.size()) {
             const QStringList batch = queue.mid(next, kBatch);
             next += batch.size();
-            const std::vector<RFetched> got = fetch(batch);
-            for (const RFetched& f : got) {
+            std::vector<RFetched> fetched = fetch(batch);
+            std::lock_guard<std::mutex> lock(m);
+            for (RFetched& f : fetched) {
                 if (!f.Found)
                     continue;
-                const QString text =
-                    input.Decode ? input.Decode(f.Bytes) : cp1251::decodeCourseText(f.Bytes);
-                const RPageText page = ExtractPage(text);
-                const QString pageFolder = folderOf(f.Name);
-                for (const QString& link : page.Links)
-                    enqueue(resolveLink(link, pageFolder));
-                const std::string titleText = utf8(page.Title);
-                const std::string bodyText = utf8(page.Text);
-                Xapian::Document doc;
-                gen.set_document(doc);
-                gen.index_text(titleText, kTitleWeight);
-                gen.increase_termpos();
-                gen.index_text(bodyText);
-                doc.set_data(bodyText);
-                doc.add_value(kValueName, utf8(f.Name));
-                doc.add_value(kValueTitle, titleText);
-                db.add_document(doc);
-                result.TextBytes += qint64(titleText.size() + bodyText.size());
-                ++result.Pages;
-                if (!f.FromArchive)
-                    files.append(fileLine(f));
+                todo.push_back(std::move(f));
+                ++inFlight;
             }
-            if (progress)
-                progress(int(next), int(queue.size()));
+            cv.notify_all();
         }
-        db.set_metadata("format", kFormat);
-        db.set_metadata("stamp", utf8(input.Stamp));
-        db.set_metadata("files", utf8(files.join(u'\n')));
-        db.set_metadata("pages", std::to_string(result.Pages));
-        db.commit();
-        db.close();
+        if (progress)
+            progress(int(next), int(queue.size()));
+    }
+    if (cancel) {
+        {
+            std::lock_guard<std::mutex> lock(m);
+            todo.clear();
+        }
+        finishWorkers();
+        dbs.clear();
+        removeFolder(work);
+        result.Cancelled = true;
+        return result;
+    }
+    finishWorkers();
+    collect(done);
+    try {
+        if (!failure.isEmpty())
+            throw Xapian::DatabaseError(utf8(failure));
+        Xapian::WritableDatabase& head = dbs[0]->Db;
+        head.set_metadata("format", kFormat);
+        head.set_metadata("stamp", utf8(input.Stamp));
+        head.set_metadata("files", utf8(files.join(u'\n')));
+        head.set_metadata("pages", std::to_string(result.Pages));
+        head.set_metadata("shards", std::to_string(shards));
+        for (auto& d : dbs) {
+            d->Db.commit();
+            d->Db.close();
+        }
+        dbs.clear();
     } catch (const Xapian::Error& e) {
+        dbs.clear();
         removeFolder(work);
         result.Error = u"Не удалось построить индекс: "_qs + fromUtf8(e.get_description());
         return result;
@@ -625,14 +773,36 @@ RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const T
     return result;
 }
 
+namespace {
+
+// The shards of a whole index of this format as one database; throws when damaged, false
+// when it is not whole.
+bool openShards(const QString& folder, Xapian::Database& db, int* shards = nullptr) {
+    Xapian::Database head(shardPath(folder, 0));
+    if (head.get_metadata("format") != kFormat)
+        return false;
+    const int n = QString::fromStdString(head.get_metadata("shards")).toInt();
+    if (n < 1 || n > 64)
+        return false;
+    db = head;
+    for (int i = 1; i < n; ++i)
+        db.add_database(Xapian::Database(shardPath(folder, i)));
+    if (head.get_metadata("pages") != std::to_string(db.get_doccount()))
+        return false;
+    if (shards)
+        *shards = n;
+    return true;
+}
+
+} // namespace
+
 bool IndexIsCurrent(const QString& folder, const QString& stamp) {
     if (!QFileInfo(folder).isDir())
         return false;
     try {
-        Xapian::Database db(utf8(folder));
-        if (db.get_metadata("format") != kFormat || db.get_metadata("stamp") != utf8(stamp))
-            return false;
-        if (db.get_metadata("pages") != std::to_string(db.get_doccount()))
+        Xapian::Database db;
+        int shards = 0;
+        if (!openShards(folder, db, &shards) || db.get_metadata("stamp") != utf8(stamp))
             return false;
         const QString files = fromUtf8(db.get_metadata("files"));
         for (const QString& line : files.split(u'\n', Qt::SkipEmptyParts)) {
@@ -641,7 +811,10 @@ bool IndexIsCurrent(const QString& folder, const QString& stamp) {
         }
         db.close();
         // Every table's blocks and checksums: a damaged file fails here, not in a query.
-        return Xapian::Database::check(utf8(folder)) == 0;
+        for (int i = 0; i < shards; ++i)
+            if (Xapian::Database::check(shardPath(folder, i)) != 0)
+                return false;
+        return true;
     } catch (const Xapian::Error& e) {
         qCInfo(lcTutor) << "search index not usable:" << fromUtf8(e.get_description());
         return false;
@@ -664,9 +837,7 @@ bool TCourseIndex::Open(const QString& folder) {
         return false;
     try {
         auto d = std::make_unique<TImpl>();
-        d->Db = Xapian::Database(utf8(folder));
-        if (d->Db.get_metadata("format") != kFormat ||
-            d->Db.get_metadata("pages") != std::to_string(d->Db.get_doccount()))
+        if (!openShards(folder, d->Db))
             return false;
         D = std::move(d);
         return true;
@@ -752,7 +923,7 @@ std::vector<RHit> TCourseIndex::Search(const QString& query, int maxHits, QStrin
 }
 
 QString StemWord(const QString& word) {
-    TMixedStem stem;
+    thread_local Xapian::Stem stem = courseStemmer();
     return fromUtf8(stem(utf8(word.toLower())));
 }
 

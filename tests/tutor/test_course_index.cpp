@@ -121,6 +121,7 @@ protected:
             {"content\\orphan.htm",
              cp1251Page(QStringLiteral("Озёра"), QStringLiteral("Байкал &mdash; глубокое озеро."))},
             {"content\\pic.jpg", QByteArray("not a page")},
+            {"content\\empty.htm", QByteArray()},
         });
         // Only on disk, reached through a link, in another letter case than the link's.
         writeLoose(
@@ -195,9 +196,10 @@ TEST(CourseIndexText, RussianAndLatinStems) {
 TEST_F(CourseIndexTest, FindsWordFormsPhrasesAndRanksTitlesFirst) {
     writeCourse();
     const RBuildResult r = build({QStringLiteral("TREE\\lena.htm")});
-    // The archive's three pages, the loose page a link reaches and the one the tree names;
-    // not the picture, not the page outside the course.
-    EXPECT_EQ(r.Pages, 5);
+    // The archive's four pages (an empty one too), the loose page a link reaches and the one
+    // the tree names; not the picture, not the page outside the course.
+    EXPECT_EQ(r.Pages, 6);
+    EXPECT_TRUE(IndexIsCurrent(folder, ArchiveStamp()));
 
     // A word in another form finds both pages; the one with it in its title comes first.
     EXPECT_EQ(find(QStringLiteral("возвышенностью")),
@@ -265,7 +267,7 @@ TEST_F(CourseIndexTest, ADamagedIndexIsBuiltAnewInTheBackground) {
     build();
     index.Close();
     // Garbage over every table of the database.
-    QDirIterator it(folder, QDir::Files);
+    QDirIterator it(folder, QDir::Files, QDirIterator::Subdirectories);
     int damaged = 0;
     while (it.hasNext()) {
         QFile f(it.next());
