@@ -1,5 +1,6 @@
 #include "shell/uCourseSearch.h"
 
+#include "archive/gPackArchive.h"
 #include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 #include "controls/skTree.h"
@@ -9,6 +10,7 @@
 #include "html/uCourseUrl.h"
 #include "html/uFindBar.h"
 #include "shell/uMain.h"
+#include "tutor/uJournal.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
@@ -45,7 +47,10 @@ public:
                const QModelIndex& index) const override {
         QStyleOptionViewItem o = option;
         initStyleOption(&o, index);
-        const QString html = index.data(kRoleHtml).toString();
+        const bool selected = o.state & QStyle::State_Selected;
+        QString html = index.data(kRoleHtml).toString();
+        if (selected) // the place stays readable on the selection's colour
+            html.replace(QStringLiteral("color:gray"), QStringLiteral("color:#d8e6ea"));
         o.text.clear();
         QStyle* style = o.widget ? o.widget->style() : QApplication::style();
         style->drawControl(QStyle::CE_ItemViewItem, &o, p, o.widget);
@@ -55,7 +60,6 @@ public:
         p->translate(o.rect.topLeft() + QPoint(6, 4));
         QAbstractTextDocumentLayout::PaintContext ctx;
         ctx.palette = o.palette;
-        const bool selected = o.state & QStyle::State_Selected;
         ctx.palette.setColor(
             QPalette::Text, o.palette.color(selected ? QPalette::HighlightedText : QPalette::Text));
         doc.documentLayout()->draw(p, ctx);
@@ -200,8 +204,20 @@ void TfrmCourseSearch::StartIndex() {
     CollectTree(in.Seeds);
     if (Main && Main->Html() && !Main->Html()->Viewer()->CurrentFile().isEmpty())
         in.Seeds.append(Main->Html()->Viewer()->CurrentFile());
-    // Other content files make another index.
-    in.Stamp = ArchiveStamp() + u'\n' + in.Seeds.join(u'\n');
+    // The tutor's templates and question texts are no course pages, nor is the journal's.
+    if (Main) {
+        QString tests = Main->Tutor().Options().DirTest;
+        if (!tests.isEmpty() && !tests.endsWith(u'\\'))
+            tests += u'\\';
+        for (const QString& root :
+             {AppDir(), DatPack().Mounted ? DatPack().ArchiveFolder : AppDir()}) {
+            if (!tests.isEmpty())
+                in.Excluded.append(ExpandRelativePath(tests, root));
+            in.Excluded.append(ExpandRelativePath(TJournal::TemplatePath, root));
+        }
+    }
+    // Other content files or options make another index.
+    in.Stamp = ArchiveStamp() + u'\n' + in.Seeds.join(u'\n') + u'\n' + in.Excluded.join(u'\n');
     in.Decode = courseurl::DecodePage;
     FFolder = DefaultIndexFolder();
     FJob = std::make_unique<TIndexJob>(

@@ -660,12 +660,19 @@ RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const T
 
     QStringList queue;
     QSet<QString> known;
+    QStringList excluded;
+    for (const QString& e : input.Excluded)
+        excluded.append(foldedKey(e));
     auto enqueue = [&](const QString& name) {
         if (name.isEmpty() || !isPageName(name))
             return;
         const QString key = foldedKey(name);
         if (known.contains(key))
             return;
+        for (const QString& e : excluded) {
+            if (e.endsWith(u'\\') ? key.startsWith(e) : key == e)
+                return;
+        }
         known.insert(key);
         queue.append(name);
     };

@@ -65,6 +65,8 @@ QString DefaultIndexFolder();
 struct RBuildInput {
     QStringList ArchivePages; // indexed whether or not anything links them
     QStringList Seeds;        // pages the content files name, absolute
+    // Absolute folders (ending in "\") and files never indexed: the tutor's templates.
+    QStringList Excluded;
     QString Stamp;            // ArchiveStamp() and what else marks this course
     // Page bytes to text by the player's page encoding rule.
     std::function<QString(const QByteArray&)> Decode;

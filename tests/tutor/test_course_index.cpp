@@ -72,6 +72,7 @@ protected:
 
     RBuildInput input(const QStringList& seeds = {}) const {
         RBuildInput in;
+        in.Excluded = {winFolder() + QStringLiteral("TEST\\")};
         in.ArchivePages = ArchivePages();
         for (const QString& s : seeds)
             in.Seeds.append(winFolder() + s);
@@ -122,6 +123,9 @@ protected:
              cp1251Page(QStringLiteral("Озёра"), QStringLiteral("Байкал &mdash; глубокое озеро."))},
             {"content\\pic.jpg", QByteArray("not a page")},
             {"content\\empty.htm", QByteArray()},
+            // The tutor's templates: excluded by the caller.
+            {"test\\quest.htm",
+             cp1251Page(QStringLiteral("Шаблон"), QStringLiteral("Каспийское <question>"))},
         });
         // Only on disk, reached through a link, in another letter case than the link's.
         writeLoose(
@@ -219,6 +223,8 @@ TEST_F(CourseIndexTest, FindsWordFormsPhrasesAndRanksTitlesFirst) {
     EXPECT_EQ(find(QStringLiteral("вытекает")), (std::vector<QString>{"angara.htm"}));
     EXPECT_EQ(find(QStringLiteral("Лаптевых")), (std::vector<QString>{"lena.htm"}));
     EXPECT_EQ(find(QStringLiteral("глубоких")), (std::vector<QString>{"orphan.htm"}));
+    // Pages under an excluded folder (in another letter case) are not read.
+    EXPECT_EQ(find(QStringLiteral("Каспийское")), (std::vector<QString>{"volga.htm"}));
     // The page a link names outside the course folders is not read.
     EXPECT_TRUE(find(QStringLiteral("чужая")).empty());
 }
