@@ -158,6 +158,7 @@ THtmlFindBar::THtmlFindBar(THtmlViewer* viewer) : QWidget(viewer), Viewer(viewer
     connect(FClose, &QToolButton::clicked, this, &THtmlFindBar::Close);
     // A new document drops the engine's highlights: search it again while the bar is open.
     connect(viewer, &THtmlViewer::DocumentLoaded, this, [this] {
+        FLastText.clear();
         if (IsOpen())
             Find(false);
     });
@@ -191,6 +192,7 @@ void THtmlFindBar::Close() {
     FMatches = FActive = 0;
     FAnswered = false;
     FCount->clear();
+    FLastText.clear();
     if (Viewer && Viewer->WebPage())
         Viewer->WebPage()->findText(QString());
     if (Viewer && Viewer->WebView())
@@ -212,12 +214,18 @@ void THtmlFindBar::Find(bool backward) {
         flags |= QWebEnginePage::FindCaseSensitively;
     if (text.isEmpty()) {
         Viewer->WebPage()->findText(QString());
+        FLastText.clear();
         FMatches = FActive = 0;
         FAnswered = false;
         FCount->clear();
         emit Searched();
         return;
     }
+    // The engine steps on while the text stays the same: a new text or case starts anew.
+    if (text != FLastText || FCase->isChecked() != FLastCase)
+        Viewer->WebPage()->findText(QString());
+    FLastText = text;
+    FLastCase = FCase->isChecked();
     QPointer<THtmlFindBar> self(this);
     Viewer->WebPage()->findText(text, flags, [self, text](const QWebEngineFindTextResult& r) {
         if (!self || self->FField->text() != text)

@@ -71,6 +71,8 @@ private:
     int FMatches = 0;
     int FActive = 0;
     bool FAnswered = false;
+    QString FLastText; // of the engine's running search
+    bool FLastCase = false;
 };
 
 // Marks every occurrence of the words (whole words, without regard to case) in the page
