@@ -67,7 +67,7 @@ struct RBuildInput {
     QStringList Seeds;        // pages the content files name, absolute
     // Absolute folders (ending in "\") and files never indexed: the tutor's templates.
     QStringList Excluded;
-    QString Stamp;            // ArchiveStamp() and what else marks this course
+    QString Stamp; // ArchiveStamp() and what else marks this course
     // Page bytes to text by the player's page encoding rule.
     std::function<QString(const QByteArray&)> Decode;
 };
