@@ -301,6 +301,27 @@ void TProbe::Mouse(QWidget* target, const QString& what) {
     }
 }
 
+// Runs `js` in the html view's page once no load is running and replies with what `answer`
+// makes of its result.
+void TProbe::ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                              std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer) {
+    THtmlViewer* viewer = Main && Main->Html() ? Main->Html()->Viewer() : nullptr;
+    if (!viewer) {
+        Fail(socket, request, QStringLiteral("no html view"));
+        return;
+    }
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    viewer->WhenLoaded([this, s, v, request, js, answer] {
+        if (!v)
+            return;
+        v->RunHelperScript(js, [this, s, v, request, answer](const QVariant& result) {
+            if (v)
+                Reply(s, request, answer(v, result));
+        });
+    });
+}
+
 // The window keys go to: the focus window, else the modal or active one, else the main.
 QWindow* TProbe::KeyWindow() const {
     if (QWindow* focus = QGuiApplication::focusWindow())
@@ -501,24 +522,11 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         }
         Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
     } else if (cmd == QLatin1String("page_html")) {
-        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
-        if (!viewer) {
-            Fail(socket, request, QStringLiteral("no html view"));
-            return;
-        }
-        QPointer<QLocalSocket> s(socket);
-        QPointer<THtmlViewer> v(viewer);
-        viewer->WhenLoaded([this, s, v, request] {
-            if (!v)
-                return;
-            v->RunHelperScript(QStringLiteral("document.documentElement.outerHTML"),
-                               [this, s, v, request](const QVariant& html) {
-                                   Reply(
-                                       s, request,
-                                       QJsonObject{{"html", html.toString()},
-                                                   {"base", v ? v->DocumentFolder() : QString()}});
-                               });
-        });
+        ScriptWhenLoaded(
+            socket, request, QStringLiteral("document.documentElement.outerHTML"),
+            [](THtmlViewer* v, const QVariant& html) {
+                return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
+            });
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
@@ -673,27 +681,15 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                           {"active", bar->ActiveMatch()}});
     } else if (cmd == QLatin1String("marks")) {
         // The words the course search marked in the page shown.
-        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
-        if (!viewer) {
-            Fail(socket, request, QStringLiteral("no html view"));
-            return;
-        }
-        QPointer<QLocalSocket> s(socket);
-        QPointer<THtmlViewer> v(viewer);
-        viewer->WhenLoaded([this, s, v, request] {
-            if (!v)
-                return;
-            v->RunHelperScript(
-                QStringLiteral(
-                    "Array.prototype.map.call(document.querySelectorAll("
-                    "'mark[data-course-found]'), function (m) { return m.textContent; })"),
-                [this, s, v, request](const QVariant& marks) {
-                    Reply(s, request,
-                          QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
-                                      {"file", v ? v->CurrentFile() : QString()},
-                                      {"history", v ? v->History().Count() : 0}});
-                });
-        });
+        ScriptWhenLoaded(
+            socket, request,
+            QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                           "'mark[data-course-found]'), function (m) { return m.textContent; })"),
+            [](THtmlViewer* v, const QVariant& marks) {
+                return QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
+                                   {"file", v->CurrentFile()},
+                                   {"history", v->History().Count()}};
+            });
     } else if (cmd == QLatin1String("quit")) {
         ReplyThenRun(socket, request, {}, [] {
             while (QWidget* modal = QApplication::activeModalWidget()) {

@@ -106,6 +106,8 @@ private:
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);
+    void ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                          std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer);
     QWindow* KeyWindow() const;
     void Key(const QString& seq, QString* error);
     void Tick();

@@ -30,10 +30,10 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <random>
 
@@ -41,22 +41,22 @@ using namespace courseindex;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
+// Seconds `f` takes.
 template <class F> double timeIt(F&& f) {
-    const auto t0 = Clock::now();
+    QElapsedTimer t;
+    t.start();
     f();
-    return std::chrono::duration<double>(Clock::now() - t0).count();
+    return double(t.nsecsElapsed()) / 1e9;
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    return v[v.size() / 2];
-}
-
+// The value below which the fraction `p` of the values lie (0.5: the median).
 double percentile(std::vector<double> v, double p) {
     std::sort(v.begin(), v.end());
     return v[std::min(v.size() - 1, size_t(p * double(v.size())))];
+}
+
+double median(const std::vector<double>& v) {
+    return percentile(v, 0.5);
 }
 
 // Stems with their endings: every page uses its own forms.
