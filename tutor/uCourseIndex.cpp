@@ -803,25 +803,44 @@ bool openShards(const QString& folder, Xapian::Database& db, int* shards = nullp
 
 } // namespace
 
+// Reads the whole database; throws on a damaged block, false when its parts disagree.
+static bool readsWhole(const Xapian::Database& db) {
+    for (auto t = db.allterms_begin(); t != db.allterms_end(); ++t) {
+        const std::string term = *t;
+        Xapian::doccount docs = 0;
+        for (auto p = db.postlist_begin(term); p != db.postlist_end(term); ++p) {
+            ++docs;
+        }
+        if (docs != t.get_termfreq())
+            return false;
+    }
+    Xapian::doccount docs = 0;
+    for (auto d = db.postlist_begin(std::string()); d != db.postlist_end(std::string()); ++d) {
+        const Xapian::Document doc = db.get_document(*d);
+        (void)doc.get_data();
+        (void)doc.get_value(kValueName);
+        ++docs;
+    }
+    return docs == db.get_doccount();
+}
+
 bool IndexIsCurrent(const QString& folder, const QString& stamp) {
     if (!QFileInfo(folder).isDir())
         return false;
     try {
         Xapian::Database db;
-        int shards = 0;
-        if (!openShards(folder, db, &shards) || db.get_metadata("stamp") != utf8(stamp))
+        if (!openShards(folder, db) || db.get_metadata("stamp") != utf8(stamp))
             return false;
         const QString files = fromUtf8(db.get_metadata("files"));
         for (const QString& line : files.split(u'\n', Qt::SkipEmptyParts)) {
             if (!fileLineCurrent(line))
                 return false;
         }
-        db.close();
-        // Every table's blocks and checksums: a damaged file fails here, not in a query.
-        for (int i = 0; i < shards; ++i)
-            if (Xapian::Database::check(shardPath(folder, i)) != 0)
-                return false;
-        return true;
+        // Every posting list, document and value read once: a damaged block fails here, not
+        // in a query (positions, read by phrases only, are left to the query, whose failure
+        // rebuilds too). The library's own check frees an object with the size of another
+        // type, which the address sanitizer stops at.
+        return readsWhole(db);
     } catch (const Xapian::Error& e) {
         qCInfo(lcTutor) << "search index not usable:" << fromUtf8(e.get_description());
         return false;
