@@ -61,7 +61,7 @@ private:
     void Find(bool backward);
     void Place();
 
-    QPointer<THtmlViewer> Viewer;
+    THtmlViewer* Viewer = nullptr; // the parent: the bar goes with it
     QLineEdit* FField = nullptr;
     QToolButton* FPrev = nullptr;
     QToolButton* FNext = nullptr;
