@@ -22,6 +22,8 @@
 #include <deque>
 
 #ifdef Q_OS_UNIX
+#include <cerrno>
+#include <csignal>
 #include <sys/stat.h>
 #endif
 
@@ -573,6 +575,25 @@ TIndexed indexPage(TShard& shard, const RFetched& f, const RBuildInput& input) {
     return out;
 }
 
+// Half-built and replaced indexes that a player ended meanwhile (killed, power cut) left
+// beside `folder`: "<name>.new-<pid>-…" and "<name>.old-<pid>" of a process that is gone.
+void removeLeftovers(const QString& folder) {
+    const QFileInfo fi(folder);
+    const QDir parent = fi.dir();
+    const QString name = fi.fileName();
+    for (const QString& entry : parent.entryList({name + u".new-*"_qs, name + u".old-*"_qs},
+                                                 QDir::Dirs | QDir::NoDotAndDotDot)) {
+        const QString rest = entry.mid(name.size() + 5); // after ".new-" or ".old-"
+        const qint64 pid = rest.section(u'-', 0, 0).toLongLong();
+        bool gone = pid <= 0;
+#ifdef Q_OS_UNIX
+        gone = gone || (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+#endif
+        if (gone)
+            removeFolder(parent.filePath(entry));
+    }
+}
+
 std::string shardPath(const QString& folder, int i) {
     return utf8(folder + u"/s"_qs + QString::number(i));
 }
@@ -593,6 +614,7 @@ RBuildResult BuildIndex(const QString& folder, const RBuildInput& input, const T
                          QString::number(QCoreApplication::applicationPid()) + u'-' +
                          QString::number(quintptr(&result), 16);
     removeFolder(work);
+    removeLeftovers(folder);
     if (!QDir().mkpath(work)) {
         result.Error = u"Не удалось создать папку индекса: "_qs + work;
         return result;

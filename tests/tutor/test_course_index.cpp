@@ -11,6 +11,7 @@
 #include "util/uCodePage.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
 #include <QDir>
 #include <QDirIterator>
 #include <QEventLoop>
@@ -313,6 +314,18 @@ TEST_F(CourseIndexTest, ADamagedIndexIsBuiltAnewInTheBackground) {
     auto baikal = find(QStringLiteral("Байкал"));
     std::sort(baikal.begin(), baikal.end());
     EXPECT_EQ(baikal, (std::vector<QString>{"angara.htm", "orphan.htm"}));
+}
+
+TEST_F(CourseIndexTest, WhatAGonePlayerLeftHalfBuiltIsRemoved) {
+    writeCourse();
+    // A process id no process has (beyond the kernel's limit), and this process's own.
+    const QString gone = folder + QStringLiteral(".new-99999999-1");
+    const QString mine =
+        folder + QStringLiteral(".new-%1-1").arg(QCoreApplication::applicationPid());
+    ASSERT_TRUE(QDir().mkpath(gone) && QDir().mkpath(mine));
+    build();
+    EXPECT_FALSE(QFileInfo::exists(gone));
+    EXPECT_TRUE(QFileInfo::exists(mine)); // another build of this process may be running
 }
 
 TEST_F(CourseIndexTest, AJobStoppedMidwayLeavesTheOldIndex) {
