@@ -8,38 +8,19 @@
 #include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "support/DialogRecorder.h"
+#include "support/Wait.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
-#include <QEventLoop>
 #include <QLineEdit>
 #include <QListWidget>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
-#include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(ms);
-    loop.exec();
-    return done();
-}
 
 class CourseSearch : public ::testing::Test {
 protected:
@@ -75,9 +56,9 @@ TEST_F(CourseSearch, BuildsThenFindsAndOpensAResultAsALinkOpens) {
     // Nothing is indexed yet in this cache: the window says so until the job is done.
     EXPECT_TRUE(search->StatusText().startsWith(QStringLiteral("Индекс строится…")))
         << search->StatusText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return search->IndexReady(); }))
+    ASSERT_TRUE(WaitUntil([&] { return search->IndexReady(); }))
         << search->StatusText().toStdString();
-    ASSERT_TRUE(WaitFor([&] { return !main->Html()->Viewer()->IsLoading(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !main->Html()->Viewer()->IsLoading(); }));
 
     search->ShowSearch();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(search));
@@ -99,7 +80,8 @@ TEST_F(CourseSearch, BuildsThenFindsAndOpensAResultAsALinkOpens) {
     const QPoint at = list->viewport()->mapTo(search, item.center());
     QTest::mouseClick(search->windowHandle(), Qt::LeftButton, {}, at);
     QTest::mouseDClick(search->windowHandle(), Qt::LeftButton, {}, at);
-    ASSERT_TRUE(WaitFor([&] { return marked.count() > 0; })) << viewer->CurrentFile().toStdString();
+    ASSERT_TRUE(WaitUntil([&] { return marked.count() > 0; }))
+        << viewer->CurrentFile().toStdString();
     EXPECT_EQ(opened.count(), 1);
     EXPECT_EQ(marked.at(0).at(0).toInt(), 1); // "водоразделом", once
     EXPECT_TRUE(viewer->CurrentFile().endsWith(QStringLiteral("content\\rivers\\river.htm"),
