@@ -125,6 +125,14 @@ QByteArray DetectCharset(const QByteArray& bytes, bool html, bool css) {
     return "windows-1251";
 }
 
+QString DecodePage(const QByteArray& bytes) {
+    const QByteArray cs = DetectCharset(bytes, true, false);
+    // The engine drops a byte-order mark; so does the text.
+    if (cs == "utf-8" && bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return decodeWith(bytes, cs);
+}
+
 bool IsHtmlName(const QString& path) {
     const QString e = extensionOf(path);
     return e == u".htm" || e == u".html";

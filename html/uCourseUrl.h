@@ -33,6 +33,8 @@ QString Key(const QUrl& url);
 // HTML page (a meta element in its first 2 KB) or of a style sheet (a leading @charset);
 // else "windows-1251".
 QByteArray DetectCharset(const QByteArray& bytes, bool html, bool css);
+// A page's bytes as text, by the charset the view serves it with.
+QString DecodePage(const QByteArray& bytes);
 // The MIME type for a file name by its extension, with "; charset=..." for text.
 QByteArray MimeFor(const QString& path, const QByteArray& bytes);
 bool IsHtmlName(const QString& path);

@@ -4,6 +4,7 @@
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
+#include "html/uFindBar.h"
 #include "html/uLinkRules.h"
 #include "html/uViewerScripts.h"
 #include "util/uAppDir.h"
@@ -150,6 +151,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->installEventFilter(this);
     for (QObject* child : View->children())
         WatchChild(child);
+    THtmlFindBar::InstallKeys(); // Ctrl+F and F3 in every page
 }
 
 THtmlViewer::~THtmlViewer() {

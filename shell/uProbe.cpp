@@ -5,17 +5,22 @@
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uFindBar.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
@@ -296,20 +301,45 @@ void TProbe::Mouse(QWidget* target, const QString& what) {
     }
 }
 
+// Runs `js` in the html view's page once no load is running and replies with what `answer`
+// makes of its result.
+void TProbe::ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                              std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer) {
+    THtmlViewer* viewer = Main && Main->Html() ? Main->Html()->Viewer() : nullptr;
+    if (!viewer) {
+        Fail(socket, request, QStringLiteral("no html view"));
+        return;
+    }
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    viewer->WhenLoaded([this, s, v, request, js, answer] {
+        if (!v)
+            return;
+        v->RunHelperScript(js, [this, s, v, request, answer](const QVariant& result) {
+            if (v)
+                Reply(s, request, answer(v, result));
+        });
+    });
+}
+
+// The window keys go to: the focus window, else the modal or active one, else the main.
+QWindow* TProbe::KeyWindow() const {
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* w = modal ? modal : QApplication::activeWindow();
+    if (!w)
+        w = Main;
+    return w ? w->windowHandle() : nullptr;
+}
+
 void TProbe::Key(const QString& seq, QString* error) {
     const QKeySequence keys = QKeySequence::fromString(seq, QKeySequence::PortableText);
     if (keys.isEmpty()) {
         *error = QStringLiteral("not a key sequence: ") + seq;
         return;
     }
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target) {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* w = modal ? modal : QApplication::activeWindow();
-        if (!w)
-            w = Main;
-        target = w->windowHandle();
-    }
+    QWindow* target = KeyWindow();
     if (!target) {
         *error = QStringLiteral("no window takes keys");
         return;
@@ -501,24 +531,11 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         }
         Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
     } else if (cmd == QLatin1String("page_html")) {
-        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
-        if (!viewer) {
-            Fail(socket, request, QStringLiteral("no html view"));
-            return;
-        }
-        QPointer<QLocalSocket> s(socket);
-        QPointer<THtmlViewer> v(viewer);
-        viewer->WhenLoaded([this, s, v, request] {
-            if (!v)
-                return;
-            v->RunHelperScript(QStringLiteral("document.documentElement.outerHTML"),
-                               [this, s, v, request](const QVariant& html) {
-                                   Reply(
-                                       s, request,
-                                       QJsonObject{{"html", html.toString()},
-                                                   {"base", v ? v->DocumentFolder() : QString()}});
-                               });
-        });
+        ScriptWhenLoaded(
+            socket, request, QStringLiteral("document.documentElement.outerHTML"),
+            [](THtmlViewer* v, const QVariant& html) {
+                return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
+            });
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
@@ -620,6 +637,68 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             if (w)
                 w->close();
         });
+    } else if (cmd == QLatin1String("type")) {
+        // Each character as the keyboard gives it: key code of its capital, and its text.
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] {
+            for (const QChar c : text) {
+                QPointer<QWindow> w(KeyWindow());
+                if (!w)
+                    return;
+                const int key = c.toUpper().unicode();
+                qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                if (w)
+                    qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            }
+        });
+    } else if (cmd == QLatin1String("search")) {
+        TfrmCourseSearch* search = TfrmCourseSearch::Of(&m);
+        if (!search) {
+            Fail(socket, request, QStringLiteral("no search window"));
+            return;
+        }
+        QJsonArray results;
+        for (int i = 0; i < search->ResultList()->count(); ++i) {
+            const QListWidgetItem* item = search->ResultList()->item(i);
+            results.append(
+                QJsonObject{{"text", item->text()}, {"page", item->data(Qt::UserRole).toString()}});
+        }
+        Reply(socket, request,
+              QJsonObject{{"visible", search->isVisible()},
+                          {"active", search->isActiveWindow()},
+                          {"focus", search->QueryField()->hasFocus()},
+                          {"title", search->windowTitle()},
+                          {"query", search->QueryField()->text()},
+                          {"status", search->StatusText()},
+                          {"ready", search->IndexReady()},
+                          {"current", search->ResultList()->currentRow()},
+                          {"results", results}});
+    } else if (cmd == QLatin1String("find_bar")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        THtmlFindBar* bar = THtmlFindBar::Of(viewer, false);
+        if (!bar) {
+            Reply(socket, request, QJsonObject{{"open", false}});
+            return;
+        }
+        Reply(socket, request,
+              QJsonObject{{"open", bar->IsOpen()},
+                          {"text", bar->Field()->text()},
+                          {"focus", bar->Field()->hasFocus()},
+                          {"match_case", bar->MatchCase()->isChecked()},
+                          {"status", bar->Status()},
+                          {"matches", bar->Matches()},
+                          {"active", bar->ActiveMatch()}});
+    } else if (cmd == QLatin1String("marks")) {
+        // The words the course search marked in the page shown.
+        ScriptWhenLoaded(
+            socket, request,
+            QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                           "'mark[data-course-found]'), function (m) { return m.textContent; })"),
+            [](THtmlViewer* v, const QVariant& marks) {
+                return QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
+                                   {"file", v->CurrentFile()},
+                                   {"history", v->History().Count()}};
+            });
     } else if (cmd == QLatin1String("quit")) {
         ReplyThenRun(socket, request, {}, [] {
             while (QWidget* modal = QApplication::activeModalWidget()) {

@@ -40,6 +40,11 @@
 //   geometry {x, y, w, h}       moves and resizes the main window
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
+//   type {text}                 each character as a key press with its text (any script)
+//   search                      the course search window: shown, query, status, whether
+//                               the index is ready, the results (text, page), the current
+//   find_bar                    the html view's find bar: open, text, status, count
+//   marks                       the words the course search marked in the page shown
 //   quit                        replies, closes every window and ends the program
 
 #include "util/uDialogs.h"
@@ -56,6 +61,7 @@ class QDeadlineTimer;
 class QLocalServer;
 class THtmlViewer;
 class QLocalSocket;
+class QWindow;
 class TfrmMain;
 
 // Message boxes are recorded and answered at once, so a test never waits on one; modal
@@ -100,6 +106,9 @@ private:
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);
+    void ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                          std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer);
+    QWindow* KeyWindow() const;
     void Key(const QString& seq, QString* error);
     void Tick();
     void CheckWaits();
