@@ -7,6 +7,7 @@
 
 #include "controls/uDiagramData.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <cmath>
@@ -19,7 +20,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QStringList lines = TextToLines(cp1251::decodeCourseText(
+    const QStringList lines = TextToLines(coursetext::Decode(
         QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size))));
     const RDiagramData d = ReadDiagramLines(lines);
     if (d.Bars.size() > size_t(kMaxDiagramBars) ||

@@ -16,6 +16,7 @@
 #include "engine/skGlobal.h"
 #include "engine/skUseStract.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uErrors.h"
 
 #include <QRegularExpression>
@@ -27,7 +28,7 @@
 namespace {
 
 bool leftOut(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
+    const QString text = coursetext::Decode(
         QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const TMemIniFile ini(text.split(lineBreak));

@@ -8,6 +8,7 @@
 #include "html/uViewerScripts.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 
@@ -228,7 +229,7 @@ void THtmlViewer::LoadStrings(const QStringList& lines) {
 }
 
 void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
-    LoadFromString(cp1251::decodeCourseText(bytes), baseFolder);
+    LoadFromString(coursetext::Decode(bytes, coursetext::TKind::Html), baseFolder);
 }
 
 QString THtmlViewer::DocumentFolder() const {

@@ -8,6 +8,7 @@
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
@@ -550,7 +551,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         QFile f(native);
         if (f.open(QIODevice::ReadOnly)) {
             answer["exists"] = true;
-            answer["text"] = cp1251::decodeCourseText(f.readAll());
+            answer["text"] = coursetext::Decode(f.readAll());
         }
         Reply(socket, request, answer);
     } else if (cmd == QLatin1String("grab")) {

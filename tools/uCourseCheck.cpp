@@ -3,6 +3,7 @@
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -283,7 +284,7 @@ private:
     }
     QString Text(const QString& key) const {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? cp1251::decodeCourseText(f->Bytes) : QString();
+        return f ? coursetext::Decode(f->Bytes) : QString();
     }
 
     // A file named by `value` (an anchor or query cut off) must be there.

@@ -2,6 +2,7 @@
 #include "controls/skTreeFile.h"
 #include "controls/skTreeHistory.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -88,7 +89,7 @@ TEST(TreeFile, UtfMarksInsideTheTextAreKeptAsTheTextHasThem) {
     for (const QByteArray& bytes : {bom + bom, bom + bom + "A;" + bom + "a.htm\n\t" + bom + "B",
                                     bom + "A\r\n" + bom + "\tB;b.htm"}) {
         const TTreeFile fromBytes = ParseBytes(bytes);
-        const TTreeFile fromText = ParseText(cp1251::decodeCourseText(bytes));
+        const TTreeFile fromText = ParseText(coursetext::Decode(bytes));
         EXPECT_EQ(shape(fromBytes), shape(fromText)) << bytes.toHex().constData();
     }
     EXPECT_EQ(shape(ParseBytes(bom + "A;" + bom + "a.htm")),
