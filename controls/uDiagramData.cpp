@@ -2,8 +2,8 @@
 
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QHash>

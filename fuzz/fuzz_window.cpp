@@ -16,8 +16,8 @@
 #include "engine/skGlobal.h"
 #include "engine/skUseStract.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <cstddef>
@@ -28,8 +28,8 @@
 namespace {
 
 bool leftOut(const uint8_t* data, size_t size) {
-    const QString text = coursetext::Decode(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const TMemIniFile ini(text.split(lineBreak));
     for (const QString& s : ini.Sections()) {

@@ -8,9 +8,9 @@
 #include "html/uViewerScripts.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 
 #include <QChildEvent>
 #include <QClipboard>

@@ -8,9 +8,10 @@
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDir>
@@ -230,6 +231,26 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
     return nullptr;
+}
+
+// What a screen reader reads of a control: its name, and the names and values of
+// everything below it, depth first (at most 5000).
+QJsonObject TProbe::Accessible(QAccessibleInterface* root) const {
+    QJsonArray texts;
+    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
+        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
+            return;
+        const QString name = a->text(QAccessible::Name);
+        const QString value = a->text(QAccessible::Value);
+        if (!name.isEmpty())
+            texts.append(name);
+        if (!value.isEmpty() && value != name)
+            texts.append(value);
+        for (int i = 0; i < a->childCount(); ++i)
+            walk(a->child(i), depth + 1);
+    };
+    walk(root, 0);
+    return {{"name", root->text(QAccessible::Name)}, {"texts", texts}};
 }
 
 QJsonObject TProbe::State() const {
@@ -544,6 +565,17 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             }
         }
         Armed.push_back(std::move(a));
+    } else if (cmd == QLatin1String("accessible")) {
+        const QString name = request["name"].toString();
+        const QString window = request["window"].toString();
+        QWidget* target = name.isEmpty() ? FindWindow(window) : FindWidget(name, window);
+        QAccessibleInterface* root =
+            target ? QAccessible::queryAccessibleInterface(target) : nullptr;
+        if (!root) {
+            Fail(socket, request, QStringLiteral("no control ") + name);
+            return;
+        }
+        Reply(socket, request, Accessible(root));
     } else if (cmd == QLatin1String("journal")) {
         const QString win = m.Tutor().Journal.JournalFile();
         const QString native = hostfs::toNative(win);

@@ -3,8 +3,8 @@
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>

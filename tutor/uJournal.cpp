@@ -5,11 +5,11 @@
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uDialogs.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
 #include "util/uRandomClock.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>

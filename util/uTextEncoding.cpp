@@ -67,7 +67,9 @@ TKind KindOfName(QStringView path) {
     if (dot < 0 || path.indexOf(u'\\', dot) >= 0 || path.indexOf(u'/', dot) >= 0)
         return TKind::Plain;
     const QStringView ext = path.mid(dot);
-    auto is = [&](const char* e) { return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0; };
+    auto is = [&](const char* e) {
+        return ext.compare(QLatin1String(e), Qt::CaseInsensitive) == 0;
+    };
     if (is(".htm") || is(".html"))
         return TKind::Html;
     if (is(".css"))

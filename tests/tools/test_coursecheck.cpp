@@ -4,8 +4,8 @@
 #include "tools/uCoursePack.h"
 
 #include "util/uCodePage.h"
-#include "util/uTextEncoding.h"
 #include "util/uSettings.h"
+#include "util/uTextEncoding.h"
 
 #include <QDir>
 #include <QDirIterator>

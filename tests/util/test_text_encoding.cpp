@@ -5,6 +5,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStringDecoder>
+#include <algorithm>
 #include <gtest/gtest.h>
 
 using coursetext::TKind;
@@ -20,12 +21,16 @@ QByteArray U8(const char* utf8) {
 QByteArray Bom(const char* utf8) {
     return QByteArray("\xEF\xBB\xBF") + utf8;
 }
+// Bytes that an encoding can misread: ASCII reads alike in every one of them.
+bool NotAscii(const QByteArray& bytes) {
+    return std::any_of(bytes.begin(), bytes.end(), [](char c) { return (c & 0x80) != 0; });
+}
 
 } // namespace
 
 TEST(TextEncoding, MarkThenDeclarationThenTheBytesDecide) {
-    const QByteArray utf16 = QByteArray("\xFF\xFE", 2) +
-                             QByteArray(reinterpret_cast<const char*>(u"Ёж"), 4);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE", 2) + QByteArray(reinterpret_cast<const char*>(u"Ёж"), 4);
     QStringEncoder koi("koi8-r");
     ASSERT_TRUE(koi.isValid());
     const QByteArray koiPage = "<meta charset=KOI8-R><p>" + QByteArray(koi.encode(u"Ёж"));
@@ -37,27 +42,32 @@ TEST(TextEncoding, MarkThenDeclarationThenTheBytesDecide) {
         const char* text; // "" to skip the text check
         bool warns;
     } rows[] = {
-        {"cp1251", Cp("caption=Пример курса"), TKind::Plain, "windows-1251", "caption=Пример курса", false},
+        {"cp1251", Cp("caption=Пример курса"), TKind::Plain, "windows-1251", "caption=Пример курса",
+         false},
         {"utf-8", U8("caption=Пример курса"), TKind::Plain, "utf-8", "caption=Пример курса", false},
         {"utf-8 marked", Bom("caption=Пример"), TKind::Plain, "utf-8", "caption=Пример", false},
         {"ascii", U8("caption=x"), TKind::Plain, "windows-1251", "caption=x", false},
         {"utf-16", utf16, TKind::Plain, "utf-16le", "Ёж", false},
         // One byte that is not UTF-8 makes the whole file Windows-1251.
         {"mixed", U8("Пример") + Cp("ё"), TKind::Plain, "windows-1251", "", false},
-        {"page utf-8 declared", U8("<meta charset=\"utf-8\"><p>Ёж"), TKind::Html, "utf-8", "", false},
+        {"page utf-8 declared", U8("<meta charset=\"utf-8\"><p>Ёж"), TKind::Html, "utf-8", "",
+         false},
         {"page cp1251 undeclared", Cp("<p>Ёж"), TKind::Html, "windows-1251", "<p>Ёж", false},
         {"page utf-8 undeclared", U8("<p>Ёж"), TKind::Html, "utf-8", "<p>Ёж", false},
-        {"page declaration wins", U8("<meta http-equiv=Content-Type content=\"text/html; "
-                                     "charset=windows-1251\"><p>Ёж"),
+        {"page declaration wins",
+         U8("<meta http-equiv=Content-Type content=\"text/html; "
+            "charset=windows-1251\"><p>Ёж"),
          TKind::Html, "windows-1251", "", true},
         {"page koi8-r", koiPage, TKind::Html, "koi8-r", "<meta charset=KOI8-R><p>Ёж", false},
         {"page cp1251 named cp1251", Cp("<meta charset=cp1251><p>Ёж"), TKind::Html, "windows-1251",
          "<meta charset=cp1251><p>Ёж", false},
         {"page unknown charset", U8("<meta charset=x-nonsense><p>Ёж"), TKind::Html, "utf-8",
          "<meta charset=x-nonsense><p>Ёж", true},
-        {"sheet declared", U8("@charset \"utf-8\"; a{content:\"⌄\"}"), TKind::Css, "utf-8", "", false},
+        {"sheet declared", U8("@charset \"utf-8\"; a{content:\"⌄\"}"), TKind::Css, "utf-8", "",
+         false},
         {"sheet utf-8", U8("a{content:\"⌄\"}"), TKind::Css, "utf-8", "a{content:\"⌄\"}", false},
-        {"sheet takes its page's", Cp("a{content:\"Ёж\"}"), TKind::Css, "", "a{content:\"Ёж\"}", false},
+        {"sheet takes its page's", Cp("a{content:\"Ёж\"}"), TKind::Css, "", "a{content:\"Ёж\"}",
+         false},
         {"xml cp1251", Cp("<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>Ёж</a>"), TKind::Xml,
          "windows-1251", "", false},
         {"xml undeclared utf-8", U8("<a>Ёж</a>"), TKind::Xml, "utf-8", "<a>Ёж</a>", false},
@@ -132,20 +142,20 @@ TEST(TextEncoding, RussianWindows1251TextIsNotTakenForUtf8) {
         ASSERT_TRUE(gz.waitForFinished(60000)) << page.toStdString();
         const QString text = QString::fromUtf8(gz.readAllStandardOutput());
         const QByteArray ansi = cp1251::encode(text);
-        if (ansi == text.toLatin1())
-            continue; // no Russian in it
+        if (!NotAscii(ansi))
+            continue;
         ++files;
         if (coursetext::IsMultiByteUtf8(ansi))
             ++badFiles;
         for (const QString& line : text.split(u'\n')) {
             const QByteArray l = cp1251::encode(line);
-            if (!coursetext::IsMultiByteUtf8(l) && l == line.toLatin1())
+            if (!NotAscii(l))
                 continue;
             ++lines;
             badLines += coursetext::IsMultiByteUtf8(l);
             for (const QString& word : line.split(space, Qt::SkipEmptyParts)) {
                 const QByteArray w = cp1251::encode(word);
-                if (w == word.toLatin1())
+                if (!NotAscii(w))
                     continue;
                 ++words;
                 if (coursetext::IsMultiByteUtf8(w)) {
