@@ -583,7 +583,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         QFile f(native);
         if (f.open(QIODevice::ReadOnly)) {
             answer["exists"] = true;
-            answer["text"] = coursetext::Decode(f.readAll());
+            answer["text"] = coursetext::Decode(f.readAll(), coursetext::TKind::Html);
         }
         Reply(socket, request, answer);
     } else if (cmd == QLatin1String("grab")) {

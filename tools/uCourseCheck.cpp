@@ -284,7 +284,7 @@ private:
     }
     QString Text(const QString& key) const {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? coursetext::Decode(f->Bytes) : QString();
+        return f ? coursetext::Decode(f->Bytes, coursetext::KindOfName(key)) : QString();
     }
 
     // A file named by `value` (an anchor or query cut off) must be there.

@@ -114,7 +114,7 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
                            QStringLiteral("\r\n") + file);
         return false;
     }
-    lines = TextToLines(coursetext::Decode(bytes));
+    lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
     return true;
 }
 

@@ -116,8 +116,10 @@ RTextEncoding Detect(QByteArrayView bytes, TKind kind) {
     e.Declared = declaredCharset(body, kind);
     if (!e.Charset.isEmpty())
         return e;
+    // A declaration that could be read as ASCII rules out UTF-16 and UTF-32 without a mark.
     const QByteArray declared = CanonicalCharset(e.Declared);
-    if (!declared.isEmpty() && knownCharset(declared)) {
+    const bool wide = declared.startsWith("utf-16") || declared.startsWith("utf-32");
+    if (!declared.isEmpty() && !wide && knownCharset(declared)) {
         e.Charset = declared;
         if (kind == TKind::Xml && declared == "windows-1251" && e.Utf8)
             e.Charset = "utf-8";

@@ -61,6 +61,8 @@ TEST(TextEncoding, MarkThenDeclarationThenTheBytesDecide) {
         {"page koi8-r", koiPage, TKind::Html, "koi8-r", "<meta charset=KOI8-R><p>Ёж", false},
         {"page cp1251 named cp1251", Cp("<meta charset=cp1251><p>Ёж"), TKind::Html, "windows-1251",
          "<meta charset=cp1251><p>Ёж", false},
+        {"page claims utf-16", U8("<meta charset=utf-16><p>Ёж"), TKind::Html, "utf-8",
+         "<meta charset=utf-16><p>Ёж", true},
         {"page unknown charset", U8("<meta charset=x-nonsense><p>Ёж"), TKind::Html, "utf-8",
          "<meta charset=x-nonsense><p>Ёж", true},
         {"sheet declared", U8("@charset \"utf-8\"; a{content:\"⌄\"}"), TKind::Css, "utf-8", "",
