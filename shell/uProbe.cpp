@@ -11,8 +11,10 @@
 #include "util/uHostFs.h"
 #include "util/uTextEncoding.h"
 
+#include <QAbstractItemView>
 #include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -24,6 +26,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -234,23 +237,45 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
 }
 
 // What a screen reader reads of a control: its name, and the names and values of
-// everything below it, depth first (at most 5000).
-QJsonObject TProbe::Accessible(QAccessibleInterface* root) const {
+// everything below it, depth first (at most 5000). Widgets are walked as widgets and item
+// views and combo boxes through their accessible items; web views are left out (their
+// accessible objects come from the web engine, built without type information, which the
+// sanitizers' checks refuse; `text` reads pages).
+QJsonObject TProbe::Accessible(QWidget* root) const {
     QJsonArray texts;
-    std::function<void(QAccessibleInterface*, int)> walk = [&](QAccessibleInterface* a, int depth) {
-        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
-            return;
+    auto add = [&](QAccessibleInterface* a) {
         const QString name = a->text(QAccessible::Name);
         const QString value = a->text(QAccessible::Value);
         if (!name.isEmpty())
             texts.append(name);
         if (!value.isEmpty() && value != name)
             texts.append(value);
-        for (int i = 0; i < a->childCount(); ++i)
-            walk(a->child(i), depth + 1);
     };
-    walk(root, 0);
-    return {{"name", root->text(QAccessible::Name)}, {"texts", texts}};
+    std::function<void(QAccessibleInterface*, int)> items = [&](QAccessibleInterface* a,
+                                                                int depth) {
+        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
+            return;
+        add(a);
+        for (int i = 0; i < a->childCount(); ++i)
+            items(a->child(i), depth + 1);
+    };
+    std::function<void(QWidget*)> widgets = [&](QWidget* w) {
+        if (texts.size() >= 5000 || qobject_cast<QWebEngineView*>(w))
+            return;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a && (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))) {
+            items(a, 0);
+            return;
+        }
+        if (a)
+            add(a);
+        for (QObject* child : w->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow())
+                widgets(cw);
+    };
+    widgets(root);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(root);
+    return {{"name", a ? a->text(QAccessible::Name) : QString()}, {"texts", texts}};
 }
 
 QJsonObject TProbe::State() const {
@@ -569,13 +594,11 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         const QString name = request["name"].toString();
         const QString window = request["window"].toString();
         QWidget* target = name.isEmpty() ? FindWindow(window) : FindWidget(name, window);
-        QAccessibleInterface* root =
-            target ? QAccessible::queryAccessibleInterface(target) : nullptr;
-        if (!root) {
+        if (!target) {
             Fail(socket, request, QStringLiteral("no control ") + name);
             return;
         }
-        Reply(socket, request, Accessible(root));
+        Reply(socket, request, Accessible(target));
     } else if (cmd == QLatin1String("journal")) {
         const QString win = m.Tutor().Journal.JournalFile();
         const QString native = hostfs::toNative(win);

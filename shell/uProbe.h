@@ -55,7 +55,6 @@
 #include <functional>
 #include <memory>
 
-class QAccessibleInterface;
 class QDeadlineTimer;
 class QLocalServer;
 class THtmlViewer;
@@ -101,7 +100,7 @@ private:
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
     QJsonObject State() const;
-    QJsonObject Accessible(QAccessibleInterface* root) const;
+    QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);

@@ -234,6 +234,7 @@ TEST(EncodingsE2E, EveryCourseTextReadsRightHoweverItWasSaved) {
 
         // Description file and item files, as a screen reader reads them.
         const QJsonObject window = player.Request({{"cmd", "accessible"}});
+        ASSERT_TRUE(window["ok"].toBool()) << S(window) << player.Log().toStdString();
         EXPECT_EQ(window["name"].toString().toStdString(), "Пример курса") << S(window);
         const QJsonArray texts = window["texts"].toArray();
         for (const char* want :
