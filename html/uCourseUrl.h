@@ -10,8 +10,8 @@
 //
 // Served files carry their charset (util/uTextEncoding.h): a byte-order mark, else the
 // charset the file declares, else UTF-8 when the bytes are UTF-8, else windows-1251; a
-// style sheet that neither marks, declares nor is UTF-8 is served without one, so the web
-// engine reads it in the encoding of the page that links it.
+// style sheet that neither marks, declares nor is UTF-8 gets its page's (the scheme
+// handler knows the page).
 
 #include <QByteArray>
 #include <QString>
@@ -32,7 +32,8 @@ QString ToPath(const QUrl& url);
 QString Key(const QUrl& url);
 
 // The charset a served file is read in, by the rule of util/uTextEncoding.h for a page
-// (`html`), a style sheet (`css`) or plain text; "" for a style sheet that takes its page's.
+// (`html`), a style sheet (`css`) or plain text; "" for a style sheet that takes its page's
+// (MimeFor then names no charset).
 QByteArray DetectCharset(const QByteArray& bytes, bool html, bool css);
 // The MIME type for a file name by its extension, with "; charset=..." for text.
 QByteArray MimeFor(const QString& path, const QByteArray& bytes);

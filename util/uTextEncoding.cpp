@@ -132,10 +132,17 @@ RTextEncoding Detect(QByteArrayView bytes, TKind kind) {
     return e;
 }
 
+QByteArray InheritedCharset(QByteArrayView pageCharset) {
+    const QByteArray page = CanonicalCharset(pageCharset);
+    if (page.isEmpty() || page.startsWith("utf-") || !knownCharset(page))
+        return "windows-1251";
+    return page;
+}
+
 QString Decode(QByteArrayView bytes, const RTextEncoding& enc, QByteArrayView inherited) {
     const QByteArrayView body = bytes.sliced(qMin<qsizetype>(enc.MarkLength, bytes.size()));
-    QByteArray charset = enc.Charset.isEmpty() ? CanonicalCharset(inherited) : enc.Charset;
-    if (charset.isEmpty() || !knownCharset(charset))
+    QByteArray charset = enc.Charset.isEmpty() ? InheritedCharset(inherited) : enc.Charset;
+    if (!knownCharset(charset))
         charset = "windows-1251";
     if (charset == "windows-1251")
         return cp1251::decode(body);

@@ -10,7 +10,8 @@
 // 3. Else the bytes decide: valid UTF-8 holding a multi-byte sequence is UTF-8 (today's
 //    editors); anything else is Windows-1251 (courses made for the original, whose Russian
 //    text practically never forms valid UTF-8). A style sheet whose bytes are not UTF-8
-//    takes the encoding of the page that links it instead (Charset stays empty).
+//    takes the encoding of the page that links it instead (Charset stays empty; see
+//    InheritedCharset).
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -46,8 +47,13 @@ bool IsMultiByteUtf8(QByteArrayView bytes);
 QByteArray CanonicalCharset(QByteArrayView name);
 
 RTextEncoding Detect(QByteArrayView bytes, TKind kind = TKind::Plain);
-// The bytes as text by `enc` (the mark dropped); an empty Charset reads as `inherited`,
-// Windows-1251 when that is empty too.
+// What a style sheet with an empty Charset is read as, given its page's charset: the page's
+// when it is an 8-bit one other than UTF-8 (bytes that are not UTF-8 are not UTF-8 because
+// the page is, and a page the program generates is UTF-8 whatever its author wrote), else
+// Windows-1251.
+QByteArray InheritedCharset(QByteArrayView pageCharset);
+// The bytes as text by `enc` (the mark dropped); an empty Charset reads as
+// InheritedCharset(inherited).
 QString Decode(QByteArrayView bytes, const RTextEncoding& enc, QByteArrayView inherited = {});
 // Detect and Decode in one.
 QString Decode(QByteArrayView bytes, TKind kind = TKind::Plain);
