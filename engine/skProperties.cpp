@@ -6,6 +6,7 @@
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
 #include "controls/skWindowValues.h"
+#include "engine/skFormat.h"
 #include "engine/skKinds.h"
 #include "engine/skUseStract.h"
 #include "util/uAppDir.h"
@@ -266,7 +267,8 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         });
     }
     for (qsizetype i = 0; i < keys.size(); ++i)
-        guarded([&] { applyFormKey(e, keys[i].toLower(), values[i]); });
+        if (const QString key = keys[i].toLower(); format::FormKey(key))
+            guarded([&] { applyFormKey(e, key, values[i]); });
 }
 
 // A key of a control's section: its name as written and in lower case, and its value.
@@ -289,6 +291,10 @@ bool isBoundsKey(const QString& key) {
 }
 
 } // namespace
+
+void ApplyFormKey(TSkStract& e, const QString& key, const QString& value) {
+    applyFormKey(e, key, value);
+}
 
 void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
     e.StepSplashProgress();
@@ -350,9 +356,11 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
         guarded([&] { applyCommonKey(module, w, key, value); });
     }
     place();
+    // Only the keys the format gives the kind reach it.
     if (module && module->ApplyKey)
         for (const TKeyLine& k : keys)
-            guarded([&] { module->ApplyKey(e, w, k.Key, k.Value); });
+            if (format::KindKey(kind, k.Key))
+                guarded([&] { module->ApplyKey(e, w, k.Key, k.Value); });
     if (remembered != 0 && c->Anchors() == 0)
         c->SetAnchors(remembered);
 }
@@ -418,7 +426,7 @@ QRect DesktopRect() {
 bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QString* action) {
     if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
-    } else if (IsKey(key, "action") && action) {
+    } else if (action && IsKey(key, "action")) {
         *action = value;
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);
