@@ -16,50 +16,31 @@ constexpr TKeyFormat name(const char* key, const char* of) {
     return {key, S::Name, of};
 }
 
-const TKeyFormat SectionRows[] = {{"type", S::Text}, {"master", S::Name, "form|panel|parent_panel|scroll_box|flash"}};
+const TKeyFormat SectionRows[] = {{"type", S::Text},
+                                  {"master", S::Name, "form|panel|parent_panel|scroll_box|flash"}};
 
 const TKeyFormat CommonRows[] = {
-    {"top", S::Integer},      {"left", S::Integer},    {"width", S::Size},
-    {"height", S::Size},      flag("enabled", true),   {"cursor", S::Cursor},
-    flag("visible", true),    {"align", S::Alignment}, {"anchor", S::Placement},
+    {"top", S::Integer},   {"left", S::Integer},    {"width", S::Size},
+    {"height", S::Size},   flag("enabled", true),   {"cursor", S::Cursor},
+    flag("visible", true), {"align", S::Alignment}, {"anchor", S::Placement},
 };
 
 const TKeyFormat FormRows[] = {
-    {"caption", S::Text},
-    {"title", S::Text},
-    {"color", S::Colour},
-    {"but_help", S::Command},
-    {"const", S::Path},
-    flag("save_pos", false),
-    {"min_width", S::Integer},
-    {"min_height", S::Integer},
-    flag("action_resize", false),
-    flag("dialog", false),
-    {"splash", S::Splash},
-    flag("splash_close_auto", true),
-    {"top", S::Integer},
-    {"left", S::Integer},
-    {"width", S::Integer},
-    {"height", S::Integer},
-    flag("visible", true),
-    {"action", S::Command},
-    {"reg_dat", S::Text},
-    flag("size", true),
-    flag("moving", false),
-    flag("esc_close", false),
-    {"hint_color", S::Colour},
-    {"hint_font_color", S::Colour},
-    {"message_font", S::Font},
-    {"help_id", S::Text},
-    {"effect", S::Text},
-    {"but_max", S::ButMax},
-    flag("hide_caption", true),
-    {"ico", S::ProgramPath},
+    {"caption", S::Text},      {"title", S::Text},         {"color", S::Colour},
+    {"but_help", S::Command},  {"const", S::Path},         flag("save_pos", false),
+    {"min_width", S::Integer}, {"min_height", S::Integer}, flag("action_resize", false),
+    flag("dialog", false),     {"splash", S::Splash},      flag("splash_close_auto", true),
+    {"top", S::Integer},       {"left", S::Integer},       {"width", S::Integer},
+    {"height", S::Integer},    flag("visible", true),      {"action", S::Command},
+    {"reg_dat", S::Text},      flag("size", true),         flag("moving", false),
+    flag("esc_close", false),  {"hint_color", S::Colour},  {"hint_font_color", S::Colour},
+    {"message_font", S::Font}, {"help_id", S::Text},       {"effect", S::Text},
+    {"but_max", S::ButMax},    flag("hide_caption", true), {"ico", S::ProgramPath},
     {"skin", S::FormSkin},
 };
 
 const TKeyFormat ButtonRows[] = {
-    {"caption", S::Text},         {"hint", S::Text},       {"font", S::Font},
+    {"caption", S::Text},         {"hint", S::Text},         {"font", S::Font},
     {"text_align", S::TextAlign}, flag("transparent", true), flag("word_wrap", false),
     {"action", S::Command},       {"anchor", S::Placement},  {"skin", S::SkinObjFile},
 };
@@ -81,7 +62,7 @@ const TKeyFormat SpButtonRows[] = {
     {"skin", S::SkinObject},
 };
 const TKeyFormat PanelRows[] = {
-    {"caption", S::Text},      flag("visible_ex", true),  {"min_width", S::Integer},
+    {"caption", S::Text},      flag("visible_ex", true),   {"min_width", S::Integer},
     {"max_width", S::Integer}, {"min_height", S::Integer}, {"action", S::Command},
     {"anchor", S::Placement},  {"skin", S::SkinObject},
 };
@@ -107,10 +88,10 @@ const TKeyFormat HtmlRows[] = {
 };
 const TKeyFormat SplitRows[] = {{"action", S::Command}, {"skin", S::SkinObject}};
 const TKeyFormat LabelRows[] = {
-    {"caption", S::Text},         {"hint", S::Text},          {"font", S::Font},
-    {"text_align", S::TextAlign}, flag("word_wrap", false),   flag("auto_size", false),
-    flag("cut_length", false),    flag("url", false),         name("html_title", "html"),
-    {"action", S::Command},       {"anchor", S::Placement},   {"skin", S::SkinObject},
+    {"caption", S::Text},         {"hint", S::Text},        {"font", S::Font},
+    {"text_align", S::TextAlign}, flag("word_wrap", false), flag("auto_size", false),
+    flag("cut_length", false),    flag("url", false),       name("html_title", "html"),
+    {"action", S::Command},       {"anchor", S::Placement}, {"skin", S::SkinObject},
 };
 const TKeyFormat TrackBarRows[] = {
     {"hint", S::Text}, {"action", S::Command}, {"anchor", S::Placement}, {"skin", S::SkinObject}};
@@ -149,61 +130,56 @@ const TKeyFormat TreeExRows[] = {
     {"action", S::Command},
     {"anchor", S::Placement},
 };
-const TKeyFormat FlashRows[] = {
-    {"load", S::ProgramPath}, flag("loop", false), name("track_bar", "track_bar"),
-    {"anchor", S::Placement}};
+const TKeyFormat FlashRows[] = {{"load", S::ProgramPath},
+                                flag("loop", false),
+                                name("track_bar", "track_bar"),
+                                {"anchor", S::Placement}};
 // Placement keys mean nothing to a media control: its picture covers its parent.
 const TKeyFormat MediaRows[] = {{"load", S::ProgramPath}, name("track_bar", "track_bar")};
-const TKeyFormat ListBoxRows[] = {
-    {"load", S::Path},         flag("multiselect", false), {"action", S::Command},
-    {"anchor", S::Placement}, {"skin", S::SkinObject}};
+const TKeyFormat ListBoxRows[] = {{"load", S::Path},
+                                  flag("multiselect", false),
+                                  {"action", S::Command},
+                                  {"anchor", S::Placement},
+                                  {"skin", S::SkinObject}};
 const TKeyFormat ScrollBoxRows[] = {
     {"color", S::Colour}, {"anchor", S::Placement}, {"skin", S::SkinObject}};
 const TKeyFormat ImageRows[] = {
-    {"load", S::Path},         flag("scale", false), {"max_scale", S::Integer},
-    {"min_scale", S::Integer}, flag("center", false), name("menu", "pop_menu"),
+    {"load", S::Path},         flag("scale", false),   {"max_scale", S::Integer},
+    {"min_scale", S::Integer}, flag("center", false),  name("menu", "pop_menu"),
     flag("move", false),       {"action", S::Command}, {"anchor", S::Placement},
 };
 const TKeyFormat GifRows[] = {{"load", S::Path}, {"anchor", S::Placement}};
-const TKeyFormat EditBoxRows[] = {
-    {"hint", S::Text},          flag("only_number", false), name("min_link", "edit_box"),
-    {"action", S::Command},     {"anchor", S::Placement}};
-const TKeyFormat CheckBoxRows[] = {
-    {"caption", S::Text},       {"hint", S::Text},     flag("check", false),
-    {"enable_control", S::NameList}, {"action", S::Command}, {"anchor", S::Placement}};
-const TKeyFormat RButtonRows[] = {
-    {"caption", S::Text},  {"hint", S::Text},         flag("check", false),
-    {"action", S::Command}, {"anchor", S::Placement}};
+const TKeyFormat EditBoxRows[] = {{"hint", S::Text},
+                                  flag("only_number", false),
+                                  name("min_link", "edit_box"),
+                                  {"action", S::Command},
+                                  {"anchor", S::Placement}};
+const TKeyFormat CheckBoxRows[] = {{"caption", S::Text},   {"hint", S::Text},
+                                   flag("check", false),   {"enable_control", S::NameList},
+                                   {"action", S::Command}, {"anchor", S::Placement}};
+const TKeyFormat RButtonRows[] = {{"caption", S::Text},
+                                  {"hint", S::Text},
+                                  flag("check", false),
+                                  {"action", S::Command},
+                                  {"anchor", S::Placement}};
 const TKeyFormat ProgressBarRows[] = {{"hint", S::Text}, {"anchor", S::Placement}};
-const TKeyFormat ComboBoxRows[] = {
-    {"load", S::Path},     {"count_line", S::Integer}, flag("read_only", false),
-    {"action", S::Command}, {"anchor", S::Placement},  {"skin", S::SkinObjFile}};
+const TKeyFormat ComboBoxRows[] = {{"load", S::Path},        {"count_line", S::Integer},
+                                   flag("read_only", false), {"action", S::Command},
+                                   {"anchor", S::Placement}, {"skin", S::SkinObjFile}};
 const TKeyFormat ListImgRows[] = {
-    {"load", S::Path},
-    {"color", S::Colour},
-    flag("center", false),
-    flag("scroll", false),
-    name("next_button", "button"),
-    name("prev_button", "button"),
-    {"next_gif", S::Pictures},
-    {"prev_gif", S::Pictures},
-    {"action", S::Command},
+    {"load", S::Path},         {"color", S::Colour},          flag("center", false),
+    flag("scroll", false),     name("next_button", "button"), name("prev_button", "button"),
+    {"next_gif", S::Pictures}, {"prev_gif", S::Pictures},     {"action", S::Command},
     {"anchor", S::Placement},
 };
 const TKeyFormat PicRows[] = {{"skin", S::SkinObject}, {"anchor", S::Placement}};
 const TKeyFormat GridRows[] = {
-    {"load", S::Path},
-    {"font_fix", S::Font},
-    {"font_cell", S::Font},
-    {"color_fix", S::Colour},
-    {"color_even", S::Colour},
-    {"color_noteven", S::Colour},
-    flag("draw_line", false),
-    {"width_fix", S::Integer},
-    {"width_cell", S::Integer},
-    {"print_column", S::Integer},
-    {"action", S::Command},
-    {"anchor", S::Placement},
+    {"load", S::Path},          {"font_fix", S::Font},
+    {"font_cell", S::Font},     {"color_fix", S::Colour},
+    {"color_even", S::Colour},  {"color_noteven", S::Colour},
+    flag("draw_line", false),   {"width_fix", S::Integer},
+    {"width_cell", S::Integer}, {"print_column", S::Integer},
+    {"action", S::Command},     {"anchor", S::Placement},
     {"skin", S::SkinObject},
 };
 const TKeyFormat HtmlGridRows[] = {
@@ -224,14 +200,16 @@ const TKeyFormat HtmlGridRows[] = {
     {"color_noteven", S::HtmlColour},
     {"anchor", S::Placement},
 };
-const TKeyFormat SpinEditRows[] = {
-    {"hint", S::Text}, {"min", S::Integer}, {"max", S::Integer}, {"action", S::Command},
-    {"anchor", S::Placement}};
+const TKeyFormat SpinEditRows[] = {{"hint", S::Text},
+                                   {"min", S::Integer},
+                                   {"max", S::Integer},
+                                   {"action", S::Command},
+                                   {"anchor", S::Placement}};
 const TKeyFormat DiagramRows[] = {
-    {"load", S::ProgramPath},     {"max", S::Integer},         {"height_line", S::Integer},
-    {"margin", S::Integer},       {"separate", S::Integer},    {"color_separat", S::Colour},
-    {"color_polosa", S::Colour},  {"font_caption", S::Font},   {"font_number", S::Font},
-    {"hint", S::Text},            {"anchor", S::Placement},
+    {"load", S::ProgramPath},    {"max", S::Integer},       {"height_line", S::Integer},
+    {"margin", S::Integer},      {"separate", S::Integer},  {"color_separat", S::Colour},
+    {"color_polosa", S::Colour}, {"font_caption", S::Font}, {"font_number", S::Font},
+    {"hint", S::Text},           {"anchor", S::Placement},
 };
 // A menu is not a control: the common keys do not apply to it.
 const TKeyFormat PopMenuRows[] = {
@@ -314,8 +292,7 @@ const TCommandFormat CommandRows[] = {
     {"html_go_top", O::Engine, "html", "scrolls the view to its top"},
     {"html_go_history", O::Engine, "html int", "the view shows its history entry number N"},
     {"html_print", O::Engine, "html", "prints the page through the print dialog"},
-    {"html_preview", O::Engine, "html",
-     "opens the print preview of the page (`struct_print.txt`)"},
+    {"html_preview", O::Engine, "html", "opens the print preview of the page (`struct_print.txt`)"},
     {"html_save_pdf", O::Engine, "html", "saves the page as a PDF file the user names"},
     // trees
     {"tree_go", O::Engine, "tree value", "selects the tree's node with that link"},
@@ -480,8 +457,8 @@ const TCommandFormat* Command(const QString& name) {
 
 std::vector<TArgFormat> CommandArgs(const TCommandFormat& command) {
     std::vector<TArgFormat> out;
-    static const QStringList plain = {"page",  "file", "description", "program", "int",
-                                      "flag",  "text", "value",       "*"};
+    static const QStringList plain = {"page", "file", "description", "program", "int",
+                                      "flag", "text", "value",       "*"};
     for (QString w : QString::fromLatin1(command.Args).split(u' ', Qt::SkipEmptyParts)) {
         TArgFormat a;
         a.Optional = w.endsWith(u'?');

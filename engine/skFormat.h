@@ -122,8 +122,8 @@ struct TCommandFormat {
 };
 
 struct TArgFormat {
-    QString Word;        // as written in Args, without "?"
-    QStringList Kinds;   // for a control: the `type`s it may be ("" any)
+    QString Word;      // as written in Args, without "?"
+    QStringList Kinds; // for a control: the `type`s it may be ("" any)
     bool Optional = false;
     bool IsControl() const { return !Kinds.isEmpty(); }
 };

@@ -7,7 +7,6 @@
 
 #include <QString>
 
-
 struct TKindRow {
     const char* Type; // the `type` value, lower case
     TKind Kind;

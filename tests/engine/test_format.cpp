@@ -53,19 +53,19 @@ TEST_F(Format, EveryKindModuleHandlesExactlyTheKeysOfItsTableRows) {
         auto* w = qobject_cast<QWidget*>(e.FindControl(QStringLiteral("c_") + type));
         ASSERT_NE(w, nullptr) << type.toStdString();
         const QSet<QString> table = tableKeys(row->Keys);
-        const QSet<QString> own = m->ApplyKey ? handled([&](const QString& probe) {
-            m->ApplyKey(e, w, probe, QString());
-        })
-                                              : QSet<QString>();
-        EXPECT_TRUE(own == table) << type.toStdString() << ": handled, not in the table: "
-                              << diff(own, table)
-                              << "; in the table, not handled: " << diff(table, own);
+        const QSet<QString> own =
+            m->ApplyKey
+                ? handled([&](const QString& probe) { m->ApplyKey(e, w, probe, QString()); })
+                : QSet<QString>();
+        EXPECT_TRUE(own == table) << type.toStdString()
+                                  << ": handled, not in the table: " << diff(own, table)
+                                  << "; in the table, not handled: " << diff(table, own);
         if (m->CommonKey) {
             const QSet<QString> mine =
                 handled([&](const QString& probe) { m->CommonKey(w, probe, QString()); });
             EXPECT_TRUE((mine - common).isEmpty())
-                << type.toStdString() << ": its own reading of keys that are not common: "
-                << diff(mine, common);
+                << type.toStdString()
+                << ": its own reading of keys that are not common: " << diff(mine, common);
         }
         ++checked;
     }
@@ -84,7 +84,7 @@ TEST_F(Format, TheWindowsKeyChainHandlesExactlyTheWindowsKeys) {
     QSet<QString> table = tableKeys(format::FormKeys());
     table.remove(QStringLiteral("color")); // the builder's, read before the window's keys
     EXPECT_TRUE(own == table) << "handled, not in the table: " << diff(own, table)
-                          << "; in the table, not handled: " << diff(table, own);
+                              << "; in the table, not handled: " << diff(table, own);
 }
 
 TEST_F(Format, TheDispatcherRunsExactlyTheEnginesCommands) {
@@ -97,5 +97,5 @@ TEST_F(Format, TheDispatcherRunsExactlyTheEnginesCommands) {
             table.insert(QString::fromLatin1(c.Name));
     table.remove(QStringLiteral("nil")); // the dispatcher's own no-op
     EXPECT_TRUE(built == table) << "run, not in the table: " << diff(built, table)
-                            << "; in the table, not run: " << diff(table, built);
+                                << "; in the table, not run: " << diff(table, built);
 }
