@@ -9,7 +9,8 @@ qt6-svg-dev libqt6opengl6-dev libgl1-mesa-dri qt6-translations-l10n libxcb1-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth x11-apps openbox imagemagick fonts-liberation2 fonts-dejavu-core
 cups printer-driver-cups-pdf poppler-utils gstreamer1.0-plugins-good
-zip unzip"
+zip unzip
+aptitude-doc-ru doublecmd-help-ru"
 
 missing=""
 for p in $PACKAGES; do

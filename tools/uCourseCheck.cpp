@@ -106,7 +106,7 @@ struct TReport {
         QString Text;
     };
     std::vector<TProblem> Problems;
-    QSet<QString> Seen; // one report of the same thing at the same place
+    QSet<QString> Seen;                       // one report of the same thing at the same place
     std::vector<TProblem>* Capture = nullptr; // while set, reports go there instead
     void Add(const QString& file, int line, const QString& what) {
         if (Capture) {
@@ -149,7 +149,8 @@ struct TSection {
 // The lexical rules of the player's INI reader: lines trimmed, blank and ";" lines skipped,
 // "[name]" opens a section (a repeated header continues the first), "key=value" splits at
 // the first "=", of repeated keys the first answers.
-std::vector<TSection> ParseIni(const QString& text, std::vector<std::pair<QString, int>>* repeated) {
+std::vector<TSection> ParseIni(const QString& text,
+                               std::vector<std::pair<QString, int>>* repeated) {
     std::vector<TSection> sections;
     QHash<QString, size_t> byName;
     size_t current = 0;
@@ -372,8 +373,7 @@ private:
             return;
         }
         if (!form)
-            Report.Add(file, 0,
-                       QStringLiteral("нет секции типа form: само окно не описано"));
+            Report.Add(file, 0, QStringLiteral("нет секции типа form: само окно не описано"));
         w.FormName = form ? form->Name.toLower() : QString();
         OrderOfBuild(w);
         for (const TSection& s : w.Sections) {
@@ -382,7 +382,7 @@ private:
             if (!kind) {
                 Report.Add(file, typeKey ? typeKey->Line : s.Line,
                            QStringLiteral("MakeObject. Объект %1 имеет неизвестный тип %2")
-                               .arg(s.Name, typeKey ? typeKey->Value : QString()) +
+                                   .arg(s.Name, typeKey ? typeKey->Value : QString()) +
                                (typeKey ? QString() : QStringLiteral(" (нет ключа type)")));
                 continue;
             }
@@ -419,12 +419,32 @@ private:
             [&](const QString& name, const QString& master) { Unplaced(w, name, master); });
     }
 
+    // Whether the masters from `s` come back to it.
+    static bool InCycle(const TWindow& w, const TSection& s) {
+        QSet<QString> seen;
+        const TSection* at = &s;
+        while (at) {
+            const QString master = at->Value(QStringLiteral("master")).trimmed().toLower();
+            if (master.isEmpty() || master == w.FormName || seen.contains(master))
+                return false;
+            if (master == s.Name.toLower())
+                return true;
+            seen.insert(master);
+            at = w.ByName.value(master);
+        }
+        return false;
+    }
+
     void Unplaced(const TWindow& w, const QString& name, const QString& master) {
         const TSection* s = w.ByName.value(name.toLower());
         if (!s || !format::KindFormat(s->Type()))
             return; // its unknown type is reported
         const TKey* m = s->Find(QStringLiteral("master"));
         const int line = m ? m->Line : s->Line;
+        // Under a container that is itself never placed: that one's report says why.
+        if (const TSection* parent = w.ByName.value(master.toLower());
+            parent && IsContainerKind(KindOfType(parent->Type())) && !InCycle(w, *s))
+            return;
         const QString why = [&] {
             const TSection* parent = w.ByName.value(master.toLower());
             if (!parent)
@@ -451,6 +471,8 @@ private:
             return;
         const TSection* t = w.ByName.value(n.toLower());
         const TKind kind = t ? KindOfType(t->Type()) : TKind::Unknown;
+        if (t && kind == TKind::Unknown)
+            return; // its unknown type is its report
         if (!t || kind == TKind::Unknown || kind == TKind::HotKey || kind == TKind::None ||
             (kind == TKind::Form && !kinds.contains(QStringLiteral("form")))) {
             Report.Add(w.File, line,
@@ -515,7 +537,8 @@ private:
         const QString& file = w.File;
         const QString v = k.Value.trimmed();
         auto bad = [&](const QString& what) {
-            Report.Add(file, k.Line, QStringLiteral("[%1]: %2=%3 — %4").arg(s.Name, k.Name, k.Value, what));
+            Report.Add(file, k.Line,
+                       QStringLiteral("[%1]: %2=%3 — %4").arg(s.Name, k.Name, k.Value, what));
         };
         const QString where = QStringLiteral("[%1]: %2").arg(s.Name, k.Name);
         switch (syntax) {
@@ -552,9 +575,9 @@ private:
             break;
         }
         case TSyntax::Alignment:
-            if (!v.isEmpty() && !QStringList{"none", "top", "bottom", "left", "right", "client",
-                                             "custom"}
-                                     .contains(v.toLower()))
+            if (!v.isEmpty() &&
+                !QStringList{"none", "top", "bottom", "left", "right", "client", "custom"}.contains(
+                    v.toLower()))
                 bad(QStringLiteral("не none, top, bottom, left, right, client или custom"));
             break;
         case TSyntax::TextAlign:
@@ -563,10 +586,10 @@ private:
             break;
         case TSyntax::Cursor: {
             static const QStringList names = {
-                "crdefault",   "crarrow",  "crcross",     "cribeam",    "crsizenesw",
-                "crsizens",    "crsizenwse", "crsizewe",  "cruparrow",  "crhourglass",
-                "crdrag",      "crnodrop", "crhsplit",    "crvsplit",   "crmultidrag",
-                "crsqlwait",   "crno",     "crappstart",  "crhelp",     "crhandpoint",
+                "crdefault", "crarrow",    "crcross",    "cribeam",   "crsizenesw",
+                "crsizens",  "crsizenwse", "crsizewe",   "cruparrow", "crhourglass",
+                "crdrag",    "crnodrop",   "crhsplit",   "crvsplit",  "crmultidrag",
+                "crsqlwait", "crno",       "crappstart", "crhelp",    "crhandpoint",
                 "crsizeall"};
             if (!v.isEmpty() && !names.contains(v.toLower()) && !IsInteger(v))
                 bad(QStringLiteral("не имя курсора и не число"));
@@ -791,14 +814,14 @@ private:
                 break;
             const QString value = c.Args.value(qsizetype(i)).trimmed();
             if (value.isEmpty()) {
-                if (!a.Optional && !appended && (a.IsControl() || a.Word == u"page" ||
-                                                 a.Word == u"description"))
-                    Report.Add(w.File, line,
-                               QStringLiteral("%1: не хватает аргумента %2 (%3)")
-                                   .arg(what)
-                                   .arg(i + 1)
-                                   .arg(a.IsControl() ? a.Kinds.join(QStringLiteral(" или "))
-                                                      : a.Word));
+                if (!a.Optional && !appended &&
+                    (a.IsControl() || a.Word == u"page" || a.Word == u"description"))
+                    Report.Add(
+                        w.File, line,
+                        QStringLiteral("%1: не хватает аргумента %2 (%3)")
+                            .arg(what)
+                            .arg(i + 1)
+                            .arg(a.IsControl() ? a.Kinds.join(QStringLiteral(" или ")) : a.Word));
                 continue;
             }
             if (a.IsControl()) {
@@ -958,9 +981,8 @@ private:
                                       "именами файлов как есть")
                            .arg(dirTest));
         if (!value("timer").isEmpty() && !IsInteger(value("timer")))
-            Report.Add(
-                file, lineOf("timer"),
-                QStringLiteral("timer=%1 — не целое число минут").arg(value("timer")));
+            Report.Add(file, lineOf("timer"),
+                       QStringLiteral("timer=%1 — не целое число минут").arg(value("timer")));
         NeedFile(file, lineOf("before_test"), QStringLiteral("before_test"), value("before_test"));
         for (const char* mark : {"true_ansv", "false_ansv", "def_ansv"})
             NeedFile(file, lineOf(mark), QLatin1String(mark), value(mark));
@@ -972,9 +994,9 @@ private:
             const QStringList items = v.split(u';', Qt::SkipEmptyParts);
             for (const QString& item : items)
                 if (!IsInteger(item))
-                    Report.Add(file, lineOf(list),
-                               QStringLiteral("%1: «%2» не целое число")
-                                   .arg(QLatin1String(list), item));
+                    Report.Add(
+                        file, lineOf(list),
+                        QStringLiteral("%1: «%2» не целое число").arg(QLatin1String(list), item));
             if (items.size() != counts.size())
                 Report.Add(file, lineOf(list),
                            QStringLiteral("в %1 %2 значений, в count_test %3: нужно по одному на "
@@ -1046,9 +1068,9 @@ private:
                 ++questions;
                 const QDomElement b1 = q.firstChildElement(QStringLiteral("QUESTBLOCK1"));
                 if (b1.isNull() || b1.firstChildElement(QStringLiteral("TEXT")).isNull())
-                    Report.Add(file, q.lineNumber(),
-                               QStringLiteral("у вопроса <%1> нет QUESTBLOCK1 с TEXT")
-                                   .arg(q.tagName()));
+                    Report.Add(
+                        file, q.lineNumber(),
+                        QStringLiteral("у вопроса <%1> нет QUESTBLOCK1 с TEXT").arg(q.tagName()));
                 const QDomElement b2 = q.firstChildElement(QStringLiteral("QUESTBLOCK2"));
                 int options = 0;
                 for (QDomElement o = b2.firstChildElement(); !o.isNull();
@@ -1155,7 +1177,7 @@ void WriteJson(const TReport& report, const QString& path, size_t files, QTextSt
 // "проблема", "проблемы", "проблем" as Russian counts them.
 QString Problems(size_t n) {
     const size_t last = n % 10, lastTwo = n % 100;
-    const char* word = (last == 1 && lastTwo != 11)                              ? "проблема"
+    const char* word = (last == 1 && lastTwo != 11) ? "проблема"
                        : (last >= 2 && last <= 4 && (lastTwo < 12 || lastTwo > 14)) ? "проблемы"
                                                                                     : "проблем";
     return QStringLiteral("%1 %2").arg(n).arg(QString::fromUtf8(word));

@@ -63,9 +63,9 @@ struct TScan {
 } // namespace
 
 QString DecodeEntities(QStringView text) {
-    static const QHash<QString, QChar> named = {
-        {"amp", u'&'},     {"lt", u'<'},      {"gt", u'>'},     {"quot", u'"'},
-        {"apos", u'\''},   {"nbsp", QChar(0xA0)}};
+    static const QHash<QString, QChar> named = {{"amp", u'&'},   {"lt", u'<'},
+                                                {"gt", u'>'},    {"quot", u'"'},
+                                                {"apos", u'\''}, {"nbsp", QChar(0xA0)}};
     QString out;
     out.reserve(text.size());
     for (qsizetype i = 0; i < text.size(); ++i) {
@@ -88,8 +88,7 @@ QString DecodeEntities(QStringView text) {
         if (ok && code > 0 && code < 0x110000) {
             out += QString::fromUcs4(reinterpret_cast<const char32_t*>(&code), 1);
             i = semi;
-        } else if (const auto it = named.constFind(body.toString().toLower());
-                   it != named.cend()) {
+        } else if (const auto it = named.constFind(body.toString().toLower()); it != named.cend()) {
             out += it.value();
             i = semi;
         } else {
