@@ -533,7 +533,7 @@ QString argWords(const TCommandFormat& c) {
         if (a.Word == u"control")
             w = QStringLiteral("control");
         else if (a.IsControl())
-            w = a.Kinds.join(QStringLiteral(" or "));
+            w = u'`' + a.Kinds.join(QStringLiteral("` or `")) + u'`';
         else if (a.Word == u"int")
             w = QStringLiteral("number");
         else if (a.Word == u"program")
@@ -546,7 +546,7 @@ QString argWords(const TCommandFormat& c) {
             w = a.Word;
         words << (a.Optional ? QStringLiteral("(%1)").arg(w) : w);
     }
-    return words.join(QStringLiteral(", "));
+    return words.isEmpty() ? QStringLiteral("—") : words.join(QStringLiteral(", "));
 }
 
 } // namespace

@@ -401,3 +401,22 @@ TEST_F(CourseCheck, ARealHelpCollectionGetsNoFalseReport) {
     EXPECT_GT(checked, 0);
     EXPECT_EQ(r.rc, 1);
 }
+
+// The authoring guide's command table is the format table's: `coursepack commands` makes it.
+TEST(AuthoringGuide, HoldsTheCommandTableOfTheFormat) {
+    QFile guide(QStringLiteral(COURSE_SOURCE_DIR "/docs/authoring.md"));
+    ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
+    const QString text = QString::fromUtf8(guide.readAll());
+    const QString begin = QStringLiteral("<!-- commands: begin -->\n");
+    const qsizetype from = text.indexOf(begin);
+    const qsizetype to = text.indexOf(QStringLiteral("<!-- commands: end -->"));
+    ASSERT_TRUE(from >= 0 && to > from) << "the guide lost its command table's markers";
+    const QString written = text.mid(from + begin.size(), to - from - begin.size());
+    QString made, err;
+    QTextStream o(&made), e(&err);
+    ASSERT_EQ(RunCoursePack({QStringLiteral("commands")}, o, e), 0);
+    o.flush();
+    EXPECT_EQ(written.trimmed(), made.trimmed())
+        << "docs/authoring.md differs from the format table: put the output of "
+           "`coursepack commands` between its markers";
+}
