@@ -4,6 +4,7 @@
 
 #include "archive/uIniFiles.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <cstddef>
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineBreak);
     TMemIniFile ini(lines);

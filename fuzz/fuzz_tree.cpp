@@ -7,6 +7,7 @@
 
 #include "controls/skTreeFile.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <cstddef>
@@ -39,7 +40,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (!file.NotText) {
         const treefile::TTreeFile again =
-            treefile::ParseLines(TextToLines(cp1251::decodeCourseText(bytes)));
+            treefile::ParseLines(TextToLines(coursetext::Decode(bytes)));
         if (again.Nodes.size() != file.Nodes.size() || again.SkippedLines != file.SkippedLines)
             __builtin_trap();
         for (size_t i = 0; i < file.Nodes.size(); ++i)

@@ -10,6 +10,7 @@
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 
 #include <QChildEvent>
 #include <QClipboard>
@@ -228,7 +229,7 @@ void THtmlViewer::LoadStrings(const QStringList& lines) {
 }
 
 void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
-    LoadFromString(cp1251::decodeCourseText(bytes), baseFolder);
+    LoadFromString(coursetext::Decode(bytes, coursetext::TKind::Html), baseFolder);
 }
 
 QString THtmlViewer::DocumentFolder() const {

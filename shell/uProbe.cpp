@@ -9,8 +9,12 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
@@ -22,6 +26,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -229,6 +234,48 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
     return nullptr;
+}
+
+// What a screen reader reads of a control: its name, and the names and values of
+// everything below it, depth first (at most 5000). Widgets are walked as widgets and item
+// views and combo boxes through their accessible items; web views are left out (their
+// accessible objects come from the web engine, built without type information, which the
+// sanitizers' checks refuse; `text` reads pages).
+QJsonObject TProbe::Accessible(QWidget* root) const {
+    QJsonArray texts;
+    auto add = [&](QAccessibleInterface* a) {
+        const QString name = a->text(QAccessible::Name);
+        const QString value = a->text(QAccessible::Value);
+        if (!name.isEmpty())
+            texts.append(name);
+        if (!value.isEmpty() && value != name)
+            texts.append(value);
+    };
+    std::function<void(QAccessibleInterface*, int)> items = [&](QAccessibleInterface* a,
+                                                                int depth) {
+        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
+            return;
+        add(a);
+        for (int i = 0; i < a->childCount(); ++i)
+            items(a->child(i), depth + 1);
+    };
+    std::function<void(QWidget*)> widgets = [&](QWidget* w) {
+        if (texts.size() >= 5000 || qobject_cast<QWebEngineView*>(w))
+            return;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a && (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))) {
+            items(a, 0);
+            return;
+        }
+        if (a)
+            add(a);
+        for (QObject* child : w->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow())
+                widgets(cw);
+    };
+    widgets(root);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(root);
+    return {{"name", a ? a->text(QAccessible::Name) : QString()}, {"texts", texts}};
 }
 
 QJsonObject TProbe::State() const {
@@ -543,6 +590,15 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             }
         }
         Armed.push_back(std::move(a));
+    } else if (cmd == QLatin1String("accessible")) {
+        const QString name = request["name"].toString();
+        const QString window = request["window"].toString();
+        QWidget* target = name.isEmpty() ? FindWindow(window) : FindWidget(name, window);
+        if (!target) {
+            Fail(socket, request, QStringLiteral("no control ") + name);
+            return;
+        }
+        Reply(socket, request, Accessible(target));
     } else if (cmd == QLatin1String("journal")) {
         const QString win = m.Tutor().Journal.JournalFile();
         const QString native = hostfs::toNative(win);
@@ -550,7 +606,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         QFile f(native);
         if (f.open(QIODevice::ReadOnly)) {
             answer["exists"] = true;
-            answer["text"] = cp1251::decodeCourseText(f.readAll());
+            answer["text"] = coursetext::Decode(f.readAll(), coursetext::TKind::Html);
         }
         Reply(socket, request, answer);
     } else if (cmd == QLatin1String("grab")) {

@@ -31,6 +31,9 @@
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
 //                               or that top-level window is shown and exposed
+//   accessible {name?, window?} what a screen reader reads of the control (the window when
+//                               no name is given): its accessible name, and the names and
+//                               values of everything below it ("texts")
 //   journal                     the journal file's native path, whether it exists, its text
 //   grab {path, window?, screen?}
 //                               the main (or named top-level) window to PNG; screen:true
@@ -97,6 +100,7 @@ private:
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
     QJsonObject State() const;
+    QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);

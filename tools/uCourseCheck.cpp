@@ -10,6 +10,7 @@
 #include "tools/uPageRefs.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -305,7 +306,7 @@ private:
     }
     QString Text(const QString& key) const {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? cp1251::decodeCourseText(f->Bytes) : QString();
+        return f ? coursetext::Decode(f->Bytes, coursetext::KindOfName(key)) : QString();
     }
     void Need(const QString& description, const QString& file, int line) {
         if (!Needed.count(description))

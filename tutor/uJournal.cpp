@@ -9,6 +9,7 @@
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
 #include "util/uRandomClock.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -113,8 +114,22 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
                            QStringLiteral("\r\n") + file);
         return false;
     }
-    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
     return true;
+}
+
+// The journal in the encoding its page declares; without a declaration Windows-1251, as
+// journals always were, unless that would lose characters: then UTF-8, which reads back
+// the same by the course text rule.
+QByteArray JournalBytes(const QString& text) {
+    const QByteArray declared = coursetext::CanonicalCharset(
+        coursetext::Detect(text.left(2048).toUtf8(), coursetext::TKind::Html).Declared);
+    if (declared == "utf-8")
+        return text.toUtf8();
+    const QByteArray ansi = cp1251::encode(text);
+    if (declared.isEmpty() && cp1251::decode(ansi) != text)
+        return text.toUtf8();
+    return ansi;
 }
 
 // Writes all of `bytes`. A short write sets no error; writing the rest does, with the
@@ -177,7 +192,7 @@ bool TJournal::WriteText(const QString& text) const {
     const QString file = JournalFile();
     const QString nativeFile = hostfs::toNative(file);
     const QString nativeFolder = QFileInfo(nativeFile).absolutePath();
-    const QByteArray bytes = cp1251::encode(text);
+    const QByteArray bytes = JournalBytes(text);
 
     QTemporaryFile tmp(nativeFolder + QStringLiteral("/Journal.htm.XXXXXX"));
     tmp.setAutoRemove(true);

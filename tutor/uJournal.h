@@ -53,6 +53,8 @@ private:
     // The journal's lines, or the template's when there is no journal yet; false, after a
     // message, when the journal is there but cannot be read.
     bool ReadLines(QStringList& lines) const;
+    // Writes the journal in the encoding its page declares (Windows-1251 when none, UTF-8
+    // when that would lose characters).
     bool WriteText(const QString& text) const;
     QString DirJournal;
     QString AppDataOverride;
