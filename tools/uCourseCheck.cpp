@@ -304,9 +304,17 @@ private:
         const TCourse::TFile* f = Course.Find(key);
         return f ? f->Shown : key;
     }
-    QString Text(const QString& key) const {
+    // The file's text as the player reads it; an encoding the player would read otherwise
+    // than its declaration says is reported once.
+    QString Text(const QString& key) {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? coursetext::Decode(f->Bytes, coursetext::KindOfName(key)) : QString();
+        if (!f)
+            return {};
+        const coursetext::RTextEncoding enc =
+            coursetext::Detect(f->Bytes, coursetext::KindOfName(key));
+        if (const QString warning = coursetext::EncodingWarning(enc); !warning.isEmpty())
+            Report.Add(f->Shown, 0, warning);
+        return coursetext::Decode(f->Bytes, enc);
     }
     void Need(const QString& description, const QString& file, int line) {
         if (!Needed.count(description))
@@ -698,13 +706,13 @@ private:
                 run(n.Link, true, n.Caption);
         } else if (kind.Kind == TKind::ListBox || kind.Kind == TKind::ComboBox) {
             const QString sep = QStringLiteral("#;#");
-            for (const QString& l : TextToLines(cp1251::decodeCourseText(f->Bytes))) {
+            for (const QString& l : TextToLines(Text(name))) {
                 const qsizetype i = l.indexOf(sep);
                 if (i >= 0)
                     run(l.mid(i + sep.size()), kind.Kind == TKind::ListBox, l.left(i));
             }
         } else if (kind.Kind == TKind::ListImg) {
-            for (const QString& l : TextToLines(cp1251::decodeCourseText(f->Bytes))) {
+            for (const QString& l : TextToLines(Text(name))) {
                 if (l.trimmed().isEmpty())
                     continue;
                 const qsizetype eq = l.indexOf(u'=');

@@ -48,14 +48,14 @@ void copyTree(const QString& from, const QString& to) {
 }
 
 // Replaces `what` by `with` in the course file `name`; the file's own encoding is kept
-// (descriptions are UTF-8 with a byte-order mark, pages, options and tests Windows-1251).
+// (UTF-8 with or without a byte-order mark, or Windows-1251).
 bool edit(const QString& root, const QString& name, const QString& what, const QString& with) {
     QFile f(root + u'/' + name);
     if (!f.open(QIODevice::ReadOnly))
         return false;
     QByteArray bytes = f.readAll();
     f.close();
-    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF");
+    const bool utf8 = bytes.startsWith("\xEF\xBB\xBF") || coursetext::IsMultiByteUtf8(bytes);
     const QByteArray a = utf8 ? what.toUtf8() : cp1251::encode(what);
     const QByteArray b = utf8 ? with.toUtf8() : cp1251::encode(with);
     if (!bytes.contains(a))
@@ -420,4 +420,35 @@ TEST(AuthoringGuide, HoldsTheCommandTableOfTheFormat) {
     EXPECT_EQ(written.trimmed(), made.trimmed())
         << "docs/authoring.md differs from the format table: put the output of "
            "`coursepack commands` between its markers";
+}
+
+// A file the player reads otherwise than its declaration says: a test file re-saved in UTF-8
+// that still declares windows-1251 (read as UTF-8, and said), a page declaring windows-1251
+// whose bytes are UTF-8 (read as declared, wrongly).
+TEST_F(CourseCheck, EncodingsThePlayerReadsOtherwiseAreReported) {
+    struct Case {
+        const char* file;
+        const char* mention;
+    };
+    const Case cases[] = {
+        {"test/testA1.xml", "объявлена кодировка Windows-1251, файл прочитан как UTF-8"},
+        {"content/lesson1.htm", "но файл записан в UTF-8"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        const QString root = tmp.filePath(QStringLiteral("enc%1").arg(n++));
+        copyTree(kExample, root);
+        QFile f(root + u'/' + QLatin1String(c.file));
+        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+        const QString text = cp1251::decode(f.readAll());
+        f.close();
+        put(root, QLatin1String(c.file), text.toUtf8());
+        const Result r = run({QStringLiteral("check"), root});
+        EXPECT_EQ(r.rc, 1) << c.file;
+        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
+        ASSERT_EQ(lines.size(), 1) << c.file << ": " << r.out.toStdString();
+        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.mention))) << lines[0].toStdString();
+        EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.file).replace(u'/', u'\\')))
+            << lines[0].toStdString();
+    }
 }
