@@ -332,6 +332,10 @@ private:
         if (name.isEmpty() || name.contains(QLatin1String("insert")) ||
             name.contains(QLatin1String("open_file(")))
             return true; // empty, or filled in when it runs
+        static const QRegularExpression address(QStringLiteral("^([a-z][a-z0-9+.-]+:|www\\.)"),
+                                                QRegularExpression::CaseInsensitiveOption);
+        if (address.match(name).hasMatch() && !(name.size() > 1 && name[1] == u':'))
+            return true; // a web or mail address: the desktop's
         QString resolved = Resolve(name, base);
         if (resolved.isEmpty())
             return true; // absolute or outside the course: not ours to see
