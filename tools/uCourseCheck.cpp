@@ -811,8 +811,16 @@ private:
             }
             CheckArguments(w, line, *row, c, appended && i == commands.Count() - 1, prefix);
             NeedWindowOf(w, line, *row);
-            if (!engine)
-                break; // the owner takes it and the rest
+            if (!engine) {
+                // The owner takes it with the rest of the string and runs only the first.
+                if (i + 1 < commands.Count())
+                    Report.Add(w.File, line,
+                               prefix + QStringLiteral("команды после «%1» не выполнятся: окно "
+                                                       "выполняет только первую из "
+                                                       "переданных ему")
+                                            .arg(name));
+                break;
+            }
             (void)atBuildEnd;
         }
     }
