@@ -572,4 +572,101 @@ QString CommandTableMarkdown() {
     return out;
 }
 
+namespace {
+
+QString syntaxWords(const TKeyFormat& k) {
+    switch (k.Syntax) {
+    case S::Text:
+        return QStringLiteral("text");
+    case S::Integer:
+        return QStringLiteral("number");
+    case S::Size:
+        return QStringLiteral("number, or N% for `panel` and `parent_panel`");
+    case S::Flag:
+        return QStringLiteral("flag (default `%1`)").arg(k.Default == 1 ? 1 : 0);
+    case S::Colour:
+        return QStringLiteral("colour");
+    case S::HtmlColour:
+        return QStringLiteral("HTML colour");
+    case S::Font:
+        return QStringLiteral("font");
+    case S::Placement:
+        return QStringLiteral("anchor");
+    case S::Alignment:
+        return QStringLiteral("alignment");
+    case S::TextAlign:
+        return QStringLiteral("text alignment");
+    case S::Cursor:
+        return QStringLiteral("cursor");
+    case S::SkinObject:
+        return QStringLiteral("skin object");
+    case S::SkinObjFile:
+        return QStringLiteral("skin `object*file`");
+    case S::FormSkin:
+        return QStringLiteral("skin `file*object`");
+    case S::Path:
+        return QStringLiteral("file");
+    case S::Page:
+        return QStringLiteral("page");
+    case S::ProgramPath:
+        return QStringLiteral("file under the program folder");
+    case S::Command:
+        return QStringLiteral("command");
+    case S::Commands:
+        return QStringLiteral("commands separated by `;`");
+    case S::Name:
+        return QStringLiteral("name of `%1`")
+            .arg(QString::fromLatin1(k.Of).split(u'|').join(QStringLiteral("` or `")));
+    case S::NameList:
+        return QStringLiteral("names separated by `;`");
+    case S::Texts:
+        return QStringLiteral("texts separated by `;`");
+    case S::Pictures:
+        return QStringLiteral("`picture*picture`");
+    case S::Splash:
+        return QStringLiteral("`picture*step*left*top*width*height`");
+    case S::ButMax:
+        return QStringLiteral("speed buttons `names*names`");
+    case S::HotKey:
+        return QStringLiteral("`shortcut*command`");
+    }
+    return {};
+}
+
+QString keyList(std::span<const TKeyFormat> rows) {
+    QStringList keys;
+    for (const TKeyFormat& k : rows)
+        keys << QStringLiteral("`%1` %2").arg(QLatin1String(k.Key), syntaxWords(k));
+    return keys.join(QStringLiteral("; "));
+}
+
+} // namespace
+
+QString KeyTableMarkdown() {
+    QString out = QStringLiteral("| `type` | holds children | its keys |\n"
+                                 "|---|---|---|\n");
+    out += QStringLiteral("| common: every control | | %1 |\n").arg(keyList(CommonRows));
+    std::vector<const TKindFormat*> kinds;
+    for (const TKindFormat& k : KindRows)
+        kinds.push_back(&k);
+    std::sort(kinds.begin(), kinds.end(), [](const TKindFormat* a, const TKindFormat* b) {
+        return QLatin1String(a->Type) < QLatin1String(b->Type);
+    });
+    for (const TKindFormat* k : kinds) {
+        QString keys = keyList(k->Keys);
+        if (k->Kind == TKind::HotKey)
+            keys = QStringLiteral("any key: `shortcut*command`");
+        else if (k->Kind == TKind::None)
+            keys = QStringLiteral("none: the section makes nothing");
+        else if (k->Kind == TKind::Form)
+            keys += QStringLiteral(" (of the common keys only `enabled` and `cursor`)");
+        else if (k->Kind == TKind::PopMenu)
+            keys += QStringLiteral(" (no common keys: a menu is no control)");
+        out += QStringLiteral("| `%1` | %2 | %3 |\n")
+                   .arg(QLatin1String(k->Type), k->Container ? QStringLiteral("yes") : QString(),
+                        keys);
+    }
+    return out;
+}
+
 } // namespace format

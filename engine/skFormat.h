@@ -153,7 +153,8 @@ QString NearestCommand(const QString& name);
 // Edits that turn `a` into `b` (insert, delete, replace, swap two neighbours).
 int EditDistance(const QString& a, const QString& b);
 
-// The authoring guide's command table, Markdown.
+// The authoring guide's command table and key table, Markdown.
 QString CommandTableMarkdown();
+QString KeyTableMarkdown();
 
 } // namespace format

@@ -34,7 +34,7 @@ const char* const kUsageText =
     "       coursepack extract <archive> <folder>\n"
     "       coursepack verify <archive>\n"
     "       coursepack check [--format=json] <folder>|<archive>\n"
-    "       coursepack commands\n"
+    "       coursepack commands | keys\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
 
@@ -588,9 +588,10 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
             return err << kUsageText, kUsage;
         return CheckCourse(paths[0], out, err, format);
     }
-    if (cmd == QLatin1String("commands")) {
-        // The command table of the authoring guide, made from the format table.
-        out << format::CommandTableMarkdown();
+    if (cmd == QLatin1String("commands") || cmd == QLatin1String("keys")) {
+        // The command and key tables of the authoring guide, made from the format table.
+        out << (cmd == QLatin1String("commands") ? format::CommandTableMarkdown()
+                                                 : format::KeyTableMarkdown());
         return kOk;
     }
     c.fail(QStringLiteral("unknown command \"%1\"").arg(cmd));

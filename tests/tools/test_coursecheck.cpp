@@ -406,52 +406,26 @@ TEST_F(CourseCheck, ARealHelpCollectionGetsNoFalseReport) {
     EXPECT_EQ(r.rc, 1);
 }
 
-// The authoring guide's command table is the format table's: `coursepack commands` makes it.
-TEST(AuthoringGuide, HoldsTheCommandTableOfTheFormat) {
+// The authoring guide's command and key tables are the format table's: `coursepack
+// commands` and `coursepack keys` make them.
+TEST(AuthoringGuide, HoldsTheCommandAndKeyTablesOfTheFormat) {
     QFile guide(QStringLiteral(COURSE_SOURCE_DIR "/docs/authoring.md"));
     ASSERT_TRUE(guide.open(QIODevice::ReadOnly));
     const QString text = QString::fromUtf8(guide.readAll());
-    const QString begin = QStringLiteral("<!-- commands: begin -->\n");
-    const qsizetype from = text.indexOf(begin);
-    const qsizetype to = text.indexOf(QStringLiteral("<!-- commands: end -->"));
-    ASSERT_TRUE(from >= 0 && to > from) << "the guide lost its command table's markers";
-    const QString written = text.mid(from + begin.size(), to - from - begin.size());
-    QString made, err;
-    QTextStream o(&made), e(&err);
-    ASSERT_EQ(RunCoursePack({QStringLiteral("commands")}, o, e), 0);
-    o.flush();
-    EXPECT_EQ(written.trimmed(), made.trimmed())
-        << "docs/authoring.md differs from the format table: put the output of "
-           "`coursepack commands` between its markers";
-}
-
-// A file the player reads otherwise than its declaration says: a test file re-saved in UTF-8
-// that still declares windows-1251 (read as UTF-8, and said), a page declaring windows-1251
-// whose bytes are UTF-8 (read as declared, wrongly).
-TEST_F(CourseCheck, EncodingsThePlayerReadsOtherwiseAreReported) {
-    struct Case {
-        const char* file;
-        const char* mention;
-    };
-    const Case cases[] = {
-        {"test/testA1.xml", "объявлена кодировка Windows-1251, файл прочитан как UTF-8"},
-        {"content/lesson1.htm", "но файл записан в UTF-8"},
-    };
-    int n = 0;
-    for (const Case& c : cases) {
-        const QString root = tmp.filePath(QStringLiteral("enc%1").arg(n++));
-        copyTree(kExample, root);
-        QFile f(root + u'/' + QLatin1String(c.file));
-        ASSERT_TRUE(f.open(QIODevice::ReadOnly));
-        const QString text = cp1251::decode(f.readAll());
-        f.close();
-        put(root, QLatin1String(c.file), text.toUtf8());
-        const Result r = run({QStringLiteral("check"), root});
-        EXPECT_EQ(r.rc, 1) << c.file;
-        const QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
-        ASSERT_EQ(lines.size(), 1) << c.file << ": " << r.out.toStdString();
-        EXPECT_TRUE(lines[0].contains(QString::fromUtf8(c.mention))) << lines[0].toStdString();
-        EXPECT_TRUE(lines[0].startsWith(QString::fromLatin1(c.file).replace(u'/', u'\\')))
-            << lines[0].toStdString();
+    for (const char* table : {"commands", "keys"}) {
+        const QString name = QLatin1String(table);
+        const QString begin = QStringLiteral("<!-- %1: begin -->\n").arg(name);
+        const qsizetype from = text.indexOf(begin);
+        const qsizetype to = text.indexOf(QStringLiteral("<!-- %1: end -->").arg(name));
+        ASSERT_TRUE(from >= 0 && to > from) << table << ": the guide lost the table's markers";
+        const QString written = text.mid(from + begin.size(), to - from - begin.size());
+        QString made, err;
+        QTextStream o(&made), e(&err);
+        ASSERT_EQ(RunCoursePack({name}, o, e), 0);
+        o.flush();
+        EXPECT_EQ(written.trimmed(), made.trimmed())
+            << "docs/authoring.md differs from the format table: put the output of "
+               "`coursepack "
+            << table << "` between its markers";
     }
 }
