@@ -16,9 +16,6 @@ constexpr TKeyFormat name(const char* key, const char* of) {
     return {key, S::Name, of};
 }
 
-const TKeyFormat SectionRows[] = {{"type", S::Text},
-                                  {"master", S::Name, "form|panel|parent_panel|scroll_box|flash"}};
-
 const TKeyFormat CommonRows[] = {
     {"top", S::Integer},   {"left", S::Integer},    {"width", S::Size},
     {"height", S::Size},   flag("enabled", true),   {"cursor", S::Cursor},
@@ -407,10 +404,6 @@ const TKindFormat* KindFormat(const QString& type) {
     return byType.value(type.toLower(), nullptr);
 }
 
-std::span<const TKeyFormat> SectionKeys() {
-    return SectionRows;
-}
-
 std::span<const TKeyFormat> CommonKeys() {
     return CommonRows;
 }
@@ -441,18 +434,6 @@ const TKeyFormat* CommonKey(const QString& key) {
 const TKeyFormat* FormKey(const QString& key) {
     static const QHash<QString, const TKeyFormat*> rows = index(FormRows);
     return rows.value(key, nullptr);
-}
-
-const TCommandFormat* Command(const QString& name) {
-    // The engine's row first: what the engine runs never reaches an owner.
-    static const QHash<QString, const TCommandFormat*> rows = [] {
-        QHash<QString, const TCommandFormat*> h;
-        for (const TCommandFormat& c : CommandRows)
-            if (!h.contains(QString::fromLatin1(c.Name)))
-                h.insert(QString::fromLatin1(c.Name), &c);
-        return h;
-    }();
-    return rows.value(name, nullptr);
 }
 
 std::vector<TArgFormat> CommandArgs(const TCommandFormat& command) {

@@ -133,8 +133,8 @@ struct TArgFormat {
 std::span<const TKindFormat> Kinds();
 const TKindFormat* KindFormat(TKind kind);
 const TKindFormat* KindFormat(const QString& type); // lower-cased inside
-// type and master, then top, left, width, height, enabled, cursor, visible, align, anchor.
-std::span<const TKeyFormat> SectionKeys();
+// top, left, width, height, enabled, cursor, visible, align, anchor (type and master are
+// every section's).
 std::span<const TKeyFormat> CommonKeys();
 std::span<const TKeyFormat> FormKeys();
 std::span<const TCommandFormat> Commands();
@@ -143,7 +143,6 @@ std::span<const TCommandFormat> Commands();
 const TKeyFormat* KindKey(TKind kind, const QString& key);
 const TKeyFormat* CommonKey(const QString& key);
 const TKeyFormat* FormKey(const QString& key);
-const TCommandFormat* Command(const QString& name); // lower case
 std::vector<TArgFormat> CommandArgs(const TCommandFormat& command);
 // The description file a window owner reads its window from ("" for the engine).
 QString OwnerFile(TOwner owner);

@@ -521,13 +521,9 @@ private:
                 CheckValue(w, s, kind, k, TSyntax::HotKey, nullptr);
                 continue;
             }
-            if (kind.Kind == TKind::None || k.Name == u"type")
+            // master: placement is the builder's order's (OrderOfBuild)
+            if (kind.Kind == TKind::None || k.Name == u"type" || k.Name == u"master")
                 continue;
-            if (k.Name == u"master") {
-                if (isForm || kind.Kind == TKind::PopMenu)
-                    continue;
-                continue; // placement is the builder's order's
-            }
             const format::TKeyFormat* row =
                 isForm ? format::FormKey(k.Name) : format::KindKey(kind.Kind, k.Name);
             if (!row && kind.Kind != TKind::PopMenu && !isForm)
@@ -631,18 +627,16 @@ private:
             NeedFile(file, k.Line, where, StarField(v, 1));
             break;
         case TSyntax::Command:
-            CheckCommands(w, k.Line, v, AppendsValue(kind.Kind), kind.Kind == TKind::Form);
+            CheckCommands(w, k.Line, v, AppendsValue(kind.Kind));
             break;
         case TSyntax::Commands:
             for (const QString& item : v.split(u';'))
-                CheckCommands(w, k.Line, item, false, false);
+                CheckCommands(w, k.Line, item, false);
             break;
         case TSyntax::HotKey:
-            CheckCommands(w, k.Line, v.section(u'*', 1), false, false);
+            CheckCommands(w, k.Line, v.section(u'*', 1), false);
             break;
         case TSyntax::Name:
-            if (k.Name == u"master")
-                break;
             NeedControl(w, k.Line, where, v,
                         QString::fromLatin1(row && row->Of ? row->Of : "").split(u'|'),
                         kind.Kind == TKind::PopMenu ? QString() : s.Name);
@@ -700,7 +694,7 @@ private:
             if (action.isEmpty() || value.isEmpty())
                 return;
             const QString command = InsertArg(action, value, append);
-            CheckCommands(w, line, command, false, false, item.arg(what));
+            CheckCommands(w, line, command, false, item.arg(what));
         };
         if (kind.Kind == TKind::Tree || kind.Kind == TKind::TreeEx) {
             const treefile::TTreeFile tree = treefile::ParseBytes(f->Bytes);
@@ -770,7 +764,7 @@ private:
     // its value as a last argument when it runs. `from`: where the text came from, for the
     // report ("" the key itself).
     void CheckCommands(const TWindow& w, int line, const QString& text, bool appended,
-                       bool atBuildEnd, const QString& from = {}) {
+                       const QString& from = {}) {
         const TSkCommand commands(text);
         const QString prefix = from.isEmpty() ? QString() : from + QStringLiteral(": ");
         for (int i = 0; i < commands.Count(); ++i) {
@@ -821,7 +815,6 @@ private:
                                             .arg(name));
                 break;
             }
-            (void)atBuildEnd;
         }
     }
 
@@ -934,7 +927,7 @@ private:
             std::vector<TReport::TProblem> found;
             Report.Capture = &found;
             CurrentWindow = key;
-            CheckCommands(it->second, line, text, false, false,
+            CheckCommands(it->second, line, text, false,
                           QStringLiteral("ссылка страницы %1").arg(file));
             Report.Capture = nullptr;
             if (found.empty())

@@ -70,9 +70,11 @@ TEST_F(Format, EveryKindModuleHandlesExactlyTheKeysOfItsTableRows) {
         ++checked;
     }
     // Every control kind of the table has its module, but the menu, which the builder makes.
-    for (const format::TKindFormat& k : format::Kinds())
-        if (HasKindList(k.Kind) && k.Kind != TKind::PopMenu)
+    for (const format::TKindFormat& k : format::Kinds()) {
+        if (HasKindList(k.Kind) && k.Kind != TKind::PopMenu) {
             EXPECT_NE(KindModule(k.Kind), nullptr) << k.Type << ": table rows without a module";
+        }
+    }
     EXPECT_EQ(checked, KindListCount - 1);
     EXPECT_TRUE(Dialogs.texts().isEmpty()) << Dialogs.texts().join(u'\n').toStdString();
 }
