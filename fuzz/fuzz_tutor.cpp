@@ -9,6 +9,7 @@
 #include "tutor/uChecking.h"
 #include "tutor/uGeneration.h"
 #include "tutor/uTutor.h"
+#include "util/uTextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
