@@ -21,7 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const treefile::TTreeFile file = treefile::ParseBytes(bytes);
-    if (file.NotText != bytes.contains('\0'))
+    // Zero bytes make it no text, except in UTF-16, where a zero character does.
+    const coursetext::RTextEncoding enc = coursetext::Detect(bytes);
+    const bool zero = enc.MarkLength == 2 ? coursetext::Decode(bytes, enc).contains(QChar(0))
+                                          : bytes.contains('\0');
+    if (file.NotText != zero)
         __builtin_trap();
     if (file.NotText && !file.Nodes.empty())
         __builtin_trap();

@@ -21,7 +21,7 @@
 namespace coursetext {
 
 enum class TKind {
-    Plain, // description files, options, tree, list and table files: no declaration
+    Plain, // description files, options, tree, list, combo and table files: no declaration
     Html,  // pages and page fragments: <meta ... charset=...> in the first 2 KB
     Css,   // style sheets: a leading @charset "...";
     Xml,   // test files: <?xml ... encoding="..."?>
@@ -34,10 +34,10 @@ struct RTextEncoding {
     // What the text is read as, lower case: "windows-1251", "utf-8", "utf-16le", "koi8-r";
     // "" for a style sheet that takes its page's encoding.
     QByteArray Charset;
-    QByteArray Declared; // the declared charset as written, lower case; "" when none
-    int MarkLength = 0;  // bytes of a byte-order mark at the start (0 when none)
-    bool Utf8 = false;   // the bytes are valid UTF-8 holding a multi-byte sequence
-    bool ValidUtf8 = false;
+    QByteArray Declared;    // the declared charset as written, lower case; "" when none
+    int MarkLength = 0;     // bytes of a byte-order mark at the start (0 when none)
+    bool Utf8 = false;      // the bytes (after a mark) are valid UTF-8 with a multi-byte sequence
+    bool ValidUtf8 = false; // the bytes (after a mark) are valid UTF-8, ASCII included
 };
 
 // Valid UTF-8 holding at least one multi-byte sequence (pure ASCII reads alike either way).
@@ -59,8 +59,9 @@ QString Decode(QByteArrayView bytes, const RTextEncoding& enc, QByteArrayView in
 QString Decode(QByteArrayView bytes, TKind kind = TKind::Plain);
 
 // What an author should hear about the file's encoding, in the player's words; "" when the
-// text reads as written. Says "declared X, read as Y" where the bytes overrode a
-// declaration, and warns where a declaration is followed although the bytes say otherwise.
+// text reads as written. A checker asks EncodingWarning(Detect(bytes, KindOfName(path))). Says
+// "declared X, read as Y" where the bytes overrode a declaration, and warns where a declaration is
+// followed although the bytes say otherwise.
 QString EncodingWarning(const RTextEncoding& enc);
 
 } // namespace coursetext

@@ -3,7 +3,8 @@
 // mark, beside pages, style sheets and test files that declare their encoding (the test
 // file that declares windows-1251 and is UTF-8 among them). Captions, tree, list, combo
 // and table items are read as a screen reader reads them; pages and questions from the
-// html view's text; style sheets by the markers their rules hide.
+// html view's text; style sheets by the markers their rules hide; the journal from its
+// file.
 #include "ProbeClient.h"
 #include "util/uCodePage.h"
 #include "util/uTextEncoding.h"
@@ -250,6 +251,21 @@ TEST(EncodingsE2E, EveryCourseTextReadsRightHoweverItWasSaved) {
         for (const char* q :
              {"Сколько частей взято в дроби 3/4?", "Щука — это рыба?", "Ёж — это зверь?"})
             EXPECT_TRUE(test.contains(QString::fromUtf8(q))) << q << "\n" << test.toStdString();
+        // Checked: the row of four questions goes to the journal, written in the encoding
+        // its template declares.
+        EXPECT_TRUE(player.Click("but_test_examen")["ok"].toBool());
+        s = player.WaitScreen("Answer");
+        ASSERT_TRUE(s["ok"].toBool()) << S(s);
+        const QJsonObject journal = player.Journal();
+        const QString rows = journal["text"].toString();
+        EXPECT_TRUE(rows.contains(QStringLiteral("Журнал тестирования")) &&
+                    rows.contains(QStringLiteral("/4</td>")))
+            << rows.toStdString();
+        QFile written(journal["path"].toString());
+        ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+        const QString title = QStringLiteral("Журнал тестирования");
+        EXPECT_TRUE(written.readAll().contains(row.as == TSaved::Cp1251 ? cp1251::encode(title)
+                                                                        : title.toUtf8()));
 
         // Pages and their style sheets.
         for (const char* page : {"plain.htm", "declared.htm"}) {
