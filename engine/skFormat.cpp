@@ -337,6 +337,8 @@ const TCommandFormat CommandRows[] = {
     {"test_examen", O::MainWindow, "", "checks the test and shows the answers"},
     {"go_diary", O::MainWindow, "", "shows the journal"},
     {"clear_diary", O::MainWindow, "", "empties the journal"},
+    {"diary_csv", O::MainWindow, "",
+     "saves the results of the journal as a CSV table where the user says"},
     {"read", O::MainWindow, "page", "shows the page in the reading window (`struct_read.txt`)"},
     {"play", O::MainWindow, "program",
      "plays the sound (beside the program) in the sound window, twice at most"},

@@ -23,6 +23,8 @@ done
 
 # The Flash emulator comes from the npm registry (pinned, checksum checked).
 "$(dirname "$0")/install-flash-emulator.sh"
+# So does the learning record store the result-sending tests run on loopback.
+"$(dirname "$0")/install-test-lrs.sh"
 
 if [ -z "$missing" ]; then
     exit 0

@@ -249,13 +249,6 @@ public:
         if (!Course.Find(QStringLiteral("struct_main.txt")))
             Report.Add(QStringLiteral("struct_main.txt"), 0,
                        QStringLiteral("нет файла: это описание главного окна"));
-        else
-            for (const char* needed : {"struct_sound.txt", "struct_progress.txt"})
-                if (!Course.Find(QLatin1String(needed)))
-                    Report.Add(QLatin1String(needed), 0,
-                               QStringLiteral("нет файла: главное окно строит это окно при "
-                                              "запуске, и игрок скажет «Нету данных в %1»")
-                                   .arg(QLatin1String(needed)));
         // The main window first: the pages it shows are its own.
         if (Queued.contains(QStringLiteral("struct_main.txt"))) {
             Pending.removeAll(QStringLiteral("struct_main.txt"));
@@ -861,6 +854,12 @@ private:
             Need(QStringLiteral("struct_print.txt"), w.File, line);
         else if (name == u"read")
             Need(QStringLiteral("struct_read.txt"), w.File, line);
+        else if (row.Owner != format::TOwner::MainWindow)
+            return;
+        else if (name == u"play")
+            Need(QStringLiteral("struct_sound.txt"), w.File, line);
+        else if (name == u"go_examen" || name == u"test_rep" || name == u"test_examen")
+            Need(QStringLiteral("struct_progress.txt"), w.File, line);
     }
 
     void CheckNeededWindows() {

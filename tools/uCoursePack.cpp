@@ -4,6 +4,7 @@
 #include "archive/uScrambleKey.h"
 #include "engine/skFormat.h"
 #include "tools/uCourseCheck.h"
+#include "tools/uResultsMerge.h"
 #include "util/uCodePage.h"
 
 #include <QDir>
@@ -35,6 +36,7 @@ const char* const kUsageText =
     "       coursepack verify <archive>\n"
     "       coursepack check [--format=json] <folder>|<archive>\n"
     "       coursepack commands | keys\n"
+    "       coursepack results <log>|<folder>... --csv <out.csv>\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
 
@@ -594,6 +596,8 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
                                                  : format::KeyTableMarkdown());
         return kOk;
     }
+    if (cmd == QLatin1String("results"))
+        return RunResultsMerge(rest, out, err);
     c.fail(QStringLiteral("unknown command \"%1\"").arg(cmd));
     err << kUsageText;
     return kUsage;
