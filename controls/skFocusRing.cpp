@@ -41,12 +41,8 @@ QColor MostCommon(const QImage& img, const QRect& inside, const QRect& outside) 
 
 class TRingWatch : public QObject {
 public:
-    static TRingWatch* Instance() {
+    static QPointer<TRingWatch>& Instance() {
         static QPointer<TRingWatch> self;
-        if (!self && qApp) {
-            self = new TRingWatch(qApp);
-            qApp->installEventFilter(self);
-        }
         return self;
     }
     QPointer<QWidget> Target;
@@ -86,6 +82,7 @@ protected:
     }
 
 private:
+    friend bool TSkFocusRing::Install();
     explicit TRingWatch(QObject* parent) : QObject(parent) {
         Timer.setSingleShot(true);
         Timer.setInterval(0);
@@ -180,18 +177,26 @@ void TSkFocusRing::paintEvent(QPaintEvent*) {
     }
 }
 
-void TSkFocusRing::Install() {
-    TRingWatch::Instance();
+bool TSkFocusRing::Install() {
+    QPointer<TRingWatch>& self = TRingWatch::Instance();
+    if (self || !qApp)
+        return false;
+    self = new TRingWatch(qApp);
+    qApp->installEventFilter(self);
+    return true;
+}
+
+void TSkFocusRing::Remove() {
+    delete TRingWatch::Instance().data();
 }
 
 void TSkFocusRing::Want(QWidget* w) {
     if (w)
         w->setProperty(kWantRing, true);
-    Install();
 }
 
 QWidget* TSkFocusRing::Target() {
-    TRingWatch* watch = TRingWatch::Instance();
+    TRingWatch* watch = TRingWatch::Instance().data();
     return watch ? watch->Target.data() : nullptr;
 }
 

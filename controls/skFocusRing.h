@@ -15,7 +15,10 @@ class TSkFocusRing : public QWidget {
     Q_OBJECT
 public:
     // Watches the application's focus (once); skinned windows call it.
-    static void Install();
+    // The watch over keys and focus that shows the ring (the player's services install
+    // it); true when this call installed it.
+    static bool Install();
+    static void Remove();
     // `w` shows the ring while it, or a widget inside it, has the keyboard focus.
     static void Want(QWidget* w);
     // The control the ring is shown on now, or nullptr.

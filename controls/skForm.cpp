@@ -31,12 +31,9 @@ namespace {
 // control that has the focus. A press propagating up the parents is seen once.
 class TKeyPreview : public QObject {
 public:
-    static void Install() {
-        static TKeyPreview* self = nullptr;
-        if (!self && qApp) {
-            self = new TKeyPreview(qApp);
-            qApp->installEventFilter(self);
-        }
+    static QPointer<TKeyPreview>& Self() {
+        static QPointer<TKeyPreview> self;
+        return self;
     }
 
 protected:
@@ -68,24 +65,38 @@ protected:
     }
 
 private:
+    friend class ::TSkForm;
     using QObject::QObject;
     const QEvent* LastEvent = nullptr;
     QPointer<QWidget> LastReceiver;
 };
-
-void DefaultExit(int code) {
-    TSkForm::ProgramEnding = true; // no further command runs on the way out
-    QCoreApplication::exit(code);  // leaves every running event loop, modal ones too
-}
 
 constexpr int kBorder = 1;
 constexpr int kGrip = 5;
 
 } // namespace
 
-std::function<void(int)> TSkForm::ExitProgram = DefaultExit;
+std::function<void(int)> TSkForm::ExitProgram;
 std::function<void(QWidget*)> TSkForm::ShowAbout;
 bool TSkForm::ProgramEnding = false;
+
+void TSkForm::EndProgram(int code) {
+    ProgramEnding = true;         // no further command runs on the way out
+    QCoreApplication::exit(code); // leaves every running event loop, modal ones too
+}
+
+bool TSkForm::InstallKeyPreview() {
+    QPointer<TKeyPreview>& self = TKeyPreview::Self();
+    if (self || !qApp)
+        return false;
+    self = new TKeyPreview(qApp);
+    qApp->installEventFilter(self);
+    return true;
+}
+
+void TSkForm::RemoveKeyPreview() {
+    delete TKeyPreview::Self().data();
+}
 
 // --- TTeForm --------------------------------------------------------------------------
 
@@ -260,9 +271,6 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client = new QWidget(this);
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
-    TKeyPreview::Install();
-    TSkFocusRing::Install();
-    InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);
     SkinFrame = new TTeForm(this);
     SkinFrame->SetSystemMenu(DefaultMenu);

@@ -178,8 +178,14 @@ public:
 
     // Ends the program with `code`: after Ctrl+Alt+Q started a new copy, and for the engine's
     // form_close without a result. The default sets ProgramEnding and leaves every running
-    // event loop, modal ones too; tests replace it.
+    // event loop, modal ones too (EndProgram, which the player's services install); tests
+    // replace it.
     static std::function<void(int code)> ExitProgram;
+    static void EndProgram(int code);
+    // Key preview: every key press inside a skinned window reaches its FormKeyDown before
+    // the control that has the focus. True when this call installed it.
+    static bool InstallKeyPreview();
+    static void RemoveKeyPreview();
     // Set by the default ExitProgram: every running dispatch stops at its next command.
     static bool ProgramEnding;
 

@@ -70,14 +70,13 @@ QWidget* TopLevel(const QWidget* w) {
 // Windows to check once the window manager's current events have been handled.
 class TOriginWatch : public QObject, public QAbstractNativeEventFilter {
 public:
-    static TOriginWatch* Instance() {
-        static TOriginWatch* self = nullptr;
-        if (!self && qApp) {
-            self = new TOriginWatch(qApp);
-            qApp->installNativeEventFilter(self);
-            qApp->installEventFilter(self);
-        }
+    static QPointer<TOriginWatch>& Instance() {
+        static QPointer<TOriginWatch> self;
         return self;
+    }
+    ~TOriginWatch() override {
+        if (qApp)
+            qApp->removeNativeEventFilter(this);
     }
 
     bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
@@ -137,6 +136,7 @@ protected:
     }
 
 private:
+    friend bool ::InstallWindowOriginWatch();
     explicit TOriginWatch(QObject* parent) : QObject(parent) {
         Timer.setSingleShot(true);
         Timer.setInterval(0);
@@ -158,8 +158,8 @@ private:
 };
 
 void RecheckLater(QWidget* top, qint64 ms) {
-    if (X11Connection())
-        TOriginWatch::Instance()->Recheck(top, ms);
+    if (TOriginWatch* watch = TOriginWatch::Instance())
+        watch->Recheck(top, ms);
 }
 #else
 void RecheckLater(QWidget*, qint64) {}
@@ -213,9 +213,22 @@ bool SyncWindowOrigin(QWidget* w) {
     return true;
 }
 
-void InstallWindowOriginWatch() {
+bool InstallWindowOriginWatch() {
 #if defined(COURSE_HAVE_XCB)
-    if (X11Connection())
-        TOriginWatch::Instance();
+    QPointer<TOriginWatch>& self = TOriginWatch::Instance();
+    if (self || !qApp || !X11Connection())
+        return false;
+    self = new TOriginWatch(qApp);
+    qApp->installNativeEventFilter(self);
+    qApp->installEventFilter(self);
+    return true;
+#else
+    return false;
+#endif
+}
+
+void RemoveWindowOriginWatch() {
+#if defined(COURSE_HAVE_XCB)
+    delete TOriginWatch::Instance().data();
 #endif
 }

@@ -18,6 +18,7 @@ bool RealWindowOrigin(const QWidget* w, QPoint* origin);
 // window Qt moved less than a quarter of a second ago is looked at again later instead:
 // its move may still be on its way through the window manager.
 bool SyncWindowOrigin(QWidget* w);
-// Installed once by the first skinned window: watches the window manager's events and
-// the presses that may open pop-ups.
-void InstallWindowOriginWatch();
+// Watches the window manager's events and the presses that may open pop-ups (the
+// player's services install it); true when this call installed it.
+bool InstallWindowOriginWatch();
+void RemoveWindowOriginWatch();

@@ -55,14 +55,10 @@ private:
 
 } // namespace
 
-void InstallPrintDescription() {
-    static const bool installed = [] {
-        SetPrintDescriptionMaker(
-            [](TSkForm& window, const QString& file, TPrintActionHandler onAction) {
-                return std::unique_ptr<IPrintDescription>(
-                    std::make_unique<TEngineDescription>(window, file, std::move(onAction)));
-            });
-        return true;
-    }();
-    (void)installed;
+TPrintDescriptionMaker InstallPrintDescription() {
+    return SetPrintDescriptionMaker(
+        [](TSkForm& window, const QString& file, TPrintActionHandler onAction) {
+            return std::unique_ptr<IPrintDescription>(
+                std::make_unique<TEngineDescription>(window, file, std::move(onAction)));
+        });
 }

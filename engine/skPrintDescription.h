@@ -1,7 +1,8 @@
 #pragma once
 // The engine's builder of the print preview's description file (see
-// print/uPrintDescription.h). The html kind installs it when the program starts, so every
-// program with the engine can preview.
+// print/uPrintDescription.h). The player's services install it (shell/uPlayerServices.h).
 
-// Installs the builder; later calls change nothing.
-void InstallPrintDescription();
+#include "print/uPrintDescription.h"
+
+// Installs the builder; returns the one it replaces.
+TPrintDescriptionMaker InstallPrintDescription();

@@ -50,8 +50,8 @@ bool Inside(const QString& path) {
     return false;
 }
 
-void InstallShellRule() {
-    SetShellCourseFolders([] { return Roots(); });
+TShellCourseFolders InstallShellRule() {
+    return SetShellCourseFolders([] { return Roots(); });
 }
 
 } // namespace coursefolders

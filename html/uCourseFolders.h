@@ -11,13 +11,16 @@
 #include <QString>
 #include <QStringList>
 
+#include "util/uShell.h"
+
 namespace coursefolders {
 
 // Windows form with a trailing "\"; a drive's root never counts as a course folder.
 QStringList Roots();
 // `path` in Windows form, absolute or relative to the archive folder.
 bool Inside(const QString& path);
-// ShellOpen's course folders become these (the program entry and the views call it).
-void InstallShellRule();
+// ShellOpen's course folders become these (the player's services install it); returns
+// the rule it replaces.
+TShellCourseFolders InstallShellRule();
 
 } // namespace coursefolders

@@ -73,13 +73,25 @@ THtmlViewer* viewerHolding(QWidget* w) {
 
 } // namespace
 
-void THtmlFindBar::InstallKeys() {
+namespace {
+QPointer<QObject>& FindKeys() {
     static QPointer<QObject> filter;
-    if (!filter && qApp) {
-        filter = new TFindKeys;
-        filter->setParent(qApp);
-        qApp->installEventFilter(filter);
-    }
+    return filter;
+}
+} // namespace
+
+bool THtmlFindBar::InstallKeys() {
+    QPointer<QObject>& filter = FindKeys();
+    if (filter || !qApp)
+        return false;
+    filter = new TFindKeys;
+    filter->setParent(qApp);
+    qApp->installEventFilter(filter);
+    return true;
+}
+
+void THtmlFindBar::RemoveKeys() {
+    delete FindKeys().data();
 }
 
 THtmlViewer* THtmlFindBar::TargetIn(QWidget* window) {

@@ -30,8 +30,10 @@ public:
     static THtmlFindBar* Of(THtmlViewer* viewer, bool create = true);
     // The view Ctrl+F in `window` finds (see above); nullptr when it shows none.
     static THtmlViewer* TargetIn(QWidget* window);
-    // Makes the keys work in every window (idempotent; each view calls it).
-    static void InstallKeys();
+    // Makes the keys work in every window (the player's services install them); true when
+    // this call installed them.
+    static bool InstallKeys();
+    static void RemoveKeys();
 
     // Shows the bar with the field focused and its text selected; a non-empty `text`
     // replaces the field's and is searched at once.

@@ -161,7 +161,6 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->installEventFilter(this);
     for (QObject* child : View->children())
         WatchChild(child);
-    THtmlFindBar::InstallKeys(); // Ctrl+F and F3 in every page
 }
 
 THtmlViewer::~THtmlViewer() {

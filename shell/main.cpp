@@ -1,15 +1,13 @@
 // Program entry: reads the command line, finds the course, creates the main window, which
 // mounts the course, and runs the loop.
-#include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
-#include "shell/uAbout.h"
-#include "shell/uCourseMessage.h"
 #include "shell/uMain.h"
+#include "shell/uPlayerServices.h"
 #include "shell/uStartup.h"
-#include "shell/uViewPic.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 #include "util/uShell.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
@@ -40,6 +38,7 @@ void LoadTranslations() {
 } // namespace
 
 int main(int argc, char** argv) {
+    ApplyCourseLog(); // COURSE_LOG=engine,html: those folders' messages for a bug report
     // --help and --version answer before any window system is needed.
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i)
@@ -68,11 +67,7 @@ int main(int argc, char** argv) {
         Print(stderr, options.Error + u'\n' + StartUsage());
         return 2;
     }
-    QtDialogs dialogsImpl;
-    dialogs::install(&dialogsImpl);
-    InstallPictureWindow();
-    InstallCourseMessage();
-    InstallAboutBox();
+    const auto services = InstallPlayerServices();
 #ifdef COURSE_PROBE
     TProbeSession probe; // courseplayer-probe only: the tests' control channel
 #endif
@@ -81,7 +76,6 @@ int main(int argc, char** argv) {
     if (!course.Problem.isEmpty()) {
         Print(stderr, course.Problem + u'\n');
         dialogs::ShowWarning(course.Problem);
-        dialogs::install(nullptr);
         return 1;
     }
     if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
@@ -109,6 +103,5 @@ int main(int argc, char** argv) {
         rc = app.exec();
         SetShellDocumentViewer(previousViewer);
     }
-    dialogs::install(nullptr);
     return rc;
 }

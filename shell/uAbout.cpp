@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QtGlobal>
+#include <utility>
 
 namespace {
 
@@ -40,9 +41,9 @@ QString AboutText() {
     return lines.join(u'\n');
 }
 
-void InstallAboutBox() {
-    TSkForm::ShowAbout = [](QWidget*) {
+std::function<void(QWidget*)> InstallAboutBox() {
+    return std::exchange(TSkForm::ShowAbout, [](QWidget*) {
         dialogs::current().message(dialogs::MsgKind::Information, AboutText(),
                                    QStringLiteral("О программе"));
-    };
+    });
 }

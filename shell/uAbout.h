@@ -3,8 +3,11 @@
 // Qt and of the Flash emulator beside it, and the licences they come under.
 
 #include <QString>
+#include <functional>
+
+class QWidget;
 
 // The box's text (plain, one fact a line).
 QString AboutText();
-// Makes every skinned window offer the box in its window menu.
-void InstallAboutBox();
+// Makes every skinned window offer the box in its window menu; returns what it replaces.
+std::function<void(QWidget*)> InstallAboutBox();

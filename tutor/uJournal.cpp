@@ -16,6 +16,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLocale>
 #include <QLockFile>
 #include <QTemporaryFile>
 #include <cerrno>
@@ -277,6 +278,19 @@ QString KeepAside(const QString& journalFile) {
 
 } // namespace
 
+QString TJournal::RowHtml(const TJournalRow& row) {
+    return QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> "
+                          "<td>%5</td> </tr>")
+        .arg(row.Right)
+        .arg(row.Questions)
+        .arg(row.Mark, QLocale::system().toString(row.Day, QLocale::ShortFormat),
+             FormatSeconds(row.SecondsUsed));
+}
+
+bool TJournal::AppendResult(const TJournalRow& row, const std::function<bool()>& alongside) {
+    return AppendJournal(RowHtml(row), alongside);
+}
+
 bool TJournal::AppendJournal(const QString& row) {
     return AppendJournal(row, {});
 }
@@ -307,7 +321,7 @@ bool TJournal::AppendJournal(const QString& row, const std::function<bool()>& al
         if (exists && (aside = KeepAside(JournalFile())).isEmpty())
             return false;
     }
-    text.replace(kMarker, row, Qt::CaseSensitive);
+    text.replace(kMarker, row + QStringLiteral("\r\n") + kMarker, Qt::CaseSensitive);
     if (alongside && !alongside()) {
         if (!aside.isEmpty())
             QFile::remove(aside);

@@ -1,8 +1,8 @@
 #pragma once
 // The journal: Journal.htm in the per-user application-data folder (under the folder the
 // option dir_journal names), made from the course's template "content\Journal.htm".
-// Each check adds one table row at the marker "<insert>"; since every row ends with the
-// marker again, rows pile up in the order of the checks.
+// Each check adds one table row at the marker "<insert>"; the journal writes the marker
+// again after every row, so rows pile up in the order of the checks.
 //
 // The file is Windows-1251 text, written whole to a synced temporary file beside it and
 // renamed over the old one (the folder is synced after), so a failed or interrupted write
@@ -11,9 +11,19 @@
 // shown with the system's reason; "Журнал занят другой программой" only when another
 // player holds the lock.
 
+#include <QDate>
 #include <QString>
 #include <QStringList>
 #include <functional>
+
+// One check as the journal records it; the journal decides how it is written.
+struct TJournalRow {
+    int Right = 0;     // questions answered right
+    int Questions = 0; // questions asked
+    QString Mark;
+    QDate Day;
+    int SecondsUsed = 0;
+};
 
 class TJournal {
 public:
@@ -31,11 +41,18 @@ public:
     // Whether the journal file exists (enables the journal button).
     bool UpdateJournalButton() const;
 
-    // Adds `row` at every "<insert>" of the journal (the template when there is none yet).
-    // A journal without the marker is kept beside it as "Journal-<date>-<time>.htm" and the
-    // row starts a new one from the template; a message says where the old one went. False,
-    // after a message, when the row could not be written (the journal could not be read or
-    // written, or the template is missing or has no marker); the old journal stays.
+    // The table row `row` is stored as (without the marker): its counts, mark, day in the
+    // system's short form and time used.
+    static QString RowHtml(const TJournalRow& row);
+    // Adds the row of one check (see AppendJournal).
+    bool AppendResult(const TJournalRow& row, const std::function<bool()>& alongside = {});
+
+    // Adds the HTML `row`, then the marker again, at every "<insert>" of the journal (the
+    // template when there is none yet). A journal without the marker is kept beside it as
+    // "Journal-<date>-<time>.htm" and the row starts a new one from the template; a message says
+    // where the old one went. False, after a message, when the row could not be written (the
+    // journal could not be read or written, or the template is missing or has no marker); the old
+    // journal stays.
     bool AppendJournal(const QString& row);
     // The same, with `alongside` run under the journal's lock just before the new journal
     // is written (the results log and the outbox of the check): when it gives false (it

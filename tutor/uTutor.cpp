@@ -86,20 +86,14 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
     screen.BaseFolder = AppDir() + Opt.DirTest;
     screen.Mark = TestMark(MarkFor(result.RightA, CountA), MarkFor(result.RightB, CountB),
                            RightCount, QuestionCount);
-    const QString date =
-        QLocale::system().toString(sources::clock().Now().date(), QLocale::ShortFormat);
-    screen.JournalRow =
-        QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> "
-                       "<td>%5</td> </tr>\r\n<insert>")
-            .arg(RightCount)
-            .arg(QuestionCount)
-            .arg(screen.Mark, date, FormatSeconds(SecondsUsed()));
+    const TJournalRow row{RightCount, QuestionCount, screen.Mark, sources::clock().Now().date(),
+                          SecondsUsed()};
+    screen.JournalRow = TJournal::RowHtml(row);
     TCheckRecord record = MakeCheckRecord(screen.Mark.toInt());
     record.Items = JudgeQuestions(Asked, controls, result.Counted);
     const QJsonArray statements = BuildStatements(record);
-    screen.JournalWritten = Journal.AppendJournal(screen.JournalRow, [&] {
-        return SaveCheckResults(Journal.JournalFolder(), statements, Outbox);
-    });
+    screen.JournalWritten = Journal.AppendResult(
+        row, [&] { return SaveCheckResults(Journal.JournalFolder(), statements, Outbox); });
     LastStatements = screen.JournalWritten ? statements : QJsonArray();
     return screen;
 }

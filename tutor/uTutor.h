@@ -46,7 +46,7 @@ public:
     struct TAnswerScreen {
         QString Html; // the marked answer page
         QString BaseFolder;
-        QString JournalRow; // the row added to the journal
+        QString JournalRow; // the row added to the journal (before its marker)
         QString Mark;       // the test mark
         bool JournalWritten = false;
     };

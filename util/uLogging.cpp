@@ -1,10 +1,34 @@
 #include "util/uLogging.h"
 
-Q_LOGGING_CATEGORY(lcUtil, "course.util")
-Q_LOGGING_CATEGORY(lcArchive, "course.archive")
-Q_LOGGING_CATEGORY(lcTutor, "course.tutor")
-Q_LOGGING_CATEGORY(lcControls, "course.controls")
-Q_LOGGING_CATEGORY(lcHtml, "course.html")
-Q_LOGGING_CATEGORY(lcEngine, "course.engine")
-Q_LOGGING_CATEGORY(lcShell, "course.shell")
-Q_LOGGING_CATEGORY(lcTools, "course.tools")
+#include <QStringList>
+
+Q_LOGGING_CATEGORY(lcUtil, "course.util", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcArchive, "course.archive", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTutor, "course.tutor", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcControls, "course.controls", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcHtml, "course.html", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcPrint, "course.print", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcEngine, "course.engine", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcShell, "course.shell", QtInfoMsg)
+Q_LOGGING_CATEGORY(lcTools, "course.tools", QtInfoMsg)
+
+QString CourseLogRules(const QString& folders) {
+    static const QStringList known = {"util",  "archive", "tutor", "controls", "html",
+                                      "print", "engine",  "shell", "tools"};
+    QStringList rules;
+    for (const QString& part : folders.split(u',', Qt::SkipEmptyParts)) {
+        const QString name = part.trimmed().toLower();
+        if (name == u"all" || name == u"*")
+            rules << QStringLiteral("course.*.debug=true");
+        else if (known.contains(name))
+            rules << QStringLiteral("course.%1.debug=true").arg(name);
+    }
+    rules.removeDuplicates();
+    return rules.join(u'\n');
+}
+
+void ApplyCourseLog() {
+    const QString rules = CourseLogRules(qEnvironmentVariable("COURSE_LOG"));
+    if (!rules.isEmpty())
+        QLoggingCategory::setFilterRules(rules);
+}

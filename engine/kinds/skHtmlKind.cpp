@@ -153,9 +153,6 @@ void htmlSavePdf(TCommandCall& c) {
         SaveViewerPdf(c.Engine.Window(), h->Viewer());
 }
 
-// Every program with html views can preview them: the preview's window is built here.
-[[maybe_unused]] const bool PreviewBuilder = (InstallPrintDescription(), true);
-
 const TCommandRow Commands[] = {
     {"html_load", htmlLoad},
     {"html_back", htmlBack},

@@ -53,9 +53,10 @@ int main(int argc, char** argv) {
         }
         const TCheckRecord r = MakeCheckRecord(3, QStringLiteral("Ученик %1").arg(made));
         const QJsonArray statements = BuildStatements(r);
-        const bool written = journal.AppendJournal(
-            QStringLiteral("<tr><td>%1</td></tr>\r\n<insert>").arg(made),
-            [&] { return SaveCheckResults(journal.JournalFolder(), statements, &box); });
+        const bool written =
+            journal.AppendJournal(QStringLiteral("<tr><td>%1</td></tr>").arg(made), [&] {
+                return SaveCheckResults(journal.JournalFolder(), statements, &box);
+            });
         if (written) {
             std::printf("ACK %s %s\n", qPrintable(statements[0].toObject().value("id").toString()),
                         qPrintable(r.Registration));

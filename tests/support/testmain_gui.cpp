@@ -1,4 +1,6 @@
 // Test entry for windowed tests; they run under xvfb-run.
+#include "shell/uPlayerServices.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
@@ -39,7 +41,11 @@ int main(int argc, char** argv) {
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
-    const int failed = RUN_ALL_TESTS();
+    int failed;
+    {
+        const TScopedPlayerServices services(TServiceSet::Tests);
+        failed = RUN_ALL_TESTS();
+    }
 #ifdef COURSE_ASAN
     // Leaks are looked for while the application still stands: once it is gone the GL
     // driver has been unloaded, and what the driver leaked on the way out could no longer

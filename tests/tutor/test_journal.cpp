@@ -5,6 +5,7 @@
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QLocale>
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <cerrno>
@@ -23,7 +24,12 @@ const QString kTemplate = "<html><body><table>\r\n<insert>\r\n</table>\r\n"
                           "</body></html>\r\n";
 
 QString Row(const QString& text) {
-    return "<tr><td>" + text + "</td></tr>\r\n<insert>";
+    return "<tr><td>" + text + "</td></tr>";
+}
+
+// The row as the journal stores it: the marker follows it for the next one.
+QString Stored(const QString& text) {
+    return Row(text) + "\r\n<insert>";
 }
 
 // The system's own text for an error number, as a journal message must name it.
@@ -211,6 +217,20 @@ TEST_F(JournalFixture, MissingTemplateOrMarker) {
     EXPECT_TRUE(rec.texts()[4].contains(TJournal::TemplatePath)) << rec.texts()[4].toStdString();
 }
 
+// A check hands the journal its values; the journal writes them as its row, the marker
+// after it.
+TEST_F(JournalFixture, AResultIsWrittenAsTheJournalsRow) {
+    const TJournalRow row{7, 9, "4", QDate(2026, 12, 30), 3725};
+    const QString day = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+    const QString html = "<tr align=\"center\"> <td>7/9</td> <td>4</td> <td>" + day +
+                         "</td> <td>01:02:05</td> </tr>";
+    EXPECT_EQ(TJournal::RowHtml(row), html);
+    ASSERT_TRUE(journal.AppendResult(row));
+    ASSERT_TRUE(journal.AppendResult(row));
+    EXPECT_EQ(FileText(),
+              QString(kTemplate).replace("<insert>", html + "\r\n" + html + "\r\n<insert>"));
+}
+
 TEST_F(JournalFixture, AJournalWithoutItsMarkerIsKeptAsideAndANewOneStarted) {
     TFixedClock clock(QDateTime(QDate(2026, 12, 30), QTime(21, 5, 7)));
     const QByteArray old = cp1251::encode(QString("<p>старые строки</p>\r\n"));
@@ -219,7 +239,7 @@ TEST_F(JournalFixture, AJournalWithoutItsMarkerIsKeptAsideAndANewOneStarted) {
     DialogRecorder rec;
     ASSERT_TRUE(journal.AppendJournal(Row("x")));
     // The row is in a new journal made from the template...
-    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Row("x")));
+    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Stored("x")));
     // ...the old one is kept whole beside it under a new name, and the user is told where.
     const QString aside = "Journal-20261230-210507.htm";
     QFile kept(folder + aside);
@@ -239,7 +259,7 @@ TEST_F(JournalFixture, AJournalWithoutItsMarkerIsKeptAsideAndANewOneStarted) {
     EXPECT_EQ(kept.readAll(), old);
     ASSERT_EQ(rec.texts().size(), 2);
     EXPECT_TRUE(rec.texts()[1].contains(journal.JournalFolder() + "Journal-20261230-210507-2.htm"));
-    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Row("y")));
+    EXPECT_EQ(FileText(), QString(kTemplate).replace("<insert>", Stored("y")));
 
     // A write that fails after the journal was kept aside leaves the journal where it was,
     // and no copy behind.

@@ -180,7 +180,7 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
         EXPECT_TRUE(screen.JournalWritten);
         const QString date = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
         EXPECT_EQ(screen.JournalRow, "<tr align=\"center\"> <td>12/12</td> <td>5</td> <td>" + date +
-                                         "</td> <td>00:02:05</td> </tr>\r\n<insert>");
+                                         "</td> <td>00:02:05</td> </tr>");
         EXPECT_FALSE(tutor.InTest);
         EXPECT_TRUE(tutor.FillRightAnswers(controls).empty()); // outside a test
     }
