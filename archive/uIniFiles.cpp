@@ -13,15 +13,6 @@
 
 namespace {
 
-// The platform's Trim: blanks and control characters at both ends.
-QStringView trimCtl(QStringView s) {
-    qsizetype b = 0, e = s.size();
-    while (b < e && s[b].unicode() <= 0x20)
-        ++b;
-    while (e > b && s[e - 1].unicode() <= 0x20)
-        --e;
-    return s.mid(b, e - b);
-}
 
 const TMemIniFile::Keys& noKeys() {
     static const TMemIniFile::Keys empty;
@@ -73,11 +64,11 @@ void TMemIniFile::SetText(QStringView text) {
 
 void TMemIniFile::addLine(QStringView raw, Reading& r) {
     ++r.Line;
-    const QStringView line = trimCtl(raw);
+    const QStringView line = TrimCtl(raw);
     if (line.isEmpty() || line.startsWith(u';'))
         return;
     if (line.startsWith(u'[') && line.endsWith(u']') && line.size() >= 2) {
-        QString name = trimCtl(line.mid(1, line.size() - 2)).toString();
+        QString name = TrimCtl(line.mid(1, line.size() - 2)).toString();
         const QString folded = name.toCaseFolded();
         auto it = Index.constFind(folded);
         if (it == Index.cend()) {
@@ -92,7 +83,7 @@ void TMemIniFile::addLine(QStringView raw, Reading& r) {
     const qsizetype eq = line.indexOf(u'=');
     if (eq < 0)
         return;
-    const QStringView keyView = trimCtl(line.left(eq));
+    const QStringView keyView = TrimCtl(line.left(eq));
     auto name = r.Names.find(keyView);
     if (name == r.Names.end()) {
         QString key = keyView.toString();
@@ -109,7 +100,7 @@ void TMemIniFile::addLine(QStringView raw, Reading& r) {
                 s.First.insert(s.Folded[size_t(i)], i);
     if (s.Values.size() >= kShortSection && !s.First.contains(folded))
         s.First.insert(folded, at);
-    s.Values.emplace_back(name->first, trimCtl(line.mid(eq + 1)).toString());
+    s.Values.emplace_back(name->first, TrimCtl(line.mid(eq + 1)).toString());
     s.Lines.push_back(r.Line);
     s.Folded.push_back(folded);
 }

@@ -13,6 +13,7 @@
 #include "print/uPrintStatusForm.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QFrame>
 #include <QMouseEvent>
@@ -702,21 +703,31 @@ void TfrmPreviewForm::PrintEvenPages() {
     PrintPagesOneByOne(true);
 }
 
-void TfrmPreviewForm::SavePdf() {
-    if (!FPrinter || FPrinter->PageCount() <= 0)
-        return;
-    QString name = FPrinter->DocumentName.trimmed();
+void SavePagesAsPdf(TPagePrinter& pages) {
+    QString name = pages.DocumentName.trimmed();
     name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
     if (name.isEmpty())
         name = QString::fromUtf8("Страница");
     const QString path =
         dialogs::current().saveFile(QString::fromUtf8("PDF (*.pdf)"), name + QStringLiteral(".pdf"),
                                     QString::fromUtf8("Сохранить как PDF"));
-    if (path.isEmpty())
+    if (path.isEmpty()) {
+        qCDebug(lcPrint) << "PDF not saved: no file chosen";
         return;
+    }
     QString error;
-    if (!FPrinter->SavePdf(hostfs::toNative(path), &error))
+    if (!pages.SavePdf(hostfs::toNative(path), &error)) {
+        qCWarning(lcPrint) << "PDF not saved to" << path << ":" << error;
         ShowCourseMessage(error);
+        return;
+    }
+    qCDebug(lcPrint) << pages.PageCount() << "pages saved as PDF to" << path;
+}
+
+void TfrmPreviewForm::SavePdf() {
+    if (!FPrinter || FPrinter->PageCount() <= 0)
+        return;
+    SavePagesAsPdf(*FPrinter);
 }
 
 void TfrmPreviewForm::FormCloseQuery() {

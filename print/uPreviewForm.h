@@ -21,6 +21,11 @@ class TSkSpeedButton;
 class THtmlViewer;
 class TPreviewPaintBox;
 
+// "Сохранить как PDF": asks where (the document's name, made safe for a file, is offered)
+// and writes the laid-out `pages` there; a failure is shown. The preview and the view's
+// own command both save this way.
+void SavePagesAsPdf(TPagePrinter& pages);
+
 class TfrmPreviewForm : public TSkForm {
     Q_OBJECT
 public:

@@ -8,16 +8,17 @@
 #include "print/uPrintStatusForm.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QRegularExpression>
 #include <exception>
 #include <memory>
 
 bool PrinterMissing(const QString& message) {
     if (!QPrinterInfo::defaultPrinter().isNull())
         return false;
+    qCDebug(lcPrint) << "no default printer";
     if (!message.isEmpty())
         ShowCourseMessage(message);
     return true;
@@ -36,6 +37,7 @@ void PreviewViewer(QWidget* owner, THtmlViewer* viewer) {
         else
             form->ShowModal();
     } catch (const std::exception& e) {
+        qCWarning(lcPrint) << "preview failed:" << e.what();
         ShowCourseMessage(QString::fromUtf8(e.what()));
     }
 }
@@ -50,8 +52,10 @@ void PrintViewer(THtmlViewer* viewer) {
     QString error;
     const TPrintResult laid = pages.Layout(viewer, nullptr, &error);
     SetBusyCursor(false);
-    if (laid != TPrintResult::Done)
+    if (laid != TPrintResult::Done) {
+        qCDebug(lcPrint) << "print not laid out:" << (error.isEmpty() ? "cancelled" : error);
         return; // as the platform's dialog would, the failure ends the operation
+    }
     RPrintDialogRequest request;
     request.MinPage = 1;
     request.MaxPage = pages.PageCount();
@@ -59,12 +63,18 @@ void PrintViewer(THtmlViewer* viewer) {
     request.ToPage = pages.PageCount();
     request.PrinterName = pages.PrinterName();
     std::unique_ptr<QPrinter> chosen;
-    if (!RunPrintDialog(viewer->window(), request, chosen))
+    if (!RunPrintDialog(viewer->window(), request, chosen)) {
+        qCDebug(lcPrint) << "print dialog cancelled";
         return;
+    }
     const int from = request.RangeChosen ? request.FromPage : 1;
     const int to = request.RangeChosen ? request.ToPage : 9999;
-    if (pages.Print(from, to, nullptr, chosen.get(), &error) == TPrintResult::Failed)
+    qCDebug(lcPrint) << "printing pages" << from << "to" << qMin(to, pages.PageCount()) << "of"
+                     << pages.PageCount() << "on" << request.PrinterName;
+    if (pages.Print(from, to, nullptr, chosen.get(), &error) == TPrintResult::Failed) {
+        qCWarning(lcPrint) << "print failed:" << error;
         ShowCourseMessage(error);
+    }
 }
 
 void SaveViewerPdf(QWidget* owner, THtmlViewer* viewer) {
@@ -78,16 +88,5 @@ void SaveViewerPdf(QWidget* owner, THtmlViewer* viewer) {
         if (status.RunFormatting(viewer, &pages))
             return;
     }
-    QString name = pages.DocumentName.trimmed();
-    name.replace(QRegularExpression(QStringLiteral("[\\\\/:*?\"<>|]")), QStringLiteral("_"));
-    if (name.isEmpty())
-        name = QString::fromUtf8("Страница");
-    const QString path =
-        dialogs::current().saveFile(QString::fromUtf8("PDF (*.pdf)"), name + QStringLiteral(".pdf"),
-                                    QString::fromUtf8("Сохранить как PDF"));
-    if (path.isEmpty())
-        return;
-    QString error;
-    if (!pages.SavePdf(hostfs::toNative(path), &error))
-        ShowCourseMessage(error);
+    SavePagesAsPdf(pages);
 }

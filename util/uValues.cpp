@@ -3,10 +3,7 @@
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 
-namespace {
-
-// The platform's Trim: blanks and control characters at both ends.
-QString trimCtl(const QString& s) {
+QStringView TrimCtl(QStringView s) {
     qsizetype b = 0, e = s.size();
     while (b < e && s[b].unicode() <= 0x20)
         ++b;
@@ -14,6 +11,8 @@ QString trimCtl(const QString& s) {
         --e;
     return s.mid(b, e - b);
 }
+
+namespace {
 
 int hexValue(QChar c) {
     const char16_t u = c.unicode();
@@ -100,7 +99,7 @@ void ParseFont(TFontSpec& font, const QString& text) {
 // --- plain values --------------------------------------------------------------------
 
 bool ParseBool(const QString& text, bool def) {
-    const QString t = trimCtl(text);
+    const QString t = TrimCtl(text).toString();
     if (t.compare(u"true", Qt::CaseInsensitive) == 0 || t == u"1")
         return true;
     if (t.compare(u"false", Qt::CaseInsensitive) == 0 || t == u"0")

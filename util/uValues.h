@@ -51,6 +51,9 @@ bool IsEven(int n);
 
 // --- string cutting (exact, case-sensitive) ------------------------------------------
 
+// The platform's Trim: blanks and control characters (up to U+0020) at both ends.
+QStringView TrimCtl(QStringView s);
+
 // Text before the first `sep`; `source` keeps the text after it. Without `sep` (or with
 // an empty one) the whole source is the token and the source becomes empty.
 QString CutToken(QString& source, const QString& sep);
