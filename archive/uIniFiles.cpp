@@ -13,7 +13,6 @@
 
 namespace {
 
-
 const TMemIniFile::Keys& noKeys() {
     static const TMemIniFile::Keys empty;
     return empty;
