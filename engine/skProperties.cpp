@@ -69,46 +69,10 @@ void applyCommonKey(const TKindModule* kind, QWidget* w, const QString& key, con
 
 // --- placement values --------------------------------------------------------------------
 
-// A number as StrToInt reads it, of any length: too long for an int, it is the far end of
-// its sign's side. False for text that is not a number.
-bool readWide(const QString& text, qint64& value) {
-    int v = 0;
-    if (TryStrToInt(text, v)) {
-        value = v;
-        return true;
-    }
-    const qsizetype n = text.size();
-    qsizetype i = 0;
-    while (i < n && text[i] == u' ')
-        ++i;
-    bool negative = false;
-    if (i < n && (text[i] == u'-' || text[i] == u'+'))
-        negative = text[i++] == u'-';
-    bool hex = false;
-    if (i < n && (text[i] == u'$' || text[i] == u'x' || text[i] == u'X')) {
-        hex = true;
-        ++i;
-    } else if (i + 1 < n && text[i] == u'0' && (text[i + 1] == u'x' || text[i + 1] == u'X')) {
-        hex = true;
-        i += 2;
-    }
-    if (i == n)
-        return false;
-    for (; i < n; ++i) {
-        const char16_t c = text[i].unicode();
-        const bool digit = (c >= u'0' && c <= u'9') ||
-                           (hex && ((c >= u'a' && c <= u'f') || (c >= u'A' && c <= u'F')));
-        if (!digit)
-            return false;
-    }
-    value = negative ? std::numeric_limits<qint64>::min() : std::numeric_limits<qint64>::max();
-    return true;
-}
-
 // One number field clamped to [lo, hi]; text that is not a number stays as it is.
 QString clampField(const QString& field, qint64 lo, qint64 hi, bool& absurd) {
     qint64 v = 0;
-    if (!readWide(field, v))
+    if (!TryStrToWide(field, v))
         return field;
     if (v < -kMaxExtent || v > kMaxExtent)
         absurd = true;

@@ -18,6 +18,9 @@ public:
 // "'<text>' is not a valid integer value" where TryStrToInt returns false.
 bool TryStrToInt(const QString& text, int& value);
 int StrToInt(const QString& text);
+// The same grammar, of any length: a number too long for an int gives the far end of its
+// sign's side. False for text that is not a number.
+bool TryStrToWide(const QString& text, qint64& value);
 
 // The platform's input/output error: a file the HTML view cannot find ends the action that
 // asked for it. Caught and shown at the same event boundaries as EConvertError.

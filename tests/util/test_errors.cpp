@@ -3,6 +3,7 @@
 #include "support/QtPrinters.h"
 
 #include <gtest/gtest.h>
+#include <limits>
 
 TEST(StrToInt, ReadsIntegersAsThePlatformDoes) {
     struct Case {
@@ -37,6 +38,36 @@ TEST(StrToInt, RaisesTheConversionErrorWithThePlatformsText) {
             ADD_FAILURE() << bad;
         } catch (const EConvertError& e) {
             EXPECT_EQ(e.text(), QStringLiteral("'%1' is not a valid integer value").arg(bad));
+        }
+    }
+}
+
+// The same grammar without the int's limits: too long a number is its sign's far end, and
+// what is no number stays no number.
+TEST(StrToInt, TheWideReaderSaturatesWhatIsTooLong) {
+    constexpr qint64 kMin = std::numeric_limits<qint64>::min();
+    constexpr qint64 kMax = std::numeric_limits<qint64>::max();
+    const struct {
+        const char* text;
+        bool number;
+        qint64 value;
+    } cases[] = {
+        {"12", true, 12},
+        {" -2147483648", true, -2147483648LL},
+        {"2147483648", true, kMax},
+        {"-99999999999999999999", true, kMin},
+        {"$1FFFFFFFF", true, kMax},
+        {"$FFFFFFFF", true, -1},
+        {"99999999999999999999x", false, 0},
+        {"1 ", false, 0},
+        {"", false, 0},
+        {"-", false, 0},
+    };
+    for (const auto& c : cases) {
+        qint64 v = 0;
+        EXPECT_EQ(TryStrToWide(c.text, v), c.number) << c.text;
+        if (c.number) {
+            EXPECT_EQ(v, c.value) << c.text;
         }
     }
 }
