@@ -3,6 +3,7 @@
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
 #include "controls/skSkinnedWindow.h"
+#include "util/uLogging.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -145,11 +146,15 @@ QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder) {
 
 bool LoadSkinSheet(const QString& path, QString& sheet) {
     sheet.clear();
-    if (path.isEmpty() || !PackFileExists(path))
+    if (path.isEmpty() || !PackFileExists(path)) {
+        qCDebug(lcControls) << "no skin file" << path;
         return false;
+    }
     const QString text = LoadPackText(path);
-    if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text) || !QtAcceptsSheet(text))
+    if (text.trimmed().isEmpty() || !LooksLikeStyleSheet(text) || !QtAcceptsSheet(text)) {
+        qCWarning(lcControls) << "skin file left out, not a style sheet Qt reads:" << path;
         return false;
+    }
     sheet = ResolveSkinUrls(ClampSheetLengths(text, SkinLengthLimit()), FolderOf(path));
     return true;
 }

@@ -21,6 +21,7 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uLogging.h"
 #include "util/uValues.h"
 
 #include <QApplication>
@@ -430,8 +431,11 @@ QString TSkStract::Where() const {
 }
 
 void TSkStract::ReportError(const QString& message) {
-    if (!ShowErrors)
+    if (!ShowErrors) {
+        qCDebug(lcEngine).noquote() << "not shown:" << Where() + message;
         return;
+    }
+    qCWarning(lcEngine).noquote() << Where() + message;
     if (ReportLine > 0)
         dialogs::ShowError(Where() + message);
     else

@@ -9,6 +9,7 @@
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 #include "util/uTextEncoding.h"
 
 #include <QBuffer>
@@ -84,8 +85,10 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         if (ServeOwn(job, path))
             return;
         const bool mayServe = MayServe(path);
-        if (!mayServe)
+        if (!mayServe) {
             ++RefusedCount;
+            qCDebug(lcHtml) << "course file outside the page's folders refused:" << path;
+        }
         if (!mayServe || !Files.Exists(path)) {
             // A style sheet missing beside the page comes from the program folder.
             const QString bare = AppDir() + linkrules::ExtractFileName(path);
@@ -174,6 +177,7 @@ void TCourseInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     }
     ++RefusedCount;
     Refusals << info.requestUrl();
+    qCDebug(lcHtml) << "request outside the course refused:" << info.requestUrl();
     info.block(true);
 }
 

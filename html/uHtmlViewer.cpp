@@ -12,6 +12,7 @@
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uLogging.h"
 #include "util/uTextEncoding.h"
 
 #include <QChildEvent>
@@ -265,6 +266,7 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
 
 void THtmlViewer::LoadFinished(bool ok) {
     if (!ok) {
+        qCWarning(lcHtml) << "page did not load:" << Pending.Url;
         FinishLoad(false, {});
         return;
     }

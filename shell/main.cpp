@@ -74,10 +74,12 @@ int main(int argc, char** argv) {
     // The course: named on the command line, or beside the program.
     const TCourseStart course = LocateCourse(options.Course, hostfs::toNative(AppDir()));
     if (!course.Problem.isEmpty()) {
+        qCWarning(lcShell).noquote() << course.Problem;
         Print(stderr, course.Problem + u'\n');
         dialogs::ShowWarning(course.Problem);
         return 1;
     }
+    qCDebug(lcShell) << "course" << course.Folder << "archive" << course.Archive;
     if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
         SetCourseArchiveOverride(hostfs::fromNative(course.Archive));

@@ -9,6 +9,7 @@
 #include "util/uDurableFile.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 #include "util/uRandomClock.h"
 #include "util/uTextEncoding.h"
 #include "util/uValues.h"
@@ -84,13 +85,19 @@ namespace {
 
 const QString kMarker = QStringLiteral("<insert>");
 
+// Every failure of the journal is shown and logged.
+void JournalError(const QString& text) {
+    qCWarning(lcTutor).noquote() << text;
+    dialogs::ShowError(text);
+}
+
 QString SystemReason(int error) {
     return QString::fromLocal8Bit(std::strerror(error));
 }
 
 void ShowWriteError(const QString& file, const QString& reason) {
-    dialogs::ShowError(QStringLiteral("Не удалось записать журнал: ") + reason +
-                       QStringLiteral("\r\n") + file);
+    JournalError(QStringLiteral("Не удалось записать журнал: ") + reason + QStringLiteral("\r\n") +
+                 file);
 }
 
 // The journal's lines; false, after a message with the system's reason, when it cannot be
@@ -101,8 +108,8 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
     if (f.open(QIODevice::ReadOnly))
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError) {
-        dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал: ") + f.errorString() +
-                           QStringLiteral("\r\n") + file);
+        JournalError(QStringLiteral("Не удалось прочитать журнал: ") + f.errorString() +
+                     QStringLiteral("\r\n") + file);
         return false;
     }
     lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
@@ -197,7 +204,7 @@ public:
             return;
         // Only a lock that another player holds means the journal is busy.
         if (Lock.error() == QLockFile::LockFailedError)
-            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
+            JournalError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
         else
             ShowWriteError(journalFile,
                            WhyNoLockFile(QFileInfo(hostfs::toNative(journalFile)).absolutePath()));
@@ -216,8 +223,8 @@ bool MakeFolder(const QString& folder) {
     if (!ec && QDir(native).exists())
         return true;
     const QString reason = ec ? QString::fromLocal8Bit(ec.message()) : SystemReason(ENOTDIR);
-    dialogs::ShowError(QStringLiteral("Не удалось создать папку журнала: ") + reason +
-                       QStringLiteral("\r\n") + folder);
+    JournalError(QStringLiteral("Не удалось создать папку журнала: ") + reason +
+                 QStringLiteral("\r\n") + folder);
     return false;
 }
 
@@ -230,9 +237,9 @@ bool TemplateWithMarker(QString& text) {
     text = LinesToText(LoadPackStrings(TJournal::TemplatePath));
     if (text.contains(kMarker))
         return true;
-    dialogs::ShowError(QStringLiteral("В шаблоне журнала нет метки <insert>: результат не "
-                                      "записан\r\n") +
-                       TJournal::TemplatePath);
+    JournalError(QStringLiteral("В шаблоне журнала нет метки <insert>: результат не "
+                                "записан\r\n") +
+                 TJournal::TemplatePath);
     return false;
 }
 
@@ -271,8 +278,8 @@ QString KeepAside(const QString& journalFile) {
     }
     if (reason.isEmpty())
         reason = SystemReason(EEXIST);
-    dialogs::ShowError(QStringLiteral("Не удалось сохранить журнал без метки <insert>: ") + reason +
-                       QStringLiteral("\r\n") + journalFile);
+    JournalError(QStringLiteral("Не удалось сохранить журнал без метки <insert>: ") + reason +
+                 QStringLiteral("\r\n") + journalFile);
     return {};
 }
 

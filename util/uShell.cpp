@@ -3,6 +3,7 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QCoreApplication>
 #include <QDesktopServices>
@@ -228,8 +229,10 @@ void ShellOpen(const QString& file, const QString& params, const QString& verb) 
     if (file.isEmpty())
         return;
     const RShellDecision d = DecideShellOpen(file, verb);
+    qCDebug(lcUtil) << "ShellOpen" << file << verb << "->" << int(d.Action) << d.Target;
     switch (d.Action) {
     case RShellDecision::Refuse:
+        qCWarning(lcUtil) << "ShellOpen refused:" << file << d.Message;
         dialogs::ShowError(d.Message);
         return;
     case RShellDecision::Handler:
