@@ -88,6 +88,9 @@ protected:
 
 namespace {
 
+// Times a load the engine dropped or stopped on its own is asked for again.
+constexpr int kMaxReissues = 3;
+
 QString folderOf(const QString& name) {
     return linkrules::ExtractFilePath(name);
 }
@@ -133,12 +136,39 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     Page->scripts().insert(helper);
 
     connect(Page, &QWebEnginePage::loadingChanged, this, [this](const QWebEngineLoadingInfo& i) {
-        if (!Loading || courseurl::Key(i.url()) != courseurl::Key(Pending.Url))
+        qCDebug(lcHtml) << "loading" << int(i.status()) << i.url() << "waiting for"
+                        << (Loading ? Pending.Url : QUrl());
+        if (!Loading)
             return;
-        if (i.status() == QWebEngineLoadingInfo::LoadSucceededStatus)
+        if (courseurl::Key(i.url()) != courseurl::Key(Pending.Url)) {
+            // A superseded load that was already committing went on to its end, and the
+            // engine dropped the loads asked for meanwhile without a word: ask for ours
+            // again.
+            const bool committed = i.status() == QWebEngineLoadingInfo::LoadSucceededStatus ||
+                                   i.status() == QWebEngineLoadingInfo::LoadFailedStatus;
+            if (committed && !Pending.Started && Pending.Reissued < kMaxReissues)
+                ReissueLoad();
+            return;
+        }
+        switch (i.status()) {
+        case QWebEngineLoadingInfo::LoadStartedStatus:
+            Pending.Started = true;
+            break;
+        case QWebEngineLoadingInfo::LoadSucceededStatus:
             LoadFinished(true);
-        else if (i.status() == QWebEngineLoadingInfo::LoadFailedStatus)
+            break;
+        case QWebEngineLoadingInfo::LoadFailedStatus:
             LoadFinished(false);
+            break;
+        case QWebEngineLoadingInfo::LoadStoppedStatus:
+            // Stopped by nothing of ours (a newer load of ours has another address).
+            Pending.Started = false;
+            if (Pending.Reissued < kMaxReissues)
+                ReissueLoad();
+            else
+                LoadFinished(false);
+            break;
+        }
     });
     connect(Page, &QWebEnginePage::loadProgress, this, [this](int percent) {
         if (Loading)
@@ -253,6 +283,7 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
     if (Loading && courseurl::Key(Pending.Url) != courseurl::Key(url) &&
         courseurl::Key(Pending.Url) != courseurl::Key(FStoredUrl))
         CourseDocuments().Remove(Pending.Url);
+    qCDebug(lcHtml) << "load" << url << "superseding" << (Loading ? Pending.Url : QUrl());
     Pending = RPending{};
     Pending.Url = url;
     Pending.Anchor = anchor;
@@ -262,6 +293,12 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
     FUrl = url;
     Page->Expected = url;
     Page->load(url);
+}
+
+void THtmlViewer::ReissueLoad() {
+    ++Pending.Reissued;
+    qCDebug(lcHtml) << "load asked again:" << Pending.Url;
+    Page->load(Pending.Url);
 }
 
 void THtmlViewer::LoadFinished(bool ok) {

@@ -153,6 +153,8 @@ private:
         bool InHistory = false;   // the load changes the history's current entry
         int ScrollX = -1;         // scrolling asked for while the load ran
         int ScrollY = -1;
+        bool Started = false; // the engine said it started this load
+        int Reissued = 0;     // times asked again after the engine dropped it
     };
     void LinkClicked(const QString& target);
     void Navigate(const QUrl& url, const QString& anchor, int restorePosition, bool inHistory);
@@ -161,6 +163,7 @@ private:
     void ShowPicture(const QString& path, int restorePosition);
     void VisitCurrent(const QString& name, const QString& source, bool picture);
     void LoadFinished(bool ok);
+    void ReissueLoad();
     void AfterLoadStep(const QUrl& expected, int attempt);
     void FinishLoad(bool ok, const QVariant& state);
     void ReleaseStored(const QUrl& keep);

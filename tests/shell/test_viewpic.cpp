@@ -86,6 +86,9 @@ TEST_F(ViewPicTest, SmallPictureOpensJustLargeEnoughWithItsCaption) {
         ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner));
         owner.activateWindow();
         QApplication::setActiveWindow(&owner);
+        // The window system's word, not just Qt's: a focus change for the first picture's
+        // window still on its way would make that one the owner it centres over.
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&owner));
         auto over = std::make_unique<TfrmViewPic>();
         QSignalSpy shown(over.get(), &TfrmViewPic::PictureShown);
         over->ShowPicture(page, QStringLiteral("img\\pic.png"));
