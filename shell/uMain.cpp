@@ -16,6 +16,7 @@
 #include "shell/uCourseMessage.h"
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
+#include "tutor/uChecking.h"
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -24,13 +25,16 @@
 #include "util/uValues.h"
 
 #include <QAction>
+#include <QAccessible>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -148,7 +152,10 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     } else if (is("go_examen") || is("test_rep")) {
         GenerateTest();
     } else if (is("act_instruction") || is("test_go")) {
-        ShowInstruction();
+        if (ConfirmLeaveTest())
+            ShowInstruction();
+    } else if (is("more_time")) {
+        MoreTime();
     } else if ((is("goto") && arg == QLatin1String("2")) || is("show_test")) {
         FEngine->ActivatePage();
         SetButton("but_examen", -1, -1, 1);
@@ -243,9 +250,26 @@ void TfrmMain::ShowPageThen(TScreen screen) {
         if (serial != FLoadSerial)
             return;
         FHtml->SyncScrollBars();
-        FBusy = false;
-        emit ScreenShown(screen);
+        auto done = [this, serial, screen] {
+            if (serial != FLoadSerial)
+                return;
+            FBusy = false;
+            emit ScreenShown(screen);
+        };
+        if (screen == TScreen::Answer)
+            NamePageControls(done);
+        else
+            done();
     });
+}
+
+void TfrmMain::NamePageControls(std::function<void()> then) {
+    if (!FHtml) {
+        then();
+        return;
+    }
+    NameTestControls(*FHtml->Viewer(), FTutor.Options().TrueAnsv, FTutor.Options().FalseAnsv,
+                     std::move(then));
 }
 
 // --- the tutor screens -----------------------------------------------------------------
@@ -346,8 +370,12 @@ void TfrmMain::GenerateTest() {
             SetButton("but_no_test", 1, -1, -1);
             viewer->SetScroll(0, 0);
             FHtml->SyncScrollBars();
-            FBusy = false;
-            emit ScreenShown(TScreen::Test);
+            NamePageControls([this, serial] {
+                if (serial != FLoadSerial)
+                    return;
+                FBusy = false;
+                emit ScreenShown(TScreen::Test);
+            });
         };
         if (fills.empty())
             shown();
@@ -367,6 +395,76 @@ void TfrmMain::TimerTimer() {
     }
     if (FTimerLabel)
         FTimerLabel->SetFullCaption(FTutor.TimerText());
+    SpeakTimeLeft(true);
+    if (FTutor.WarningDue() && FHtml) {
+        QString link;
+        if (const int m = FTutor.Options().MoreTimeMinutes; FTutor.MoreTimeLeft() > 0)
+            link = QStringLiteral("Добавить ") + QString::number(m) + QLatin1Char(' ') +
+                   RussianPlural(m, QStringLiteral("минуту"), QStringLiteral("минуты"),
+                                 QStringLiteral("минут"));
+        ShowTimeWarning(*FHtml->Viewer(),
+                        TimeLeftPhrase(FTutor.SecondsLeft) +
+                            QStringLiteral(". Проверьте ответы, пока идёт время."),
+                        link, QStringLiteral("$more_time"));
+    }
+}
+
+void TfrmMain::MoreTime() {
+    if (FScreen != TScreen::Test || FBusy || !FTutor.AddTime())
+        return;
+    if (FTimerLabel)
+        FTimerLabel->SetFullCaption(FTutor.TimerText());
+    if (FHtml) {
+        HideTimeWarning(*FHtml->Viewer());
+        AnnounceInPage(*FHtml->Viewer(), TimeLeftPhrase(FTutor.SecondsLeft));
+    }
+    SpeakTimeLeft(false);
+}
+
+// The timer label reads as the time left in words, a whole minute at a time; the moments
+// worth saying aloud go to the page's live region too.
+void TfrmMain::SpeakTimeLeft(bool announce) {
+    if (!FTimerLabel || !FTutor.InTest || FTutor.WarningSeconds() == 0)
+        return;
+    const int left = FTutor.SecondsLeft;
+    const QString said = announce ? FTutor.Announcement() : QString();
+    if (!said.isEmpty() || left % 60 == 0 || !announce ||
+        FTimerLabel->accessibleName().isEmpty()) {
+        const int shown = left >= 60 ? (left + 59) / 60 * 60 : left;
+        FTimerLabel->setAccessibleName(said.isEmpty() ? TimeLeftPhrase(shown) : said);
+    }
+    if (said.isEmpty())
+        return;
+    QAccessibleEvent alert(FTimerLabel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    if (FHtml && !FTutor.WarningDue())
+        AnnounceInPage(*FHtml->Viewer(), said); // the warning is an alert of its own
+}
+
+bool TfrmMain::ConfirmLeaveTest() {
+    if (!FTutor.InTest || FScreen != TScreen::Test || !FHtml)
+        return true;
+    // The answers are in the page: wait for them, without taking the learner's input. The
+    // answer may come after the wait gave up, so it goes to a state that outlives it.
+    struct TRead {
+        bool read = false, given = false;
+        QEventLoop wait;
+    };
+    auto state = std::make_shared<TRead>();
+    ReadTestControls(*FHtml->Viewer(), [state](const std::vector<TFormControl>& controls) {
+        state->read = true;
+        state->given = AnswersGiven(controls);
+        state->wait.quit();
+    });
+    if (!state->read) {
+        QTimer::singleShot(kReadLoadWaitMs, &state->wait, &QEventLoop::quit);
+        state->wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool read = state->read, given = state->given;
+    if (!read || !given || !FTutor.InTest)
+        return true;
+    return dialogs::current().question(QStringLiteral("Тест не проверен. Прервать тест?"),
+                                       windowTitle()) == dialogs::mrYes;
 }
 
 void TfrmMain::CheckTest() {
@@ -549,6 +647,14 @@ void TfrmMain::ReadPage(const QString& page) {
 }
 
 // --- window events ---------------------------------------------------------------------
+
+void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (!ConfirmLeaveTest()) {
+        e->ignore();
+        return;
+    }
+    TSkForm::closeEvent(e);
+}
 
 void TfrmMain::changeEvent(QEvent* e) {
     TSkForm::changeEvent(e);

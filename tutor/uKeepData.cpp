@@ -40,6 +40,9 @@ TTutorOptions ReadTutorOptions(const TKeepData& data, TArrayInt& plan) {
     o.FalseAnsv = AppDir() + data.Value(QStringLiteral("false_ansv"));
     o.DefAnsv = AppDir() + data.Value(QStringLiteral("def_ansv"));
     o.TimerMinutes = data.IntValue(QStringLiteral("timer"));
+    o.MoreTimeCount = qMax(0, data.IntValue(QStringLiteral("more_time_count")));
+    if (!data.Value(QStringLiteral("more_time")).isEmpty())
+        o.MoreTimeMinutes = qMax(0, data.IntValue(QStringLiteral("more_time")));
 
     const QString sep = QStringLiteral(";");
     QStringList problems;

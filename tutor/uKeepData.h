@@ -43,6 +43,10 @@ struct TTutorOptions {
     QString FalseAnsv;
     QString DefAnsv;
     int TimerMinutes = 0;
+    // more_time_count: how many times the learner may ask for more time in one test (0,
+    // the default, offers none); more_time: minutes added each time (default 5).
+    int MoreTimeCount = 0;
+    int MoreTimeMinutes = 5;
 };
 
 // Takes every option from `data` and builds `plan` (cleared first) from the six list keys
