@@ -1,5 +1,6 @@
 #include "controls/skForm.h"
 
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skFrame.h"
 #include "controls/skSkin.h"
@@ -246,6 +247,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
     TKeyPreview::Install();
+    InstallSkinnedAccessibility();
     InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);
     SkinFrame = new TTeForm(this);

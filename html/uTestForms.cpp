@@ -26,7 +26,7 @@ void RunOnPage(THtmlViewer& view, const char* script, const QJsonObject& arg,
 }
 
 const char* const kNameControls = R"JS(function (a) {
-  var letter = /[A-Za-zЀ-ӿ]/;
+  var letter = /[A-Za-z\u0400-\u04FF]/;
   function clean(s) { return (s || '').replace(/\s+/g, ' ').trim(); }
   function cut(s) { return s.length > 200 ? s.substring(0, 200) : s; }
   function named(e) {
@@ -78,7 +78,7 @@ const char* const kNameControls = R"JS(function (a) {
   }
   function same(src, mark) {
     if (!src || !mark) return false;
-    var norm = function (s) { return s.replace(/\/g, '/').toLowerCase(); };
+    var norm = function (s) { return s.replace(/\\/g, '/').toLowerCase(); };
     return norm(src) === norm(mark);
   }
   var imgs = document.images;

@@ -290,3 +290,37 @@ TEST(FillRightAnswers, StatesForEveryKind) {
     const TCheckResult r = CheckAnswers(controls, "", {"4"}, {"$2a#b"}, Opts());
     EXPECT_EQ(r.RightCount, 4); // the right radio, the list and both filled text fields
 }
+
+TEST(ShownAnswer, AsALearnerTypesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"$1Москва#Москва-река", "Москва или Москва-река"},
+        {" $1 Ока,Кама ", "Ока,Кама"},
+        {"$1x,y#z##", "x,y или z"}, // empty alternatives are no answer
+        {"Обь#Енисей#Лена", "Обь#Енисей#Лена"}, // every part is typed, "#" between
+        {"$2a#b", "a#b"},
+        {"$3xyz", "xyz"},
+        {"Нева", "Нева"},
+        {"$", "$"},
+        {"$x", "$x"},
+    };
+    for (const auto& [right, shown] : cases)
+        EXPECT_EQ(ShownAnswer(QString::fromUtf8(right)), QString::fromUtf8(shown)) << right;
+}
+
+TEST(AnswersGiven, AnyChoiceOrText) {
+    auto control = [](Kind kind, bool checked, const char* text) {
+        TFormControl c;
+        c.kind = kind;
+        c.Checked = checked;
+        c.Text = QString::fromUtf8(text);
+        return c;
+    };
+    EXPECT_FALSE(AnswersGiven({}));
+    EXPECT_FALSE(AnswersGiven({control(Kind::Radio, false, ""), control(Kind::Text, false, "  "),
+                               control(Kind::Select, false, ""),
+                               control(Kind::Other, true, "x")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Radio, true, "")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::CheckBox, true, "")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Text, false, "Нева")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Select, false, "Ангара")}));
+}
