@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QProgressBar>
 #include <QTextEdit>
 #include <QVariant>
 
@@ -80,7 +81,8 @@ const QHash<QString, QString>& CommandNames() {
 bool IsField(const QWidget* w) {
     return qobject_cast<const QLineEdit*>(w) || qobject_cast<const QAbstractSpinBox*>(w) ||
            qobject_cast<const QComboBox*>(w) || qobject_cast<const QAbstractSlider*>(w) ||
-           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w);
+           qobject_cast<const QAbstractItemView*>(w) || qobject_cast<const QTextEdit*>(w) ||
+           qobject_cast<const QProgressBar*>(w);
 }
 
 // The text of the label just above `w` or just left of it, among its siblings.
@@ -155,12 +157,13 @@ void RefreshAccessibleName(QWidget* w) {
     const bool field = IsField(w);
     QString name;
     if (field || !c || !HasLetter(c->Caption())) {
+        // A field is what its label says; the command says what choosing in it does.
         if (HasLetter(hint))
             name = hint;
-        else if (const QString command = w->property(kCommandName).toString(); !command.isEmpty())
-            name = command;
-        else if (field)
+        else if (field && HasLetter(LabelBeside(w)))
             name = LabelBeside(w);
+        else
+            name = w->property(kCommandName).toString();
     }
     // An empty name lets the widget's own text be read, as it changes.
     w->setProperty(kGivenName, name);

@@ -5,7 +5,8 @@
 // A control's accessible name is its caption when the caption has a letter (the widget's
 // own text, read as it changes), else its hint, else a name from its command ("Закрыть"
 // for form_close, "Назад" for html_back, ...); a field (edit, spin edit, list, track bar,
-// tree) is named by its hint, its command or the label beside it, never by what it holds.
+// tree, progress bar) is named by its hint, the label beside it or its command, never by
+// what it holds.
 // Its description is its hint. Windows have the window role and their caption as name.
 
 #include <QString>

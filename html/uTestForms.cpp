@@ -54,11 +54,13 @@ const char* const kNameControls = R"JS(function (a) {
     }
     return '';
   }
-  // The text before the control in the nearest block around it that has some.
-  function question(e) {
+  // The text before the control, back to the control before it, in the nearest block
+  // around it that has some.
+  function question(e, prev) {
     for (var p = e.parentElement; p && p !== document.documentElement; p = p.parentElement) {
       var r = document.createRange();
-      r.setStart(p, 0);
+      if (prev && p.contains(prev)) r.setStartAfter(prev);
+      else r.setStart(p, 0);
       r.setEndBefore(e);
       var t = clean(r.toString());
       if (letter.test(t)) return t;
@@ -68,18 +70,35 @@ const char* const kNameControls = R"JS(function (a) {
   var named_ = 0;
   var all = document.querySelectorAll('input,select,textarea');
   for (var i = 0; i < all.length; ++i) {
-    var e = all[i], type = (e.type || '').toLowerCase();
+    var e = all[i], type = (e.type || '').toLowerCase(), prev = i > 0 ? all[i - 1] : null;
     if (type === 'hidden' || named(e)) continue;
     var name = '';
-    if (type === 'radio' || type === 'checkbox') name = beside(e) || question(e);
+    if (type === 'radio' || type === 'checkbox') {
+      // A choice that is a number alone is read with its question.
+      var group = prev;
+      for (var k = i - 1; group && e.name && group.name === e.name; --k)
+        group = k > 0 ? all[k - 1] : null;
+      var option = beside(e) || clean(e.nextSibling ? e.nextSibling.textContent : '');
+      if (!letter.test(option)) {
+        var cell = e.closest('td,th');
+        if (!option && cell && cell.nextElementSibling) option = clean(cell.nextElementSibling.textContent);
+        name = clean(question(e, group) + ' ' + option);
+      } else {
+        name = option;
+      }
+    }
     else if (type === 'button' || type === 'submit' || type === 'reset') name = clean(e.value);
-    else name = question(e) || beside(e);
+    else name = question(e, prev) || beside(e);
     if (name) { e.setAttribute('aria-label', cut(name)); ++named_; }
   }
+  // The view shows pictures through its own addresses: compare the paths under them.
+  function path(s) {
+    try { s = decodeURIComponent(s); } catch (x) {}
+    return s.replace(/\\/g, '/').toLowerCase().replace(/^[a-z][a-z0-9+.-]*:\/\/[^\/]*/, '')
+      .replace(/^\/?[a-z]:/, '').replace(/^\/*/, '/');
+  }
   function same(src, mark) {
-    if (!src || !mark) return false;
-    var norm = function (s) { return s.replace(/\\/g, '/').toLowerCase(); };
-    return norm(src) === norm(mark);
+    return !!src && !!mark && path(src) === path(mark);
   }
   var imgs = document.images;
   for (var j = 0; j < imgs.length; ++j) {
