@@ -334,6 +334,7 @@ void TfrmMain::GenerateTest() {
     SetBusyCursor(false);
     if (FTimerLabel)
         FTimerLabel->SetFullCaption(FTutor.TimerText());
+    SpeakTimeLeft(false);
     if (FHtml)
         FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
     FTimer.start();
@@ -428,15 +429,16 @@ void TfrmMain::SpeakTimeLeft(bool announce) {
         return;
     const int left = FTutor.SecondsLeft;
     const QString said = announce ? FTutor.Announcement() : QString();
-    if (!said.isEmpty() || left % 60 == 0 || !announce ||
-        FTimerLabel->accessibleName().isEmpty()) {
-        const int shown = left >= 60 ? (left + 59) / 60 * 60 : left;
-        FTimerLabel->setAccessibleName(said.isEmpty() ? TimeLeftPhrase(shown) : said);
-    }
+    // Whole minutes rounded up, the last minute in tens of seconds, the last ten exactly.
+    const int shown = left > 60 ? (left + 59) / 60 * 60 : left > 10 ? (left + 9) / 10 * 10 : left;
+    const QString name = said.isEmpty() ? TimeLeftPhrase(shown) : said;
+    if (FTimerLabel->accessibleName() != name)
+        FTimerLabel->setAccessibleName(name);
     if (said.isEmpty())
         return;
     QAccessibleEvent alert(FTimerLabel, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
+    emit TimeAnnounced(said);
     if (FHtml && !FTutor.WarningDue())
         AnnounceInPage(*FHtml->Viewer(), said); // the warning is an alert of its own
 }

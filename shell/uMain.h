@@ -87,6 +87,9 @@ public:
 signals:
     // A tutor screen's page has loaded in the html view.
     void ScreenShown(TfrmMain::TScreen screen);
+    // The time left is said aloud ("Осталось 5 минут"): the timer label's alert to
+    // assistive technology and the page's live region carry it.
+    void TimeAnnounced(const QString& text);
 
 protected:
     void changeEvent(QEvent* e) override;

@@ -5,6 +5,7 @@
 //
 // Two courses: the sample, and the example course with a glyph button, a picture button and
 // a text-field question of its own, none of them with a hint or a label.
+#include "archive/gPackArchive.h"
 #include "controls/skControl.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
@@ -24,12 +25,18 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWidget>
 #include <functional>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace {
+
+// As a reader would find the program: accessibility on from the start, and the page's
+// tree made whether or not a reader has asked for it yet.
+const bool kReaderOn = qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1") &&
+                       qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-renderer-accessibility");
 
 bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
     if (done())
@@ -110,7 +117,9 @@ QString Describe(QAccessibleInterface* a) {
     return what + QStringLiteral(" \"") + a->text(QAccessible::Name) + QLatin1Char('"');
 }
 
-void Read(QAccessibleInterface* a, TReading& r, int depth = 0) {
+// In the page, lists and trees are the markup's own (<ul>, <ol>): a reader counts their
+// items and needs no name for them.
+void Read(QAccessibleInterface* a, TReading& r, int depth = 0, bool inPage = false) {
     if (!a || depth > 60)
         return;
     const QAccessible::State st = a->state();
@@ -120,7 +129,8 @@ void Read(QAccessibleInterface* a, TReading& r, int depth = 0) {
     const QString name = a->text(QAccessible::Name);
     if (!name.isEmpty())
         r.names << name;
-    if (IsControlRole(role) && !HasLetter(name))
+    const bool markupList = inPage && (role == QAccessible::List || role == QAccessible::Tree);
+    if (IsControlRole(role) && !markupList && !HasLetter(name))
         r.unnamed << Describe(a);
     if (IsButtonRole(role) && !st.focusable && !st.disabled && !InCaptionBar(a))
         r.unfocused << Describe(a);
@@ -131,8 +141,9 @@ void Read(QAccessibleInterface* a, TReading& r, int depth = 0) {
         r.rightMarks += name == QStringLiteral("верно");
         r.wrongMarks += name == QStringLiteral("неверно");
     }
+    inPage = inPage || qobject_cast<const QWebEngineView*>(a->object());
     for (int i = 0; i < a->childCount(); ++i)
-        Read(a->child(i), r, depth + 1);
+        Read(a->child(i), r, depth + 1, inPage);
 }
 
 TReading ReadWindow(QWidget* w) {
@@ -232,13 +243,8 @@ struct TCourse {
 
 class Accessibility : public ::testing::TestWithParam<TCourse> {
 protected:
-    static void SetUpTestSuite() {
-        // The page's tree is made whether or not a reader has asked for it yet.
-        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-renderer-accessibility");
-        QAccessible::setActive(true);
-    }
     void SetUp() override {
-        ASSERT_TRUE(data.isValid() && course.isValid());
+        ASSERT_TRUE(kReaderOn && data.isValid() && course.isValid());
         oldData = qgetenv("XDG_DATA_HOME");
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         QString dir = QStringLiteral(COURSE_SOURCE_DIR "/courses/sample");
@@ -365,6 +371,11 @@ TEST_P(Accessibility, EveryWindowOfTheCourseIsNamed) {
     files.removeAll(QStringLiteral("struct_main.txt"));
     files.removeAll(QStringLiteral("struct_print.txt")); // the print preview's own window
     ASSERT_FALSE(files.isEmpty());
+    // As the program finds its course at start: the archive beside it, else the disk.
+    MountArchive(CourseArchivePath());
+    struct Unmount {
+        ~Unmount() { CloseArchive(); }
+    } unmount;
     for (const QString& file : files) {
         SCOPED_TRACE(file.toStdString());
         TfrmFORM window;
@@ -373,7 +384,8 @@ TEST_P(Accessibility, EveryWindowOfTheCourseIsNamed) {
         window.show();
         ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
         const TReading r = ReadWhen(&window, [](const TReading& r) { return r.unnamed.isEmpty(); });
-        EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed);
+        EXPECT_TRUE(rec.texts().isEmpty()) << Lines(rec.texts());
+        EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed) ;
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&window);
         EXPECT_EQ(a->role(), QAccessible::Window);
     }
