@@ -15,8 +15,7 @@ QString Json(const QJsonObject& o) {
 // Runs `script`, a function of one argument, with `arg` once the page has loaded.
 void RunOnPage(THtmlViewer& view, const char* script, const QJsonObject& arg,
                std::function<void()> done = {}) {
-    const QString js =
-        QStringLiteral("(%1)(%2)").arg(QString::fromUtf8(script), Json(arg));
+    const QString js = QStringLiteral("(%1)(%2)").arg(QString::fromUtf8(script), Json(arg));
     view.WhenLoaded([&view, js, done] {
         view.RunHelperScript(js, [done](const QVariant&) {
             if (done)

@@ -24,8 +24,8 @@
 #include "util/uShell.h"
 #include "util/uValues.h"
 
-#include <QAction>
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QEvent>

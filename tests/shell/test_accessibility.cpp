@@ -348,14 +348,13 @@ TEST_P(Accessibility, TestPageControlsAreNamedFromTheirQuestions) {
     auto main = StartMain();
     Run(*main, "go_examen");
     ASSERT_TRUE(WaitScreen(*main, TfrmMain::TScreen::Test));
-    const TReading r = ReadWhen(main.get(), [](const TReading& r) {
-        return r.texts > 0 && r.unnamed.isEmpty();
-    });
+    const TReading r =
+        ReadWhen(main.get(), [](const TReading& r) { return r.texts > 0 && r.unnamed.isEmpty(); });
     if (GetParam().bare) {
         EXPECT_TRUE(r.names.contains(QStringLiteral("B1. Сколько будет 2 + 3?")) ||
                     r.names.contains(QStringLiteral("B1. Назовите чётное число меньше 4.")))
             << Lines(r.names);
-        EXPECT_TRUE(r.names.contains(QStringLiteral("Назад"))) << Lines(r.names); // ◀
+        EXPECT_TRUE(r.names.contains(QStringLiteral("Назад"))) << Lines(r.names);  // ◀
         EXPECT_TRUE(r.names.contains(QStringLiteral("Вперёд"))) << Lines(r.names); // picture
     } else {
         bool answer = false;
@@ -385,7 +384,7 @@ TEST_P(Accessibility, EveryWindowOfTheCourseIsNamed) {
         ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
         const TReading r = ReadWhen(&window, [](const TReading& r) { return r.unnamed.isEmpty(); });
         EXPECT_TRUE(rec.texts().isEmpty()) << Lines(rec.texts());
-        EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed) ;
+        EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed);
         QAccessibleInterface* a = QAccessible::queryAccessibleInterface(&window);
         EXPECT_EQ(a->role(), QAccessible::Window);
     }

@@ -295,7 +295,7 @@ TEST(ShownAnswer, AsALearnerTypesIt) {
     const std::pair<const char*, const char*> cases[] = {
         {"$1Москва#Москва-река", "Москва или Москва-река"},
         {" $1 Ока,Кама ", "Ока,Кама"},
-        {"$1x,y#z##", "x,y или z"}, // empty alternatives are no answer
+        {"$1x,y#z##", "x,y или z"},             // empty alternatives are no answer
         {"Обь#Енисей#Лена", "Обь#Енисей#Лена"}, // every part is typed, "#" between
         {"$2a#b", "a#b"},
         {"$3xyz", "xyz"},
@@ -317,8 +317,7 @@ TEST(AnswersGiven, AnyChoiceOrText) {
     };
     EXPECT_FALSE(AnswersGiven({}));
     EXPECT_FALSE(AnswersGiven({control(Kind::Radio, false, ""), control(Kind::Text, false, "  "),
-                               control(Kind::Select, false, ""),
-                               control(Kind::Other, true, "x")}));
+                               control(Kind::Select, false, ""), control(Kind::Other, true, "x")}));
     EXPECT_TRUE(AnswersGiven({control(Kind::Radio, true, "")}));
     EXPECT_TRUE(AnswersGiven({control(Kind::CheckBox, true, "")}));
     EXPECT_TRUE(AnswersGiven({control(Kind::Text, false, "Нева")}));

@@ -35,12 +35,12 @@ void RunDownTo(TTutor& t, int seconds, QStringList* said = nullptr, QList<int>* 
 
 TEST(TimeLeftPhrase, RussianNumbersAgree) {
     const std::pair<int, const char*> cases[] = {
-        {300, "Осталось 5 минут"},     {60, "Осталась 1 минута"},
-        {120, "Осталось 2 минуты"},    {1260, "Осталась 21 минута"},
-        {660, "Осталось 11 минут"},    {1320, "Осталось 22 минуты"},
-        {20, "Осталось 20 секунд"},    {1, "Осталась 1 секунда"},
-        {3, "Осталось 3 секунды"},     {90, "Осталась 1 минута 30 секунд"},
-        {0, "Осталось 0 секунд"},      {-4, "Осталось 0 секунд"},
+        {300, "Осталось 5 минут"},  {60, "Осталась 1 минута"},
+        {120, "Осталось 2 минуты"}, {1260, "Осталась 21 минута"},
+        {660, "Осталось 11 минут"}, {1320, "Осталось 22 минуты"},
+        {20, "Осталось 20 секунд"}, {1, "Осталась 1 секунда"},
+        {3, "Осталось 3 секунды"},  {90, "Осталась 1 минута 30 секунд"},
+        {0, "Осталось 0 секунд"},   {-4, "Осталось 0 секунд"},
     };
     for (const auto& [seconds, text] : cases)
         EXPECT_EQ(TimeLeftPhrase(seconds), QString::fromUtf8(text)) << seconds;
@@ -114,7 +114,7 @@ TEST(Countdown, MoreTimeAsOftenAsTheCourseAllowsAndCountedInTheTimeUsed) {
     EXPECT_EQ(t.SecondsLeft, 70);
     RunDownTo(t, 1);
     EXPECT_TRUE(t.Tick());
-    EXPECT_FALSE(t.AddTime()); // the time is up
+    EXPECT_FALSE(t.AddTime());       // the time is up
     EXPECT_EQ(t.SecondsUsed(), 240); // two minutes and the two given
     EXPECT_EQ(t.TimerText(), "00:00:00");
     // A new test starts with the full allowance again.
