@@ -136,6 +136,9 @@ public:
     TTeForm* SkinFrame = nullptr;
     QColor PageColor; // invalid: pages keep the skin's colour
     QString HelpCommand;
+    // "О программе…" of every window menu; the program installs the box (name, version,
+    // licences). Without one the item is not offered.
+    static std::function<void(QWidget* parent)> ShowAbout;
 
     // The area below the caption bar; the notebook fills it.
     QWidget* ClientArea() const { return Client; }
@@ -197,6 +200,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -214,4 +218,7 @@ private:
     QString FSkinSheet;
     class QEventLoop* ModalLoop = nullptr;
     bool EffectRunning = false;
+    void RememberOpener();
+    void ReturnFocus();
+    QPointer<QWidget> Opener; // had the focus when the window was shown
 };

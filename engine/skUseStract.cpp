@@ -268,6 +268,7 @@ void TSkStract::Build() {
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    ChainTabOrder();
     navigation::Built(*this);
     NameWindowControls(FWindow);
     RunCommand(FWindow->FormAction);
@@ -280,6 +281,33 @@ void TSkStract::Build() {
     ListBoxHints::Bind(this);
     FWindow->OnSized = [this](int w, int h) { FormSized(w, h); };
     FWindow->SkinFrame->OnResize = [this] { FrameResized(); };
+}
+
+// Tab visits the controls in the order the description file lists them; a control is
+// made after its master, which may stand below it in the file.
+void TSkStract::ChainTabOrder() {
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
+        const QString name = Ini->SectionName(i);
+        QWidget* w = nullptr;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Obj && sameText(m.Obj->objectName(), name) && m.Obj->isWidgetType()) {
+                    w = static_cast<QWidget*>(m.Obj.data());
+                    break;
+                }
+        if (!w || w == FWindow || w->window() != FWindow)
+            continue;
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
 }
 
 void TSkStract::ReleaseConstructionPaint() {

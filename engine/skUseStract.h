@@ -219,6 +219,7 @@ private:
     QElapsedTimer SplashPainted; // since the bar was last put on screen
     bool ResizePaintHeld = false;
     bool ConstructionPaintHeld = false;
+    void ChainTabOrder();
     void ReleaseConstructionPaint();
 };
 
