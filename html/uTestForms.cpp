@@ -99,11 +99,18 @@ const char* const kNameControls = R"JS(function (a) {
   function same(src, mark) {
     return !!src && !!mark && path(src) === path(mark);
   }
-  var imgs = document.images;
+  // A picture with alt="" is left out of a reader's tree, and a changed alt does not always
+  // bring it back: a named copy takes its place.
+  var imgs = Array.prototype.slice.call(document.images);
   for (var j = 0; j < imgs.length; ++j) {
     var src = imgs[j].getAttribute('src');
-    if (same(src, a.right)) imgs[j].alt = a.rightName;
-    else if (same(src, a.wrong)) imgs[j].alt = a.wrongName;
+    var mark = same(src, a.right) ? a.rightName : same(src, a.wrong) ? a.wrongName : '';
+    if (!mark) continue;
+    var copy = imgs[j].cloneNode(false);
+    copy.alt = mark;
+    copy.setAttribute('role', 'img');
+    copy.setAttribute('aria-label', mark);
+    imgs[j].replaceWith(copy);
   }
   return named_;
 })JS";

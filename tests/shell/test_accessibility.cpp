@@ -318,7 +318,8 @@ TEST_P(Accessibility, EveryScreenOfTheMainWindowIsNamed) {
         }
         const TReading r = ReadWhen(main.get(), [&](const TReading& r) {
             return r.radios >= radios && r.texts >= texts && r.lists >= lists &&
-                   (s.screen != TfrmMain::TScreen::Answer || r.rightMarks + r.wrongMarks > 0) &&
+                   (s.screen != TfrmMain::TScreen::Answer ||
+                    (r.rightMarks > 0 && r.wrongMarks > 0)) &&
                    r.unnamed.isEmpty();
         });
         EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed);
