@@ -4,6 +4,7 @@
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -283,7 +284,7 @@ private:
     }
     QString Text(const QString& key) const {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? cp1251::decodeCourseText(f->Bytes) : QString();
+        return f ? coursetext::Decode(f->Bytes, coursetext::KindOfName(key)) : QString();
     }
 
     // A file named by `value` (an anchor or query cut off) must be there.

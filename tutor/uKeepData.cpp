@@ -43,6 +43,10 @@ TTutorOptions ReadTutorOptions(const TKeepData& data, TArrayInt& plan) {
     o.MoreTimeCount = qMax(0, data.IntValue(QStringLiteral("more_time_count")));
     if (!data.Value(QStringLiteral("more_time")).isEmpty())
         o.MoreTimeMinutes = qMax(0, data.IntValue(QStringLiteral("more_time")));
+    o.CourseId = data.Value(QStringLiteral("course_id")).trimmed();
+    o.CourseTitle = data.Value(QStringLiteral("course_title")).trimmed();
+    o.TestTitle = data.Value(QStringLiteral("test_title")).trimmed();
+    o.LearnerField = data.Value(QStringLiteral("learner_field")).trimmed();
 
     const QString sep = QStringLiteral(";");
     QStringList problems;
