@@ -182,13 +182,13 @@ TEST(CheckAnswers, DropDownListsAndTextFields) {
          {Select("4", "Лена", "Волга"), Text("5", "Ока<"), Text("6", "c")},
          "<p><img src=\"F.gif\"> Лена<br><img src=\"T.gif\"> Волга</p>\r\n"
          "<p><img src=\"F.gif\"> Ока&lt; <img src=\"T.gif\"> волга</p>\r\n"
-         "<p><img src=\"F.gif\"> c<br><img src=\"T.gif\"> $1a,b</p>\r\n",
+         "<p><img src=\"F.gif\"> c<br><img src=\"T.gif\"> a,b</p>\r\n",
          0},
         {"unanswered",
          {Select("4", "", "Волга"), Text("5", ""), Text("6", "")},
          "<p><img src=\"F.gif\"> <br><img src=\"T.gif\"> Волга</p>\r\n"
          "<p><img src=\"F.gif\"> <i>нет ответа</i> <img src=\"T.gif\"> волга</p>\r\n"
-         "<p><img src=\"F.gif\"> <i>нет ответа</i><br><img src=\"T.gif\"> $1a,b</p>\r\n",
+         "<p><img src=\"F.gif\"> <i>нет ответа</i><br><img src=\"T.gif\"> a,b</p>\r\n",
          0},
     };
     // Field 5 is judged against its need attribute; field 6 against the test file's answer.
