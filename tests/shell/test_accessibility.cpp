@@ -7,6 +7,7 @@
 // a text-field question of its own, none of them with a hint or a label.
 #include "archive/gPackArchive.h"
 #include "controls/skControl.h"
+#include "controls/skTreeEx.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/uHtmlViewer.h"
@@ -25,6 +26,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QTreeWidgetItemIterator>
 #include <QWebEngineView>
 #include <QWidget>
 #include <functional>
@@ -401,6 +403,34 @@ TEST_P(Accessibility, EveryPushButtonTakesTheFocus) {
         const TReading r = ReadWindow(main.get());
         EXPECT_TRUE(r.unfocused.isEmpty()) << Lines(r.unfocused);
     }
+}
+
+// The contents tree's check boxes read as check states of its items.
+TEST_P(Accessibility, TreeItemsSayWhetherTheyAreChecked) {
+    if (GetParam().bare)
+        GTEST_SKIP() << "the example course has no tree";
+    auto main = StartMain();
+    auto* tree = main->findChild<TSkTreeEx*>(QStringLiteral("toc"));
+    ASSERT_NE(tree, nullptr);
+    QTreeWidgetItem* item = nullptr;
+    for (QTreeWidgetItemIterator it(tree); *it && !item; ++it)
+        if ((*it)->data(0, Qt::CheckStateRole).isValid())
+            item = *it;
+    ASSERT_NE(item, nullptr);
+    auto stateOf = [&] {
+        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
+        for (int i = 0; view && i < view->childCount(); ++i)
+            if (QAccessibleInterface* cell = view->child(i);
+                cell && cell->text(QAccessible::Name) == item->text(0))
+                return cell->state();
+        ADD_FAILURE() << "no item " << item->text(0).toStdString();
+        return QAccessible::State();
+    };
+    item->setCheckState(0, Qt::Unchecked); // as a click on its box does
+    EXPECT_TRUE(stateOf().checkable);
+    EXPECT_FALSE(stateOf().checked);
+    item->setCheckState(0, Qt::Checked);
+    EXPECT_TRUE(stateOf().checked);
 }
 
 INSTANTIATE_TEST_SUITE_P(Courses, Accessibility,
