@@ -109,7 +109,12 @@ struct TReading {
     int rightMarks = 0, wrongMarks = 0;
 };
 
-QString Describe(QAccessibleInterface* a) {
+// The interfaces of the page's tree are classes the web engine's library keeps to itself:
+// the sanitizer's dynamic type check cannot find their type there and takes every call on
+// them for a wrong one. The functions that call them go without that one check.
+#define COURSE_FOREIGN_INTERFACES __attribute__((no_sanitize("vptr")))
+
+COURSE_FOREIGN_INTERFACES QString Describe(QAccessibleInterface* a) {
     const QObject* o = a->object();
     QString what = QString::number(int(a->role()), 16);
     if (o && !o->objectName().isEmpty())
@@ -121,7 +126,8 @@ QString Describe(QAccessibleInterface* a) {
 
 // In the page, lists and trees are the markup's own (<ul>, <ol>): a reader counts their
 // items and needs no name for them.
-void Read(QAccessibleInterface* a, TReading& r, int depth = 0, bool inPage = false) {
+COURSE_FOREIGN_INTERFACES void Read(QAccessibleInterface* a, TReading& r, int depth = 0,
+                                    bool inPage = false) {
     if (!a || depth > 60)
         return;
     const QAccessible::State st = a->state();
@@ -148,7 +154,7 @@ void Read(QAccessibleInterface* a, TReading& r, int depth = 0, bool inPage = fal
         Read(a->child(i), r, depth + 1, inPage);
 }
 
-TReading ReadWindow(QWidget* w) {
+COURSE_FOREIGN_INTERFACES TReading ReadWindow(QWidget* w) {
     TReading r;
     Read(QAccessible::queryAccessibleInterface(w), r);
     return r;
@@ -163,6 +169,16 @@ TReading ReadWhen(QWidget* w, const std::function<bool(const TReading&)>& ready)
         return ready(r);
     });
     return r;
+}
+
+// The state of the item named `name` of an item view, as a reader reads it.
+COURSE_FOREIGN_INTERFACES QAccessible::State CellState(QWidget* view, const QString& name) {
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(view);
+    for (int i = 0; a && i < a->childCount(); ++i)
+        if (QAccessibleInterface* cell = a->child(i); cell && cell->text(QAccessible::Name) == name)
+            return cell->state();
+    ADD_FAILURE() << "no item " << name.toStdString();
+    return {};
 }
 
 std::string Lines(const QStringList& l) {
@@ -417,15 +433,7 @@ TEST_P(Accessibility, TreeItemsSayWhetherTheyAreChecked) {
         if ((*it)->data(0, Qt::CheckStateRole).isValid())
             item = *it;
     ASSERT_NE(item, nullptr);
-    auto stateOf = [&] {
-        QAccessibleInterface* view = QAccessible::queryAccessibleInterface(tree);
-        for (int i = 0; view && i < view->childCount(); ++i)
-            if (QAccessibleInterface* cell = view->child(i);
-                cell && cell->text(QAccessible::Name) == item->text(0))
-                return cell->state();
-        ADD_FAILURE() << "no item " << item->text(0).toStdString();
-        return QAccessible::State();
-    };
+    auto stateOf = [&] { return CellState(tree, item->text(0)); };
     item->setCheckState(0, Qt::Unchecked); // as a click on its box does
     EXPECT_TRUE(stateOf().checkable);
     EXPECT_FALSE(stateOf().checked);
