@@ -262,6 +262,7 @@ void TSkStract::Build() {
                 return made != nullptr;
             },
             [&](const QString& name, const QString& master) {
+                TReportAt at(*this, Ini->KeyLine(name, QStringLiteral("master")));
                 ReportError(QStringLiteral("Build. Объект ") + name +
                             QStringLiteral(" не размещён: не найден контейнер ") + master);
             });
@@ -319,6 +320,10 @@ void TSkStract::ReleaseConstructionPaint() {
 
 QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QString& type) {
     const TKind kind = KindOfType(type);
+    // Reports name the section's type line (its header when it has none); the key pass
+    // names each key's own.
+    const int typeLine = Ini ? Ini->KeyLine(section, QStringLiteral("type")) : 0;
+    TReportAt at(*this, typeLine > 0 ? typeLine : Ini ? Ini->SectionLine(section) : 0);
     switch (kind) {
     case TKind::Form:
         SetProperty(FWindow, section, QStringLiteral("form"));
@@ -418,11 +423,22 @@ TKind TSkStract::KindOf(const QObject* control) const {
     return TKind::Unknown;
 }
 
+QString TSkStract::Where() const {
+    if (ReportLine <= 0)
+        return {};
+    return QStringLiteral("%1:%2: ")
+        .arg(FWindow ? FWindow->DescriptionFile : QString())
+        .arg(ReportLine);
+}
+
 void TSkStract::ReportError(const QString& message) {
     if (!ShowErrors)
         return;
-    dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) + QStringLiteral("\r\n") +
-                       message);
+    if (ReportLine > 0)
+        dialogs::ShowError(Where() + message);
+    else
+        dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) +
+                           QStringLiteral("\r\n") + message);
 }
 
 // --- splash ------------------------------------------------------------------------------

@@ -12,7 +12,8 @@ libxapian-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth x11-apps openbox imagemagick fonts-liberation2 fonts-dejavu-core manpages-ru
 cups printer-driver-cups-pdf poppler-utils gstreamer1.0-plugins-good
-zip unzip dpkg-dev lintian desktop-file-utils"
+zip unzip dpkg-dev lintian desktop-file-utils
+aptitude-doc-ru doublecmd-help-ru"
 
 missing=""
 for p in $PACKAGES; do

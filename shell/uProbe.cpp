@@ -561,6 +561,7 @@ void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtml
                            " if (!e) return null; e.scrollIntoView({block: 'nearest'});"
                            " var r = e.getBoundingClientRect();"
                            " return {x: r.left, y: r.top, w: r.width, h: r.height,"
+                           " doc_x: r.left + window.scrollX, doc_y: r.top + window.scrollY,"
                            " tag: e.tagName.toLowerCase(), type: e.type || '', element_id: e.id,"
                            " name: e.getAttribute('name') || '', checked: !!e.checked,"
                            " index: e.selectedIndex === undefined ? -1 : e.selectedIndex,"

@@ -35,7 +35,8 @@
 //   element {selector, index?}  the index-th element matching the CSS selector in the html
 //                               view (":focus": the page's focused element), scrolled into
 //                               view: its box on the
-//                               screen (x, y, w, h in screen pixels), its tag, type, element_id,
+//                               screen (x, y, w, h in screen pixels; doc_x, doc_y in the
+//                               document), its tag, type, element_id,
 //                               name, checked state, selected index and option count
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}

@@ -102,6 +102,14 @@ QString IdOf(const QJsonObject& e) {
     return e["element_id"].toString();
 }
 
+// Which element it is, also for one without an id (a link).
+QString Identity(const QJsonObject& e) {
+    return QStringLiteral("%1 %2 %3 %4,%5")
+        .arg(e["tag"].toString(), e["name"].toString(), IdOf(e))
+        .arg(e["doc_x"].toDouble())
+        .arg(e["doc_y"].toDouble());
+}
+
 class Learner : public ::testing::Test {
 protected:
     void Launch() {
@@ -121,11 +129,23 @@ protected:
     QJsonObject Focus() { return Player.State()["focus"].toObject(); }
     QString FocusName() { return Focus()["name"].toString(); }
     // Tab until `name` has the focus; false when `limit` presses do not get there.
-    bool TabTo(const QString& name, int limit = 60) {
+    // Each press waits for its move: in the page the web engine moves the focus on its own
+    // time, and hands it back to the window only after its last control.
+    bool TabTo(const QString& name, int limit = 120) {
         for (int i = 0; i < limit; ++i) {
-            if (FocusName() == name)
+            const QString before = FocusName();
+            if (before == name)
                 return true;
+            const QString inPage =
+                before == QLatin1String("html") ? Identity(Element(":focus")) : QString();
             Ok(Player.Key("Tab"));
+            WaitFor(
+                [&] {
+                    const QString now = FocusName();
+                    return now != before ||
+                           (now == QLatin1String("html") && Identity(Element(":focus")) != inPage);
+                },
+                5000);
         }
         return FocusName() == name;
     }
@@ -135,9 +155,9 @@ protected:
     }
     // Esc closes `window`, and the focus goes back to `opener`.
     void EscCloses(const QString& window, const QString& opener) {
-        ASSERT_TRUE(
-            Ok(Player.Request({{"cmd", "wait"}, {"window", window}, {"timeout_ms", 30000}}))["ok"]
-                .toBool());
+        const QJsonObject shown =
+            Player.Request({{"cmd", "wait"}, {"window", window}, {"timeout_ms", 30000}});
+        ASSERT_TRUE(shown["ok"].toBool()) << S(window) << " did not open: " << S(shown);
         EXPECT_TRUE(WaitFor([&] { return Focus()["window"].toString() == window; }))
             << S(window) << " takes no keys: " << S(Player.State());
         Ok(Player.Key("Escape"));
@@ -279,14 +299,15 @@ TEST_F(Learner, TakesAWholeTestByKeysAlone) {
                 if (FocusName() != QLatin1String("html"))
                     return true;
                 const QJsonObject e = Element(":focus");
-                return e["ok"].toBool() && IdOf(e) != last;
+                return e["ok"].toBool() && Identity(e) != last;
             });
-            ASSERT_TRUE(moved) << "Tab stays on " << S(last);
+            ASSERT_TRUE(moved) << "Tab stays on " << S(last) << ": " << S(Player.State()) << " "
+                               << S(Element(":focus"));
         }
         if (FocusName() != QLatin1String("html"))
             break; // past the page's last control
         const QJsonObject e = Element(":focus");
-        last = IdOf(e);
+        last = Identity(e);
         const QString name = e["name"].toString();
         if (e["type"] == QLatin1String("radio") && !groups.contains(name)) {
             groups.insert(name);
@@ -301,7 +322,7 @@ TEST_F(Learner, TakesAWholeTestByKeysAlone) {
             }
             EXPECT_EQ(S(IdOf(Element(":focus"))), S(want)) << S(name);
             ++expected;
-            last = IdOf(Element(":focus"));
+            last = Identity(Element(":focus"));
         } else if (e["tag"] == QLatin1String("select")) {
             const int want = right.Select.value(name, -1);
             ASSERT_GT(want, 0) << S(e);
@@ -349,6 +370,11 @@ TEST_F(Learner, TakesAWholeTestByKeysAlone) {
     Ok(Player.Key("Down"));
     Ok(Player.Key("Space"));
     EscCloses("tables", "list_sections");
+
+    // The course's help (the menu's F1) opens in the reading window here.
+    const QString before = FocusName();
+    Ok(Player.Key("F1"));
+    EscCloses("read", before);
 
     // The start key from the journal.
     Ok(Player.Key("F5"));
