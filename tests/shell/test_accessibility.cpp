@@ -258,6 +258,9 @@ struct TCourse {
     const char* name;
     bool bare; // the example course grown as above; otherwise the sample course
 };
+void PrintTo(const TCourse& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class Accessibility : public ::testing::TestWithParam<TCourse> {
 protected:
