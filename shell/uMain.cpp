@@ -159,7 +159,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         if (FHtml)
             FHtml->update(); // repaint what the resize left invalid, now
     } else if (is("go_examen") || is("test_rep")) {
-        GenerateTest();
+        if (ConfirmLeaveTest()) // a new test replaces the one on screen
+            GenerateTest();
     } else if (is("act_instruction") || is("test_go")) {
         if (ConfirmLeaveTest())
             ShowInstruction();
@@ -176,7 +177,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     } else if (is("read")) {
         ReadPage(arg);
     } else if (is("go_diary")) {
-        ShowJournal();
+        if (ConfirmLeaveTest())
+            ShowJournal();
     } else if (is("diary_csv")) {
         FResults->SaveTable();
     } else if (is("print")) {
@@ -542,6 +544,8 @@ void TfrmMain::FinishCheck(const std::vector<TFormControl>& controls) {
 }
 
 void TfrmMain::ActionVariantExecute(int tag) {
+    if (!ConfirmLeaveTest())
+        return;
     FTutor.VariantMode = true;
     FTutor.VariantNo = tag;
     GenerateTest();

@@ -237,9 +237,16 @@ TEST_F(RunningTest, LeavingATestWithAnswersAsksFirst) {
         int answer;
         bool leaves;
     } cases[] = {
-        {"act_instruction", dialogs::mrNo, false}, {"act_instruction", dialogs::mrYes, true},
-        {"close", dialogs::mrNo, false},           {"form_close", dialogs::mrNo, false},
+        {"act_instruction", dialogs::mrNo, false},
+        {"act_instruction", dialogs::mrYes, true},
+        {"close", dialogs::mrNo, false},
+        {"form_close", dialogs::mrNo, false},
         {"form_close", dialogs::mrYes, true},
+        // A new test (the start key, a variant's key) or the journal would drop the
+        // answers as well.
+        {"go_examen", dialogs::mrNo, false},
+        {"go_examen", dialogs::mrYes, true},
+        {"go_diary", dialogs::mrNo, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(std::string(c.how) + (c.leaves ? " yes" : " no"));
@@ -264,6 +271,8 @@ TEST_F(RunningTest, LeavingATestWithAnswersAsksFirst) {
         } else if (std::string(c.how) == "form_close") {
             EXPECT_FALSE(main->isVisible());
             EXPECT_EQ(exits, exited + 1);
+        } else if (std::string(c.how) == "go_examen") {
+            ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Test));
         } else {
             ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
         }
