@@ -6,6 +6,7 @@
 #include "archive/uPakIniFile.h"
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
+#include "support/TestCourseFolders.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
 
@@ -128,23 +129,49 @@ TEST_F(VfsTest, AnEmptyPathIsSilentAndLeavesTheStreamAlone) {
 TEST_F(VfsTest, PackFileExistsTriesDiskFirstForAbsoluteAndArchiveFirstForRelative) {
     mount({{"content\\p1.htm", "p1"}});
     loose("disk only.txt", "d");
-    QTemporaryDir elsewhere;
-    QFile outside(elsewhere.filePath("Outside.txt"));
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("o");
-    outside.close();
-    const QString outsideWin = hostfs::fromNative(outside.fileName());
 
     EXPECT_TRUE(PackFileExists("content\\p1.htm"));
     EXPECT_TRUE(PackFileExists("Content\\P1.htm"));
     EXPECT_TRUE(PackFileExists(winFolder() + "content\\p1.htm"));
     EXPECT_TRUE(PackFileExists("disk only.txt"));
     EXPECT_TRUE(PackFileExists(winFolder() + "Disk Only.txt"));
-    EXPECT_TRUE(PackFileExists(outsideWin));
     EXPECT_FALSE(PackFileExists("content\\p2.htm"));
     EXPECT_FALSE(PackFileExists(winFolder() + "content\\p2.htm"));
     EXPECT_FALSE(PackFileExists("content")); // a folder is no file
-    EXPECT_EQ(TPack(outsideWin).bytes(), QByteArray("o"));
+    EXPECT_TRUE(rec.messages.empty());
+}
+
+// The disk is read only inside the course: an absolute path, a "..\" that climbs or a link
+// in the course that leads out reads as a missing file, with the path as written; a link
+// that stays inside is followed.
+TEST_F(VfsTest, NothingOutsideTheCourseIsRead) {
+    const TCourseFoldersOnly only;
+    mount({{"content\\p1.htm", "p1"}});
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath("Outside.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("o");
+    outside.close();
+    loose("sub/own.txt", "own");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("outlink")));
+    ASSERT_TRUE(QFile::link(dir.filePath("sub"), dir.filePath("inlink")));
+    const QString climb = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\Outside.txt";
+    for (const QString& path :
+         {hostfs::fromNative(outside.fileName()), climb, QString("outlink\\Outside.txt"),
+          winFolder() + "OUTLINK\\outside.txt", QString("C:\\etc\\passwd")}) {
+        SCOPED_TRACE(path.toStdString());
+        rec.messages.clear();
+        EXPECT_FALSE(PackFileExists(path));
+        EXPECT_FALSE(PackPathInside(path));
+        EXPECT_TRUE(TPack(path).isEmpty());
+        EXPECT_EQ(rec.texts(), QStringList{kNotFound + path});
+    }
+    rec.messages.clear();
+    EXPECT_TRUE(PackFileExists("inlink\\own.txt"));
+    EXPECT_EQ(TPack("inlink\\own.txt").bytes(), QByteArray("own"));
+    EXPECT_EQ(TPack(winFolder() + "sub\\own.txt").bytes(), QByteArray("own"));
+    EXPECT_TRUE(PackPathInside("content\\p1.htm"));
+    EXPECT_TRUE(PackPathInside("content\\new.htm")); // inside, though not there
     EXPECT_TRUE(rec.messages.empty());
 }
 

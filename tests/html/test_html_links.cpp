@@ -115,6 +115,7 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
 // path to a page outside show the not-found message, leave the page as it is and serve
 // nothing from the outside folder afterwards; "..\" up to the course's root still works.
 TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
+    const TCourseFoldersOnly only;
     QTemporaryDir outside; // beside the program folder, not inside it
     ASSERT_TRUE(outside.isValid());
     const QString outName = QFileInfo(outside.path()).fileName();
@@ -136,7 +137,10 @@ TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
         {"fwd", QStringLiteral("../../%1/secret.htm").arg(outName)},
         {"drive", out + QStringLiteral("secret.htm")},
         {"dots", course.win() + QStringLiteral("..\\%1\\secret.htm").arg(outName)},
+        {"link", QStringLiteral("..\\outlink\\secret.htm")}, // a link in the course, led out
     };
+    ASSERT_TRUE(
+        QFile::link(outside.path(), hostfs::toNative(course.win()) + QStringLiteral("outlink")));
     QString links;
     for (const auto& l : leaving)
         links += QStringLiteral("<p><a id=%1 href='%2'>%1</a></p>").arg(l.id, l.href);

@@ -5,6 +5,7 @@
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
+#include "support/TestCourseFolders.h"
 #include "util/uCodePage.h"
 
 #include <gtest/gtest.h>
@@ -143,6 +144,7 @@ TEST(HtmlHistory, NewestFirstDropsForwardEntriesAndTrims) {
 // The one rule for what the view serves, follows and lets a course start: the program
 // folder, the archive folder and their sub-folders, never a "." or ".." step.
 TEST(CourseFolders, InsideTheProgramAndArchiveFoldersOnly) {
+    const TCourseFoldersOnly only;
     SetAppDirOverride(QStringLiteral("C:\\course\\"));
     CloseArchive();
     MountArchive(QStringLiteral("D:\\pack\\none.dat")); // finds nothing, keeps its folder
