@@ -1,5 +1,7 @@
 #include "engine/skDispatch.h"
 
+#include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
@@ -59,6 +61,11 @@ void formShow(TCommandCall& c) {
     if (TSkStract::BeingBuilt(c.A0)) {
         dialogs::ShowError(QStringLiteral("form_show. Окно ") + c.A0 +
                            QStringLiteral(" уже строится и внутри себя не открывается"));
+        return;
+    }
+    // A window without a description would have nothing to close it with.
+    if (!PackFileExists(c.A0)) {
+        TPack missing(c.A0); // the not-found message, with the name as written
         return;
     }
     // A blank skinned window of this one; its engine has no owner callback.

@@ -4,8 +4,9 @@
 // What course content names (page links, commands, list items) goes through `ShellOpen`:
 // a program starts only when it lies inside the course's folders (util/uConfine.h);
 // documents and folders of the course go to the desktop's handler, which does not execute
-// them; web and mail addresses to the browser or mail program. Everything else is refused with a message. Names are never
-// looked up on the search path: a course names its programs by their place in it.
+// them; web and mail addresses to the browser or mail program. Everything else is refused with a
+// message. Names are never looked up on the search path: a course names its programs by their place
+// in it.
 
 #include <QString>
 #include <QStringList>

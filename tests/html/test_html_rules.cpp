@@ -4,8 +4,8 @@
 #include "html/uCourseUrl.h"
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
-#include "util/uAppDir.h"
 #include "support/TestCourseFolders.h"
+#include "util/uAppDir.h"
 #include "util/uCodePage.h"
 
 #include <gtest/gtest.h>
