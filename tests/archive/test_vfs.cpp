@@ -216,23 +216,43 @@ TEST_F(VfsTest, PakIniFileReadsADescriptionFromTheArchive) {
     EXPECT_EQ(ini.ReadString("BTN", "type", ""), "button");
 }
 
-TEST_F(VfsTest, BitmapsByExtension) {
+TEST_F(VfsTest, PicturesAreReadInTheFormatTheirBytesAreIn) {
     const QByteArray bmp = imageBytes("BMP"), jpg = imageBytes("JPEG"), png = imageBytes("PNG");
+    // Qt writes no GIF: one white pixel, by hand
+    static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const QByteArray gif(kGif, sizeof(kGif) - 1);
     mount({{"a.bmp", bmp},
            {"b.jpg", jpg},
            {"c.jpeg", jpg},
            {"d", jpg},
            {"e.jpg", png},
            {"f.bmp", jpg},
-           {"dir.bmp\\g", jpg}});
-    EXPECT_EQ(LoadPackBitmap("A.BMP").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("b.jpg").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("c.jpeg").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("d").size(), QSize(4, 3));          // no extension: JPEG
-    EXPECT_EQ(LoadPackBitmap("dir.bmp\\g").size(), QSize(4, 3)); // the folder's dot is no extension
-    EXPECT_THROW(LoadPackBitmap("e.jpg"), EPackImageError);      // only BMP and JPEG are read
-    EXPECT_THROW(LoadPackBitmap("f.bmp"), EPackImageError);
+           {"g.png", png},
+           {"h.gif", gif},
+           {"dir.bmp\\g", jpg},
+           {"broken.jpg", jpg.left(jpg.size() / 3)},
+           {"text.jpg", "not a picture at all"}});
+    for (const char* name :
+         {"A.BMP", "b.jpg", "c.jpeg", "d", "e.jpg", "f.bmp", "g.png", "dir.bmp\\g"})
+        EXPECT_EQ(LoadPackBitmap(name).size(), QSize(4, 3)) << name;
+    EXPECT_EQ(LoadPackBitmap("h.gif").size(), QSize(1, 1));
     EXPECT_TRUE(rec.messages.empty());
-    EXPECT_THROW(LoadPackBitmap("missing.bmp"), EConvertError);
+    const struct {
+        const char* Name;
+        const char* Reason; // the start of what the error says
+    } failing[] = {
+        {"broken.jpg", "JPEG image is not valid ("},
+        {"text.jpg", "Picture format is not recognised: text.jpg"},
+        {"missing.bmp", "Picture file is empty: missing.bmp"},
+    };
+    for (const auto& f : failing) {
+        try {
+            LoadPackBitmap(f.Name);
+            ADD_FAILURE() << f.Name << " was read";
+        } catch (const EPackImageError& e) {
+            EXPECT_TRUE(e.text().startsWith(f.Reason)) << e.text().toStdString();
+        }
+    }
     EXPECT_EQ(rec.texts(), QStringList{kNotFound + "missing.bmp"});
 }
