@@ -1,5 +1,7 @@
 #include "tools/uCourseCheck.h"
 
+#include "tools/uCourseEscapes.h"
+
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
@@ -250,6 +252,9 @@ public:
                        QStringLiteral("missing: the main window's description"));
         while (!Pending.isEmpty())
             CheckDescription(Pending.takeFirst());
+        for (const escapes::RFinding& f :
+             escapes::OpeningLoops(Windows, [](const QString& n) { return Resolve(n); }))
+            Report.Add(f.File, f.Line, f.Message);
         CheckOptions();
         CheckJournal();
         while (!Pages.isEmpty())
@@ -261,6 +266,7 @@ private:
     TReport& Report;
     QStringList Pending, Pages;
     QSet<QString> Queued, PagesQueued;
+    QHash<QString, escapes::RWindow> Windows;
 
     void Queue(const QString& name) {
         const QString key = name.toLower();
@@ -296,8 +302,10 @@ private:
         if (name.isEmpty() || name.contains(QLatin1String("insert")))
             return true; // empty, or filled in with a control's value when it runs
         const QString resolved = Resolve(name, base);
-        if (resolved.isEmpty())
-            return true; // absolute or outside the course: not ours to see
+        if (resolved.isEmpty()) {
+            CheckLeaves(file, line, what, name, base); // outside: refused by the player
+            return true;
+        }
         if (Course.Find(resolved)) {
             QueuePage(resolved);
             return true;
@@ -306,9 +314,36 @@ private:
         return false;
     }
 
+    // A name that leaves the course, which the player refuses.
+    void CheckLeaves(const QString& file, int line, const QString& what, const QString& name,
+                     const QString& base = {}) {
+        if (const QString why = escapes::Leaves(name, base); !why.isEmpty())
+            Report.Add(file, line,
+                       QStringLiteral("%1: \"%2\" is not the course's: %3").arg(what, name, why));
+    }
+
+    // The window's actions, for the loops that the description makes.
+    void KeepWindow(const QString& key, const std::vector<TSection>& sections) {
+        escapes::RWindow w;
+        w.Shown = Shown(key);
+        for (const TSection& s : sections) {
+            const TKey* action = s.Find(QStringLiteral("action"));
+            if (s.Type() == u"form" && w.FormLine == 0) {
+                w.FormAction = action ? action->Value : QString();
+                w.FormLine = action ? action->Line : s.Line;
+            } else if (action) {
+                w.Controls.insert(s.Name.toLower(), {s.Type(), action->Value, action->Line});
+            }
+        }
+        for (const escapes::RFinding& f : escapes::ClickLoops(w))
+            Report.Add(f.File, f.Line, f.Message);
+        Windows.insert(key, std::move(w));
+    }
+
     void CheckDescription(const QString& key) {
         const QString file = Shown(key);
         const std::vector<TSection> sections = ParseIni(Text(key));
+        KeepWindow(key, sections);
         QHash<QString, const TSection*> byName;
         const TSection* form = nullptr;
         for (const TSection& s : sections) {
@@ -612,6 +647,13 @@ private:
                 control(a0, QStringLiteral("split"));
             } else if (name == u"help" || name == u"read") {
                 NeedFile(file, line, name, a0);
+            } else if (name == u"play" || name == u"run") {
+                CheckLeaves(file, line, name, a0);
+            } else if (name == u"img_load" || name == u"flash_load" || name == u"media_load" ||
+                       name == u"combo_load") {
+                CheckLeaves(file, line, name, a1);
+            } else if (name == u"swf") {
+                CheckLeaves(file, line, name, one.section(u'*', 1));
             }
         }
     }
@@ -634,10 +676,16 @@ private:
             if (target.isEmpty())
                 target = m.captured(5);
             target = target.section(u'?', 0, 0);
+            const int line = int(text.left(m.capturedStart()).count(u'\n')) + 1;
+            if (target.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+                CheckLeaves(file, line, m.captured(1).toLower(), target);
+            if (target.startsWith(u'$')) // a command link: its file arguments
+                for (const QString& one : target.mid(1).split(QStringLiteral("//")))
+                    for (const QString& arg : one.split(u'*', Qt::SkipEmptyParts).mid(1))
+                        CheckLeaves(file, line, one.section(u'*', 0, 0).toLower(), arg);
             if (target.isEmpty() || target.startsWith(u'#') || target.startsWith(u'$') ||
                 scheme.match(target).hasMatch())
                 continue;
-            const int line = int(text.left(m.capturedStart()).count(u'\n')) + 1;
             NeedFile(file, line, m.captured(1).toLower(), target, base);
         }
     }
@@ -885,6 +933,10 @@ int CheckCourse(const QString& path, QTextStream& out, QTextStream& err) {
         return 1;
     }
     TReport report{out};
+    // Links in the folder (the course's, or the one beside the archive) that lead out.
+    for (const escapes::RFinding& f :
+         escapes::LinksLeaving(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath()))
+        report.Add(f.File, f.Line, f.Message);
     TChecker(course, report).Run();
     if (report.Problems > 0) {
         err << "coursepack: " << path << ": " << report.Problems << " problem"
