@@ -4,6 +4,15 @@
 #include <QFile>
 #include <gtest/gtest.h>
 
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define COURSE_ASAN 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(COURSE_ASAN)
+#define COURSE_ASAN 1
+#endif
+
 namespace {
 
 // The process's peak resident memory in bytes; -1 where the system does not tell.
@@ -70,7 +79,7 @@ TEST(TSkCommand, RebuiltTextDropsEmptyArgumentsAndLowersTheName) {
 // Sizes grow tenfold so that a parser that copies the rest into every command fails on
 // the first, small one instead of exhausting the machine on the last.
 TEST(TSkCommand, ALongChainTakesMemoryLinearInItsLength) {
-#if defined(__SANITIZE_ADDRESS__)
+#ifdef COURSE_ASAN
     GTEST_SKIP() << "the sanitizer's quarantine keeps freed memory resident";
 #endif
     if (PeakResident() < 0 || !ResetPeakResident())
