@@ -58,6 +58,7 @@ public:
     // The program's output so far (its last lines when long).
     QString Log() const;
     QString HomeDir() const { return FHomeDir; }
+    qint64 Pid() const { return FProcess.processId(); }
 
 private:
     QString FProgram;
