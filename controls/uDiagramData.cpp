@@ -4,6 +4,7 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QHash>
@@ -74,7 +75,7 @@ bool ReadDiagramFile(const QString& path, QStringList& lines, QString& error) {
         error = QStringLiteral("Не найден файл \r\n") + full;
         return false;
     }
-    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    lines = TextToLines(coursetext::Decode(bytes));
     return true;
 }
 

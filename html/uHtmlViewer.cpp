@@ -4,12 +4,14 @@
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
+#include "html/uFindBar.h"
 #include "html/uLinkRules.h"
 #include "html/uViewerScripts.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 
 #include <QChildEvent>
 #include <QClipboard>
@@ -150,6 +152,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->installEventFilter(this);
     for (QObject* child : View->children())
         WatchChild(child);
+    THtmlFindBar::InstallKeys(); // Ctrl+F and F3 in every page
 }
 
 THtmlViewer::~THtmlViewer() {
@@ -228,7 +231,7 @@ void THtmlViewer::LoadStrings(const QStringList& lines) {
 }
 
 void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
-    LoadFromString(cp1251::decodeCourseText(bytes), baseFolder);
+    LoadFromString(coursetext::Decode(bytes, coursetext::TKind::Html), baseFolder);
 }
 
 QString THtmlViewer::DocumentFolder() const {

@@ -12,7 +12,9 @@ import pathlib
 import re
 import sys
 
-RESULT = re.compile(r"Test\s+#\d+: (\S+) \.+\s*(\*\*\*\S+|Passed|Not Run|\S+)")
+RESULT = re.compile(r"Test\s+#\d+: (\S+) \.+\s*(.*?)\s+[\d.]+ sec")
+# What a try that did not fail says: passed, skipped (by the test or its property), disabled.
+NOT_FAILED = ("Passed", "***Skipped", "***Not Run (Disabled)")
 FAILED_LIST = re.compile(r"^\s*\d+ - (\S+) \(")
 
 
@@ -36,7 +38,7 @@ def main(argv):
                 continue
             in_list = False
         m = RESULT.search(line)
-        if m and m.group(2) != "Passed":
+        if m and m.group(2) not in NOT_FAILED:
             failed_once.add(m.group(1))
     retried = sorted(failed_once - failed_at_end)
     before = set(state.read_text().split()) if state.exists() else set()

@@ -5,23 +5,33 @@
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uFindBar.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -231,6 +241,48 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
     return nullptr;
 }
 
+// What a screen reader reads of a control: its name, and the names and values of
+// everything below it, depth first (at most 5000). Widgets are walked as widgets and item
+// views and combo boxes through their accessible items; web views are left out (their
+// accessible objects come from the web engine, built without type information, which the
+// sanitizers' checks refuse; `text` reads pages).
+QJsonObject TProbe::Accessible(QWidget* root) const {
+    QJsonArray texts;
+    auto add = [&](QAccessibleInterface* a) {
+        const QString name = a->text(QAccessible::Name);
+        const QString value = a->text(QAccessible::Value);
+        if (!name.isEmpty())
+            texts.append(name);
+        if (!value.isEmpty() && value != name)
+            texts.append(value);
+    };
+    std::function<void(QAccessibleInterface*, int)> items = [&](QAccessibleInterface* a,
+                                                                int depth) {
+        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
+            return;
+        add(a);
+        for (int i = 0; i < a->childCount(); ++i)
+            items(a->child(i), depth + 1);
+    };
+    std::function<void(QWidget*)> widgets = [&](QWidget* w) {
+        if (texts.size() >= 5000 || qobject_cast<QWebEngineView*>(w))
+            return;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a && (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))) {
+            items(a, 0);
+            return;
+        }
+        if (a)
+            add(a);
+        for (QObject* child : w->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow())
+                widgets(cw);
+    };
+    widgets(root);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(root);
+    return {{"name", a ? a->text(QAccessible::Name) : QString()}, {"texts", texts}};
+}
+
 QJsonObject TProbe::State() const {
     QJsonObject s;
     if (!Main)
@@ -296,20 +348,45 @@ void TProbe::Mouse(QWidget* target, const QString& what) {
     }
 }
 
+// Runs `js` in the html view's page once no load is running and replies with what `answer`
+// makes of its result.
+void TProbe::ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                              std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer) {
+    THtmlViewer* viewer = Main && Main->Html() ? Main->Html()->Viewer() : nullptr;
+    if (!viewer) {
+        Fail(socket, request, QStringLiteral("no html view"));
+        return;
+    }
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    viewer->WhenLoaded([this, s, v, request, js, answer] {
+        if (!v)
+            return;
+        v->RunHelperScript(js, [this, s, v, request, answer](const QVariant& result) {
+            if (v)
+                Reply(s, request, answer(v, result));
+        });
+    });
+}
+
+// The window keys go to: the focus window, else the modal or active one, else the main.
+QWindow* TProbe::KeyWindow() const {
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* w = modal ? modal : QApplication::activeWindow();
+    if (!w)
+        w = Main;
+    return w ? w->windowHandle() : nullptr;
+}
+
 void TProbe::Key(const QString& seq, QString* error) {
     const QKeySequence keys = QKeySequence::fromString(seq, QKeySequence::PortableText);
     if (keys.isEmpty()) {
         *error = QStringLiteral("not a key sequence: ") + seq;
         return;
     }
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target) {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* w = modal ? modal : QApplication::activeWindow();
-        if (!w)
-            w = Main;
-        target = w->windowHandle();
-    }
+    QWindow* target = KeyWindow();
     if (!target) {
         *error = QStringLiteral("no window takes keys");
         return;
@@ -501,24 +578,11 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         }
         Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
     } else if (cmd == QLatin1String("page_html")) {
-        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
-        if (!viewer) {
-            Fail(socket, request, QStringLiteral("no html view"));
-            return;
-        }
-        QPointer<QLocalSocket> s(socket);
-        QPointer<THtmlViewer> v(viewer);
-        viewer->WhenLoaded([this, s, v, request] {
-            if (!v)
-                return;
-            v->RunHelperScript(QStringLiteral("document.documentElement.outerHTML"),
-                               [this, s, v, request](const QVariant& html) {
-                                   Reply(
-                                       s, request,
-                                       QJsonObject{{"html", html.toString()},
-                                                   {"base", v ? v->DocumentFolder() : QString()}});
-                               });
-        });
+        ScriptWhenLoaded(
+            socket, request, QStringLiteral("document.documentElement.outerHTML"),
+            [](THtmlViewer* v, const QVariant& html) {
+                return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
+            });
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
@@ -552,6 +616,15 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             }
         }
         Armed.push_back(std::move(a));
+    } else if (cmd == QLatin1String("accessible")) {
+        const QString name = request["name"].toString();
+        const QString window = request["window"].toString();
+        QWidget* target = name.isEmpty() ? FindWindow(window) : FindWidget(name, window);
+        if (!target) {
+            Fail(socket, request, QStringLiteral("no control ") + name);
+            return;
+        }
+        Reply(socket, request, Accessible(target));
     } else if (cmd == QLatin1String("journal")) {
         const QString win = m.Tutor().Journal.JournalFile();
         const QString native = hostfs::toNative(win);
@@ -559,7 +632,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         QFile f(native);
         if (f.open(QIODevice::ReadOnly)) {
             answer["exists"] = true;
-            answer["text"] = cp1251::decodeCourseText(f.readAll());
+            answer["text"] = coursetext::Decode(f.readAll(), coursetext::TKind::Html);
         }
         Reply(socket, request, answer);
     } else if (cmd == QLatin1String("grab")) {
@@ -620,6 +693,68 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             if (w)
                 w->close();
         });
+    } else if (cmd == QLatin1String("type")) {
+        // Each character as the keyboard gives it: key code of its capital, and its text.
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] {
+            for (const QChar c : text) {
+                QPointer<QWindow> w(KeyWindow());
+                if (!w)
+                    return;
+                const int key = c.toUpper().unicode();
+                qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                if (w)
+                    qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            }
+        });
+    } else if (cmd == QLatin1String("search")) {
+        TfrmCourseSearch* search = TfrmCourseSearch::Of(&m);
+        if (!search) {
+            Fail(socket, request, QStringLiteral("no search window"));
+            return;
+        }
+        QJsonArray results;
+        for (int i = 0; i < search->ResultList()->count(); ++i) {
+            const QListWidgetItem* item = search->ResultList()->item(i);
+            results.append(
+                QJsonObject{{"text", item->text()}, {"page", item->data(Qt::UserRole).toString()}});
+        }
+        Reply(socket, request,
+              QJsonObject{{"visible", search->isVisible()},
+                          {"active", search->isActiveWindow()},
+                          {"focus", search->QueryField()->hasFocus()},
+                          {"title", search->windowTitle()},
+                          {"query", search->QueryField()->text()},
+                          {"status", search->StatusText()},
+                          {"ready", search->IndexReady()},
+                          {"current", search->ResultList()->currentRow()},
+                          {"results", results}});
+    } else if (cmd == QLatin1String("find_bar")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        THtmlFindBar* bar = THtmlFindBar::Of(viewer, false);
+        if (!bar) {
+            Reply(socket, request, QJsonObject{{"open", false}});
+            return;
+        }
+        Reply(socket, request,
+              QJsonObject{{"open", bar->IsOpen()},
+                          {"text", bar->Field()->text()},
+                          {"focus", bar->Field()->hasFocus()},
+                          {"match_case", bar->MatchCase()->isChecked()},
+                          {"status", bar->Status()},
+                          {"matches", bar->Matches()},
+                          {"active", bar->ActiveMatch()}});
+    } else if (cmd == QLatin1String("marks")) {
+        // The words the course search marked in the page shown.
+        ScriptWhenLoaded(
+            socket, request,
+            QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                           "'mark[data-course-found]'), function (m) { return m.textContent; })"),
+            [](THtmlViewer* v, const QVariant& marks) {
+                return QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
+                                   {"file", v->CurrentFile()},
+                                   {"history", v->History().Count()}};
+            });
     } else if (cmd == QLatin1String("quit")) {
         ReplyThenRun(socket, request, {}, [] {
             while (QWidget* modal = QApplication::activeModalWidget()) {

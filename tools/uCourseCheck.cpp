@@ -6,6 +6,7 @@
 #include "archive/uScrambleKey.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -289,7 +290,7 @@ private:
     }
     QString Text(const QString& key) const {
         const TCourse::TFile* f = Course.Find(key);
-        return f ? cp1251::decodeCourseText(f->Bytes) : QString();
+        return f ? coursetext::Decode(f->Bytes, coursetext::KindOfName(key)) : QString();
     }
 
     // A file named by `value` (an anchor or query cut off) must be there.

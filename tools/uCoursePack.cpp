@@ -3,6 +3,7 @@
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "tools/uCourseCheck.h"
+#include "tools/uResultsMerge.h"
 #include "util/uCodePage.h"
 
 #include <QDir>
@@ -33,6 +34,7 @@ const char* const kUsageText =
     "       coursepack extract <archive> <folder>\n"
     "       coursepack verify <archive>\n"
     "       coursepack check <folder>|<archive>\n"
+    "       coursepack results <log>|<folder>... --csv <out.csv>\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
 
@@ -574,6 +576,8 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
             return err << kUsageText, kUsage;
         return CheckCourse(rest[0], out, err);
     }
+    if (cmd == QLatin1String("results"))
+        return RunResultsMerge(rest, out, err);
     c.fail(QStringLiteral("unknown command \"%1\"").arg(cmd));
     err << kUsageText;
     return kUsage;

@@ -228,8 +228,9 @@ TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
                           [](const QString& c) { return !c.startsWith("form_close"); });
 
     static const QStringList mainCommands = {
-        "resize_form", "go_examen", "test_rep", "act_instruction", "test_go",   "show_test", "play",
-        "clear_diary", "read",      "go_diary", "test_examen",     "show_main", "print"};
+        "resize_form", "go_examen",   "test_rep", "act_instruction", "test_go",     "show_test",
+        "play",        "clear_diary", "read",     "go_diary",        "test_examen", "show_main",
+        "print",       "diary_csv"};
     QStringList handed;
     Main->Engine()->OnAction = [&](const RHelpAction& a) { handed << a.Command; };
     const TShellOpenHook previous = SetShellOpenHook([](auto&&...) {});

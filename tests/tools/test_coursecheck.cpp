@@ -5,6 +5,7 @@
 
 #include "util/uCodePage.h"
 #include "util/uSettings.h"
+#include "util/uTextEncoding.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -65,7 +66,7 @@ int lineOf(const QString& root, const QString& name, const QString& text) {
     QFile f(root + u'/' + name);
     if (!f.open(QIODevice::ReadOnly))
         return -1;
-    const QStringList lines = cp1251::decodeCourseText(f.readAll()).split(u'\n');
+    const QStringList lines = coursetext::Decode(f.readAll()).split(u'\n');
     for (int i = 0; i < lines.size(); ++i)
         if (lines[i].contains(text))
             return i + 1;
