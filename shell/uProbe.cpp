@@ -1,6 +1,7 @@
 // The test-only control channel; see uProbe.h for the protocol.
 #include "shell/uProbe.h"
 
+#include "controls/skFocusRing.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
@@ -31,6 +32,7 @@
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
@@ -63,6 +65,21 @@ bool ParseScreen(const QString& name, TfrmMain::TScreen& out) {
     if (ok)
         out = TfrmMain::TScreen(v);
     return ok;
+}
+
+// A widget as tests name it: its own name or that of its nearest named parent (the web
+// view's inner widgets have none), its class and its window.
+QJsonObject Described(QWidget* w) {
+    if (!w)
+        return {};
+    QWidget* named = w;
+    while (named && named->objectName().isEmpty() && !named->isWindow())
+        named = named->parentWidget();
+    QWidget* top = w->window();
+    return QJsonObject{
+        {"name", named ? named->objectName() : QString()},
+        {"class", QString::fromLatin1(w->metaObject()->className())},
+        {"window", top && !top->parentWidget() ? QStringLiteral("main") : top->objectName()}};
 }
 
 QString KindName(dialogs::MsgKind k) {
@@ -321,6 +338,16 @@ QJsonObject TProbe::State() const {
                   : active == Main ? QStringLiteral("main")
                                    : active->objectName();
     s["messages"] = Dialogs ? Dialogs->Messages : QJsonArray();
+    s["focus"] = Described(QApplication::focusWidget());
+    s["ring"] = Described(TSkFocusRing::Target());
+    QJsonArray popups;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) {
+            const QRect g = w->geometry();
+            popups.append(
+                QJsonObject{{"x", g.x()}, {"y", g.y()}, {"w", g.width()}, {"h", g.height()}});
+        }
+    s["popups"] = popups;
     return s;
 }
 
@@ -415,6 +442,19 @@ void TProbe::Key(const QString& seq, QString* error) {
     }
 }
 
+// Characters as a keyboard types them: each a key press and release with its text.
+void TProbe::Type(const QString& text) {
+    for (const QChar ch : text) {
+        QPointer<QWindow> w = QGuiApplication::focusWindow();
+        if (!w)
+            return;
+        const int key = ch.isLetterOrNumber() || ch.isSpace() ? int(ch.toUpper().unicode()) : 0;
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        if (w)
+            qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    }
+}
+
 void TProbe::Tick() {
     if (!Main)
         return;
@@ -505,6 +545,53 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
     });
 }
 
+// The element's box on the screen, scrolled into the middle of the view first.
+void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer) {
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    const QString selector = request["selector"].toString();
+    const int index = request["index"].toInt();
+    viewer->WhenLoaded([this, s, v, request, selector, index] {
+        if (!v)
+            return;
+        const QString js =
+            QStringLiteral("(function () { var a = document.activeElement;"
+                           " var e = %1 === ':focus' ? (a && a !== document.body ? a : null)"
+                           " : document.querySelectorAll(%1)[%2];"
+                           " if (!e) return null; e.scrollIntoView({block: 'nearest'});"
+                           " var r = e.getBoundingClientRect();"
+                           " return {x: r.left, y: r.top, w: r.width, h: r.height,"
+                           " doc_x: r.left + window.scrollX, doc_y: r.top + window.scrollY,"
+                           " tag: e.tagName.toLowerCase(), type: e.type || '', element_id: e.id,"
+                           " name: e.getAttribute('name') || '', checked: !!e.checked,"
+                           " index: e.selectedIndex === undefined ? -1 : e.selectedIndex,"
+                           " options: e.options ? e.options.length : 0,"
+                           " value: e.value === undefined ? '' : String(e.value)}; })()")
+                .arg(QString::fromUtf8(
+                         QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1))
+                .arg(index);
+        v->RunHelperScript(js, [this, s, v, request](const QVariant& r) {
+            const QVariantMap box = r.toMap();
+            if (!v || box.isEmpty()) {
+                Fail(s, request, QStringLiteral("no such element"));
+                return;
+            }
+            QWidget* view = v->WebView();
+            const double zoom = v->WebPage()->zoomFactor();
+            const QPointF topLeft(box["x"].toDouble() * zoom, box["y"].toDouble() * zoom);
+            const QPoint global = view->mapToGlobal(topLeft.toPoint());
+            QJsonObject answer = QJsonObject::fromVariantMap(box);
+            answer["x"] = global.x();
+            answer["y"] = global.y();
+            answer["w"] = int(box["w"].toDouble() * zoom);
+            answer["h"] = int(box["h"].toDouble() * zoom);
+            Reply(s, request, answer);
+        });
+    });
+}
+
 void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString cmd = request["cmd"].toString();
     if (!Main) {
@@ -583,6 +670,35 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             [](THtmlViewer* v, const QVariant& html) {
                 return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
             });
+    } else if (cmd == QLatin1String("widget")) {
+        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
+        if (!w) {
+            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
+            return;
+        }
+        const QPoint inWindow = w->mapTo(w->window(), QPoint(0, 0));
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        Reply(socket, request,
+              QJsonObject{{"x", inWindow.x()},
+                          {"y", inWindow.y()},
+                          {"w", w->width()},
+                          {"h", w->height()},
+                          {"screen_x", global.x()},
+                          {"screen_y", global.y()},
+                          {"visible", w->isVisible()},
+                          {"enabled", w->isEnabled()},
+                          {"focus", w->hasFocus()},
+                          {"tab_focus", bool(w->focusPolicy() & Qt::TabFocus)}});
+    } else if (cmd == QLatin1String("type")) {
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] { Type(text); });
+    } else if (cmd == QLatin1String("element")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        ElementRect(socket, request, viewer);
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {

@@ -16,9 +16,14 @@
 //   state                       screen, in_test, busy, timer label, seconds_left,
 //                               timer_active, the named buttons (visible, enabled, down),
 //                               the modal window, visible windows, messages shown,
-//                               window_ms (how long the main window took to make)
+//                               window_ms (how long the main window took to make), the
+//                               focus and the focus ring's control ({name, class, window}),
+//                               the open pop-ups' boxes on the screen
 //   key {seq}                   a key press and release through the window system's path
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
+//   type {text}                 each character a key press and release carrying it
+//   widget {name, window?}      a control's box in its window and on the screen, whether it
+//                               is shown, enabled, focused, and reached by Tab
 //   click|press|release {name, window?, at_seconds_left?}
 //                               mouse events at the control's centre through the window
 //                               system's path; with at_seconds_left, right after the tick
@@ -27,6 +32,12 @@
 //   painted                     once no load is running and the page has shown two
 //                               animation frames (benchmarks' "painted" point)
 //   page_html                   the shown document's markup and its base folder
+//   element {selector, index?}  the index-th element matching the CSS selector in the html
+//                               view (":focus": the page's focused element), scrolled into
+//                               view: its box on the
+//                               screen (x, y, w, h in screen pixels; doc_x, doc_y in the
+//                               document), its tag, type, element_id,
+//                               name, checked state, selected index and option count
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
@@ -105,6 +116,7 @@ private:
 
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
+    void ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer);
     QJsonObject State() const;
     QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
@@ -114,6 +126,7 @@ private:
                           std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer);
     QWindow* KeyWindow() const;
     void Key(const QString& seq, QString* error);
+    void Type(const QString& text);
     void Tick();
     void CheckWaits();
 

@@ -54,6 +54,13 @@ public:
     QString Text();
     QJsonObject Journal() { return Request({{"cmd", "journal"}}); }
 
+    // Real input through the X server's test extension, on the player's own display: the
+    // pointer moves there and clicks, a key (by its X name: "Escape", "Return") is pressed
+    // and released. False when the display or the extension is not there.
+    bool RealClick(int x, int y);
+    bool RealKey(const char* keysymName);
+    bool HasRealInput();
+
     QString Error() const { return FError; }
     // The program's output so far (its last lines when long).
     QString Log() const;
@@ -65,6 +72,9 @@ private:
     QTemporaryDir FHome;
     QString FHomeDir;
     bool StartDisplay(QString* display);
+    void* XDisplay(); // the X connection for real input, opened at first use
+    QString FDisplayName;
+    void* FX = nullptr;
     void StopDisplay();
 
     QProcess FDisplay;
