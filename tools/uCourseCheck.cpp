@@ -370,7 +370,7 @@ private:
                      const QString& base = {}) {
         if (const QString why = escapes::Leaves(name, base); !why.isEmpty())
             Report.Add(file, line,
-                       QStringLiteral("%1: \"%2\" is not the course's: %3").arg(what, name, why));
+                       QStringLiteral("%1: «%2» — не файл курса: %3").arg(what, name, why));
     }
 
     // The window's actions, for the loops that the description makes.

@@ -75,17 +75,17 @@ QString Leaves(const QString& name, const QString& base) {
     if (n.isEmpty())
         return {};
     if (n.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
-        return QStringLiteral("a file: address names a file of the computer");
+        return QStringLiteral("адрес file: называет файл компьютера");
     n.replace(u'/', u'\\');
     if ((n.size() > 1 && n[1] == u':') || n.startsWith(QLatin1String("\\\\")))
-        return QStringLiteral("an absolute path names a file outside the course");
+        return QStringLiteral("полный путь называет файл вне курса");
     int depth = int(base.split(u'\\', Qt::SkipEmptyParts).size());
     if (n.startsWith(u'\\'))
         depth = 0;
     for (const QString& p : n.split(u'\\', Qt::SkipEmptyParts)) {
         if (p == u"..") {
             if (--depth < 0)
-                return QStringLiteral("\"..\\\" climbs out of the course");
+                return QStringLiteral("«..\\» выводит из папки курса");
         } else if (p != u".") {
             ++depth;
         }
@@ -114,9 +114,9 @@ std::vector<RFinding> LinksLeaving(const QString& nativeFolder) {
         out.push_back(
             {name, 0,
              target.isEmpty()
-                 ? QStringLiteral("a symbolic link that leads nowhere (%1)").arg(fi.symLinkTarget())
-                 : QStringLiteral("a symbolic link that leads out of the course, to %1")
-                       .arg(target)});
+                 ? QStringLiteral("символическая ссылка никуда не ведёт (%1)")
+                       .arg(fi.symLinkTarget())
+                 : QStringLiteral("символическая ссылка ведёт из курса, в %1").arg(target)});
     }
     return out;
 }
@@ -143,8 +143,8 @@ std::vector<RFinding> ClickLoops(const RWindow& w) {
         }
         if (loops)
             out.push_back({w.Shown, c.Line,
-                           QStringLiteral("[%1]: its click clicks it again, without end "
-                                          "(the player cuts it off)")
+                           QStringLiteral("[%1]: нажатие нажимает её же снова, без конца "
+                                          "(проигрыватель его прервёт)")
                                .arg(b)});
     }
     return out;
@@ -194,8 +194,8 @@ std::vector<RFinding> OpeningLoops(const QHash<QString, RWindow>& windows,
             chain.insert(1, windows.contains(at) ? windows[at].Shown : at);
         chain << windows[w].Shown;
         out.push_back({windows[w].Shown, windows[w].FormLine,
-                       QStringLiteral("the window opens itself while it is built (%1); the "
-                                      "player refuses the inner form_show")
+                       QStringLiteral("окно открывает само себя, пока строится (%1); "
+                                      "проигрыватель откажет внутреннему form_show")
                            .arg(chain.join(QStringLiteral(" -> ")))});
     }
     return out;

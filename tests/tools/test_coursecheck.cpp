@@ -348,23 +348,23 @@ TEST_F(CourseCheck, WhatLeavesTheCourseOrGoesRoundIsNamed) {
     const Case cases[] = {
         {"a command with an absolute path", "struct_main.txt", lesson1,
          "action=html_load*html*C:\\Windows\\win.ini",
-         "html_load: \"C:\\Windows\\win.ini\" is not the course's: an absolute path"},
+         "html_load: «C:\\Windows\\win.ini» — не файл курса: полный путь"},
         {"a movie command climbing out", "struct_main.txt", lesson1, "action=swf*..\\..\\movie.swf",
-         "swf: \"..\\..\\movie.swf\" is not the course's"},
+         "swf: «..\\..\\movie.swf» — не файл курса"},
         {"a link climbing out", "content/lesson1.htm", "<h1>", "<a href='../../s.htm'>s</a><h1>",
-         "\"../../s.htm\" is not the course's: \"..\\\" climbs out"},
+         "«../../s.htm» — не файл курса: «..\\» выводит из папки курса"},
         {"a command link with an absolute path", "content/lesson1.htm", "<h1>",
-         "<a href='$read*C:\\x\\c.htm'>s</a><h1>", "read: \"C:\\x\\c.htm\" is not the course's"},
+         "<a href='$read*C:\\x\\c.htm'>s</a><h1>", "read: «C:\\x\\c.htm» — не файл курса"},
         {"a file: link", "content/lesson1.htm", "<h1>", "<a href='file:///etc/passwd'>s</a><h1>",
-         "a file: address"},
+         "адрес file:"},
         {"a speed button that clicks itself", "struct_main.txt", lesson1,
-         "action=click_spbut*but_lesson1", "[but_lesson1]: its click clicks it again"},
+         "action=click_spbut*but_lesson1", "[but_lesson1]: нажатие нажимает её же снова"},
         {"two buttons that click each other", "struct_main.txt",
          "action=html_load*html*content\\lesson2.htm", "action=click_spbut*but_examen",
-         "[but_lesson2]: its click clicks it again"},
+         "[but_lesson2]: нажатие нажимает её же снова"},
         {"a window that opens itself", "struct_main.txt", "size=1",
          "size=1\naction=form_show*STRUCT_MAIN.TXT",
-         "the window opens itself while it is built (struct_main.txt -> struct_main.txt)"},
+         "окно открывает само себя, пока строится (struct_main.txt -> struct_main.txt)"},
     };
     int n = 0;
     for (const Case& c : cases) {
@@ -400,10 +400,10 @@ TEST_F(CourseCheck, WhatLeavesTheCourseOrGoesRoundIsNamed) {
     ASSERT_TRUE(QFile::link(root + "/content", root + "/inlink")); // stays inside
     const Result r = run({QStringLiteral("check"), root});
     EXPECT_EQ(r.rc, 1);
-    EXPECT_TRUE(r.out.contains("struct_a.txt:3: the window opens itself while it is built "
+    EXPECT_TRUE(r.out.contains("struct_a.txt:3: окно открывает само себя, пока строится "
                                "(struct_a.txt -> struct_b.txt -> struct_a.txt)"))
         << r.out.toStdString();
-    EXPECT_TRUE(r.out.contains("content\\outlink: a symbolic link that leads out of the course"))
+    EXPECT_TRUE(r.out.contains("content\\outlink: символическая ссылка ведёт из курса"))
         << r.out.toStdString();
     EXPECT_FALSE(r.out.contains("inlink")) << r.out.toStdString();
 }
