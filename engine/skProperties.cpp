@@ -1,6 +1,7 @@
 #include "engine/skProperties.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
 #include "controls/skAccessible.h"
 #include "controls/skControl.h"
@@ -223,7 +224,8 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
         if (ParseBool(value, true))
             frame->SetCaptionVisible(false);
     } else if (IsKey(key, "ico")) {
-        const QString native = hostfs::resolveExisting(ProgramPath(value));
+        const QString icon = ProgramPath(value);
+        const QString native = PackPathInside(icon) ? hostfs::resolveExisting(icon) : QString();
         if (!native.isEmpty())
             QApplication::setWindowIcon(QIcon(native));
     } else if (IsKey(key, "skin")) {

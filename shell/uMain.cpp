@@ -189,7 +189,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         ShellStartTrusted(ReturnProgram, WindowPlacementText(this)); // named on the command line
         close();
     } else {
-        dialogs::ShowMessage(name);
+        // A bare name in a box ("exec") tells the learner nothing.
+        dialogs::ShowMessage(QStringLiteral("Неизвестная команда: ") + name);
     }
 }
 
