@@ -70,7 +70,7 @@ bool ReadDiagramFile(const QString& path, QStringList& lines, QString& error) {
     const QString full = ProgramPath(path);
     QByteArray bytes;
     if (!hostfs::readWholeFile(full, bytes)) {
-        error = QStringLiteral("Не найден файл \r\n") + full;
+        error = QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(full);
         return false;
     }
     lines = TextToLines(cp1251::decodeCourseText(bytes));

@@ -10,6 +10,7 @@
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uHostFs.h"
 
 #include <QChildEvent>
 #include <QClipboard>
@@ -89,7 +90,7 @@ QString folderOf(const QString& name) {
 }
 
 QString notFound(const QString& name) {
-    return QStringLiteral("Не найден файл (HtmlView): ") + name;
+    return QStringLiteral("Не найден файл (HtmlView): ") + hostfs::displayPath(name);
 }
 
 QString jsString(const QString& s) {

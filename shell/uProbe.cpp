@@ -19,6 +19,7 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QScreen>
 #include <QStyleHints>
 #include <QTimer>
@@ -132,12 +133,26 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
     connect(poll, &QTimer::timeout, this, &TProbe::CheckWaits);
     poll->start();
     MainObject = main;
-    main->installEventFilter(this);
+    qApp->installEventFilter(this); // the main window's show, the pointer over every window
 }
 
 // Without a window manager nothing activates a shown window, and the window's shortcuts
 // take keys only while it is active: do what the window manager would.
 bool TProbe::eventFilter(QObject* watched, QEvent* e) {
+    // Where the window system's pointer last moved, in the window it moved over: the real
+    // position of a window (a Wayland compositor's placement, which Qt never learns) is
+    // the pointer's screen position less this.
+    if (e->type() == QEvent::MouseMove && e->spontaneous() && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (QWidget* top = w->window()) {
+            const QPointF at = static_cast<QMouseEvent*>(e)->scenePosition();
+            Pointer = QJsonObject{{"window", WindowName(top)},
+                                  {"x", qRound(at.x())},
+                                  {"y", qRound(at.y())},
+                                  {"serial", ++PointerSerial}};
+        }
+        return false;
+    }
     // The type first: during the window's destruction `watched` is no longer a TfrmMain,
     // and comparing it with the typed pointer would cast it.
     if (e->type() == QEvent::Show && watched == MainObject)
@@ -229,6 +244,61 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
         if (w->objectName().compare(name, Qt::CaseInsensitive) == 0)
             return w;
     return nullptr;
+}
+
+QString TProbe::WindowName(const QWidget* w) const {
+    if (w == Main)
+        return QStringLiteral("main");
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+namespace {
+
+QJsonObject RectJson(const QRect& r) {
+    return QJsonObject{{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+}
+
+QString WindowKind(const QWidget* w) {
+    switch (w->windowType()) {
+    case Qt::Popup:
+        return QStringLiteral("popup");
+    case Qt::ToolTip:
+        return QStringLiteral("tooltip");
+    case Qt::Dialog:
+        return QStringLiteral("dialog");
+    default:
+        return QStringLiteral("window");
+    }
+}
+
+} // namespace
+
+// Every visible top-level window as Qt has it; the test compares the real placement (from
+// the pointer) and the screen's area with these.
+QJsonArray TProbe::Windows() const {
+    QJsonArray out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        QJsonObject o{{"name", WindowName(w)},
+                      {"kind", WindowKind(w)},
+                      {"geometry", RectJson(w->geometry())},
+                      {"frame", RectJson(w->frameGeometry())},
+                      {"minimum", QJsonObject{{"w", w->minimumWidth()}, {"h", w->minimumHeight()}}},
+                      {"exposed", w->windowHandle() && w->windowHandle()->isExposed()},
+                      {"maximized", w->isMaximized()}};
+        if (QScreen* screen = w->screen()) {
+            o["available"] = RectJson(screen->availableGeometry());
+            o["screen"] = RectJson(screen->geometry());
+            o["dpr"] = screen->devicePixelRatio();
+        }
+        if (QWidget* parent = w->parentWidget())
+            o["parent"] = WindowName(parent->window());
+        out.append(o);
+    }
+    return out;
 }
 
 QJsonObject TProbe::State() const {
@@ -590,6 +660,25 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             a.Command = text;
             Main->Engine()->RunAction(a);
         });
+    } else if (cmd == QLatin1String("windows")) {
+        Reply(socket, request,
+              QJsonObject{{"windows", Windows()},
+                          {"platform", QGuiApplication::platformName()},
+                          {"pointer", Pointer}});
+    } else if (cmd == QLatin1String("pointer")) {
+        Reply(socket, request, Pointer);
+    } else if (cmd == QLatin1String("widget")) {
+        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
+        if (!w) {
+            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
+            return;
+        }
+        QWidget* top = w->window();
+        Reply(socket, request,
+              QJsonObject{{"window", WindowName(top)},
+                          {"rect", RectJson(QRect(w->mapTo(top, QPoint(0, 0)), w->size()))},
+                          {"global", RectJson(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))},
+                          {"visible", w->isVisible()}});
     } else if (cmd == QLatin1String("sleep")) {
         // For screenshots: lets pictures and animations paint. Tests wait for events instead.
         QPointer<QLocalSocket> s(socket);

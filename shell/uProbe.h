@@ -38,6 +38,12 @@
 //   action {text, at_seconds_left?}
 //                               the engine's RunAction with that command text
 //   geometry {x, y, w, h}       moves and resizes the main window
+//   windows                     every visible top-level window: name, kind, geometry,
+//                               frame, minimum size, its screen's area and scale; the
+//                               platform; the pointer (below)
+//   pointer                     the window the window system's pointer last moved over
+//                               and its place there {window, x, y, serial}
+//   widget {name, window?}      the control's rectangle in its window and on the screen
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
 //   quit                        replies, closes every window and ends the program
@@ -97,6 +103,8 @@ private:
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
     QJsonObject State() const;
+    QJsonArray Windows() const;
+    QString WindowName(const QWidget* w) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);
@@ -111,6 +119,8 @@ private:
     std::vector<std::unique_ptr<TArmed>> Armed;
     Qt::MouseButtons Buttons;
     ulong Timestamp = 0;
+    QJsonObject Pointer; // the last real pointer move: window, x, y, serial
+    int PointerSerial = 0;
 };
 
 // What courseplayer-probe's entry adds around the main window.

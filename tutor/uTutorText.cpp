@@ -13,6 +13,12 @@ QString FormatSeconds(int seconds) {
     return two(h) + sep + two(m) + sep + two(s);
 }
 
+QString JournalDate(const QDate& date, const QLocale& locale) {
+    const QLocale& use =
+        locale.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : locale;
+    return use.toString(date, QLocale::ShortFormat);
+}
+
 QString TimeSeparator(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::ShortFormat);
     const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));

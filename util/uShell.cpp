@@ -200,7 +200,7 @@ RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
     const QString native = win.isEmpty() ? QString() : hostfs::resolveExisting(win);
     const QFileInfo fi(native);
     if (native.isEmpty() || !fi.exists()) {
-        d.Message = QStringLiteral("Не найден файл: ") + file;
+        d.Message = QStringLiteral("Не найден файл: ") + hostfs::displayPath(file);
         return d;
     }
     const QString canonical = fi.canonicalFilePath();
