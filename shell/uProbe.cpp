@@ -21,8 +21,10 @@
 #include <QMetaEnum>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
 #include <cstdio>
@@ -679,6 +681,45 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                           {"rect", RectJson(QRect(w->mapTo(top, QPoint(0, 0)), w->size()))},
                           {"global", RectJson(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))},
                           {"visible", w->isVisible()}});
+    } else if (cmd == QLatin1String("scroll")) {
+        // The page's scroll bars beside what the page itself measures (CSS pixels and the
+        // zoom), once no load is running.
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        QPointer<QLocalSocket> s(socket);
+        QPointer<THtmlViewer> v(viewer);
+        viewer->WhenLoaded([this, s, v, request] {
+            if (!v)
+                return;
+            v->RunHelperScript(
+                QStringLiteral("[document.documentElement.scrollWidth, "
+                               "document.documentElement.scrollHeight, window.innerWidth, "
+                               "window.innerHeight]"),
+                [this, s, v, request](const QVariant& page) {
+                    if (!v || !Main || !Main->Html())
+                        return;
+                    auto bar = [](const QScrollBar* b) {
+                        return QJsonObject{{"visible", b->isVisibleTo(b->parentWidget())},
+                                           {"maximum", b->maximum()},
+                                           {"page", b->pageStep()},
+                                           {"value", b->value()}};
+                    };
+                    const QVariantList p = page.toList();
+                    const QSize doc = v->DocumentSize();
+                    Reply(s, request,
+                          QJsonObject{
+                              {"h_bar", bar(Main->Html()->HBar())},
+                              {"v_bar", bar(Main->Html()->VBar())},
+                              {"document", QJsonObject{{"w", doc.width()}, {"h", doc.height()}}},
+                              {"page", QJsonArray::fromVariantList(p)},
+                              {"zoom", v->Zoom()},
+                              {"view", QJsonObject{{"w", v->WebView()->width()},
+                                                   {"h", v->WebView()->height()}}}});
+                });
+        });
     } else if (cmd == QLatin1String("sleep")) {
         // For screenshots: lets pictures and animations paint. Tests wait for events instead.
         QPointer<QLocalSocket> s(socket);
