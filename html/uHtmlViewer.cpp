@@ -165,6 +165,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
         Contents = s / EnginePixels();
         emit ScrollChanged();
+        MeasureContents();
     });
     View->installEventFilter(this);
     for (QObject* child : View->children())
@@ -312,9 +313,7 @@ void THtmlViewer::ApplyState(const QVariant& state) {
     Scroll =
         QPointF(m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("y")).toDouble()) *
         zoom;
-    Contents =
-        QSizeF(m.value(QStringLiteral("w")).toDouble(), m.value(QStringLiteral("h")).toDouble()) *
-        zoom;
+    Contents = PageContents(m);
     if (m.contains(QStringLiteral("title")))
         FTitle = m.value(QStringLiteral("title")).toString();
 }
@@ -327,6 +326,7 @@ void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     FTitle.clear();
     ApplyState(state);
     ApplyZoom(); // a new document may start at the engine's own zoom
+    MeasureContents();
     ReleaseStored(done.Url);
     FStoredUrl = done.Url;
     if (done.ScrollX >= 0 || done.ScrollY >= 0)
@@ -430,6 +430,37 @@ void THtmlViewer::VisitAnchor() {
 }
 
 // --- positions -----------------------------------------------------------------------
+
+// The document's size in the view's pixels from the page's measure (CSS pixels). A page
+// never measures less than its viewport, so one that fitted the viewport it was measured
+// in fits the view as it is now: measured a moment before a bar narrowed the view, it
+// would keep a bar needed for nothing (a page that no longer fits reflows and says so).
+QSizeF THtmlViewer::PageContents(const QVariantMap& m) const {
+    const double zoom = Page->zoomFactor();
+    double w = m.value(QStringLiteral("w")).toDouble();
+    double h = m.value(QStringLiteral("h")).toDouble();
+    if (m.contains(QStringLiteral("iw")) && w <= m.value(QStringLiteral("iw")).toDouble())
+        w = std::min(w, View->width() / zoom);
+    if (m.contains(QStringLiteral("ih")) && h <= m.value(QStringLiteral("ih")).toDouble())
+        h = std::min(h, View->height() / zoom);
+    return QSizeF(w, h) * zoom;
+}
+
+// The page's own measure of its size, asked for after every change: the engine's signal
+// and the answer of a load's last step may each have been taken before the other.
+void THtmlViewer::MeasureContents() {
+    RunHelperScript(QStringLiteral("window.__course ? __course.state() : null"),
+                    [this](const QVariant& state) {
+                        const QVariantMap m = state.toMap();
+                        if (Loading || m.isEmpty())
+                            return;
+                        const QSizeF page = PageContents(m);
+                        if (page == Contents)
+                            return;
+                        Contents = page;
+                        emit ScrollChanged();
+                    });
+}
 
 double THtmlViewer::Zoom() const {
     return Page->zoomFactor();
@@ -752,6 +783,8 @@ bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View) {
         if (event->type() == QEvent::ChildAdded)
             WatchChild(static_cast<QChildEvent*>(event)->child());
+        else if (event->type() == QEvent::Resize && !Loading)
+            MeasureContents(); // a bar beside the view narrows it; the page flows anew
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {

@@ -153,6 +153,8 @@ protected:
 private:
     double EnginePixels() const;
     void ApplyZoom();
+    void MeasureContents();
+    QSizeF PageContents(const QVariantMap& state) const;
     bool ZoomKey(const QKeyEvent* key);
     friend class TViewerBridge;
     struct RPending {

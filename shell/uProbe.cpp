@@ -1,6 +1,7 @@
 // The test-only control channel; see uProbe.h for the protocol.
 #include "shell/uProbe.h"
 
+#include "controls/skButton.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
@@ -277,6 +278,42 @@ QString WindowKind(const QWidget* w) {
 
 } // namespace
 
+namespace {
+
+// A caption shown shortened or wider than its control: a button's shown caption differs
+// from its own, a label's text is cut or runs past its width.
+QJsonArray Elided(QWidget* top) {
+    QJsonArray out;
+    auto add = [&](QWidget* w, const QString& full, const QString& shown) {
+        out.append(QJsonObject{{"name", w->objectName()},
+                               {"caption", full},
+                               {"shown", shown},
+                               {"width", w->width()},
+                               {"needs", w->fontMetrics().horizontalAdvance(full)}});
+    };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* b = qobject_cast<TSkSpeedButton*>(w)) {
+            if (!b->text().isEmpty() && b->ShownCaption() != b->text())
+                add(w, b->text(), b->ShownCaption());
+        } else if (auto* b = qobject_cast<TSkButton*>(w)) {
+            if (!b->text().isEmpty() && b->ShownCaption() != b->text())
+                add(w, b->text(), b->ShownCaption());
+        } else if (auto* l = qobject_cast<TSkLabel*>(w)) {
+            const QString full = l->FullCaption.isEmpty() ? l->text() : l->FullCaption;
+            if (full.isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+                continue;
+            if (l->text() != full ||
+                l->fontMetrics().horizontalAdvance(full) > l->contentsRect().width())
+                add(w, full, l->text());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
 // Every visible top-level window as Qt has it; the test compares the real placement (from
 // the pointer) and the screen's area with these.
 QJsonArray TProbe::Windows() const {
@@ -298,6 +335,7 @@ QJsonArray TProbe::Windows() const {
         }
         if (QWidget* parent = w->parentWidget())
             o["parent"] = WindowName(parent->window());
+        o["elided"] = Elided(w);
         out.append(o);
     }
     return out;
