@@ -183,7 +183,7 @@ INSTANTIATE_TEST_SUITE_P(Desktops, PopupsAtTheirWidget,
 struct TScreen {
     const char* Name;
     const char* Size;
-    const char* Scale;
+    const char* Env; // the scale, or fonts larger without scaling
 };
 
 class OnEveryScreen : public testing::TestWithParam<TScreen> {};
@@ -197,7 +197,7 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
     TProbeClient::TOptions options;
     options.Screen = QString::fromLatin1(GetParam().Size);
     options.WindowManager = true;
-    options.Env << QStringLiteral("QT_SCALE_FACTOR=") + QString::fromLatin1(GetParam().Scale);
+    options.Env = QString::fromLatin1(GetParam().Env).split(u' ');
     ASSERT_TRUE(player.Start(options)) << player.Error().toStdString();
     ASSERT_TRUE(player.WaitScreen("Instruction")["ok"].toBool()) << player.Log().toStdString();
 
@@ -215,9 +215,8 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
         ASSERT_FALSE(w.isEmpty()) << which.toStdString() << " " << S(all);
         const QRect frame = RectOf(w["frame"]);
         const QRect area = RectOf(w["available"]);
-        EXPECT_TRUE(area.contains(frame))
-            << which.toStdString() << ": frame " << R(frame) << " beyond the area " << R(area)
-            << " " << S(w);
+        EXPECT_TRUE(area.contains(frame)) << which.toStdString() << ": frame " << R(frame)
+                                          << " beyond the area " << R(area) << " " << S(w);
         if (RectOf(w["geometry"]).width() >= kDesignWidth || which != "main")
             EXPECT_TRUE(w["elided"].toArray().isEmpty()) << which.toStdString() << " " << S(w);
     };
@@ -239,7 +238,8 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
     const double zoom = scroll["zoom"].toDouble();
     const QJsonObject v = scroll["v_bar"].toObject();
     ASSERT_TRUE(v["visible"].toBool()) << S(scroll);
-    EXPECT_NEAR(v["maximum"].toInt() + v["page"].toInt(), page[1].toDouble() * zoom, 1.5)
+    EXPECT_NEAR(v["maximum"].toInt() + v["page"].toInt(), page[1].toDouble() * zoom,
+                1 + zoom) // the page counts whole CSS pixels
         << S(scroll);
     EXPECT_EQ(v["page"].toInt(), scroll["view"].toObject()["h"].toInt()) << S(scroll);
     if (page[0].toDouble() <= page[2].toDouble())
@@ -266,11 +266,13 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, OnEveryScreen,
-                         testing::Values(TScreen{"Laptop", "1366x768", "1"},
-                                         TScreen{"Laptop150", "1366x768", "1.5"},
-                                         TScreen{"Laptop200", "1366x768", "2"},
-                                         TScreen{"Square", "1280x1024", "1"},
-                                         TScreen{"FullHd125", "1920x1080", "1.25"}),
+                         testing::Values(TScreen{"Laptop", "1366x768", "QT_SCALE_FACTOR=1"},
+                                         TScreen{"Laptop150", "1366x768", "QT_SCALE_FACTOR=1.5"},
+                                         TScreen{"Laptop200", "1366x768", "QT_SCALE_FACTOR=2"},
+                                         TScreen{"Square", "1280x1024", "QT_SCALE_FACTOR=1"},
+                                         TScreen{"FullHd125", "1920x1080", "QT_SCALE_FACTOR=1.25"},
+                                         TScreen{"FullHdFonts192", "1920x1080",
+                                                 "QT_ENABLE_HIGHDPI_SCALING=0 QT_FONT_DPI=192"}),
                          [](const auto& info) { return std::string(info.param.Name); });
 
 } // namespace
