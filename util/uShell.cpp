@@ -206,7 +206,7 @@ RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
     const QString canonical = fi.canonicalFilePath();
     if (isProgram(fi)) {
         if (!insideCourse(canonical)) {
-            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + file;
+            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + native;
             return d;
         }
         // There is no separate "edit" program here: editing opens the desktop's program.
