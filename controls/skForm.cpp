@@ -571,8 +571,9 @@ void TSkForm::FitToScreen() {
         return;
     const QRect area = s->availableGeometry();
     // What a window manager's own frame adds around the client (nothing for the frameless).
-    const QRect outer = frameGeometry();
     const QRect inner = geometry();
+    // Qt under X11 at some scales answers an empty frame for a while: then there is none.
+    const QRect outer = frameGeometry().contains(inner) ? frameGeometry() : inner;
     const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
                          outer.right() - inner.right(), outer.bottom() - inner.bottom());
     const QSize room = area.size().shrunkBy(frame);

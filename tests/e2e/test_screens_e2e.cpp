@@ -208,12 +208,16 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
         for (int i = 0; i < 250; ++i) {
             all = player.Request({{"cmd", "windows"}});
             w = WindowNamed(all, which);
-            if (!w.isEmpty() && w["exposed"].toBool() && !RectOf(w["frame"]).isEmpty())
+            if (!w.isEmpty() && w["exposed"].toBool() && !RectOf(w["geometry"]).isEmpty())
                 break;
             player.Request({{"cmd", "sleep"}, {"ms", 20}});
         }
         ASSERT_FALSE(w.isEmpty()) << which.toStdString() << " " << S(all);
-        const QRect frame = RectOf(w["frame"]);
+        // Qt under X11 at a scale of 2 may answer an empty frame for good; a frameless
+        // window's frame is its geometry.
+        const QRect frame = RectOf(w["frame"]).contains(RectOf(w["geometry"]))
+                                ? RectOf(w["frame"])
+                                : RectOf(w["geometry"]);
         const QRect area = RectOf(w["available"]);
         EXPECT_TRUE(area.contains(frame)) << which.toStdString() << ": frame " << R(frame)
                                           << " beyond the area " << R(area) << " " << S(w);
