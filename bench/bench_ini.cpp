@@ -5,6 +5,7 @@
 //   bench_ini [--rounds N]
 
 #include "archive/uIniFiles.h"
+#include "tests/support/Wait.h"
 #include "util/uHostFs.h"
 
 #include <QCoreApplication>
@@ -120,7 +121,8 @@ void diskRows(const QString& work, int files, int rounds, std::vector<Row>& rows
     }
     // A course is installed well before it is used; listings of folders changed in the
     // last two seconds are not trusted, so let them settle.
-    QThread::msleep(2600);
+    if (!WaitUntilFoldersSettle(native))
+        std::fprintf(stderr, "bench_ini: the folders of %s did not settle\n", qPrintable(native));
     const QString root = hostfs::fromNative(native);
     QStringList exactNames, otherNames;
     for (int i = 0; i < files; ++i) {

@@ -10,6 +10,9 @@ TSkButton::TSkButton(QWidget* parent) : QPushButton(parent) {
     c->SetShowHint(true);
     c->SetTransparent(true);
     setFocusPolicy(Qt::StrongFocus);
+    // Return presses the focused button as Space does; Qt does that only inside a QDialog
+    // unless asked, and the course's dialogs are skinned windows.
+    setAutoDefault(true);
     setCursor(Qt::PointingHandCursor);
     c->RefreshSkin();
 }

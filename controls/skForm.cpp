@@ -82,6 +82,7 @@ constexpr int kGrip = 5;
 } // namespace
 
 std::function<void(int)> TSkForm::ExitProgram = DefaultExit;
+std::function<void(QWidget*)> TSkForm::ShowAbout;
 bool TSkForm::ProgramEnding = false;
 
 // --- TTeForm --------------------------------------------------------------------------
@@ -114,7 +115,19 @@ void TTeForm::ShowSystemMenu(const QPoint& globalPos) {
         fallback.addAction(QStringLiteral("Закрыть"), window, &QWidget::close);
         m = &fallback;
     }
-    m->exec(globalPos);
+    // The program's own entry goes last in whatever menu the window has, for this showing.
+    QPointer<QAction> separator, about;
+    if (TSkForm::ShowAbout) {
+        separator = m->addSeparator();
+        about = m->addAction(QStringLiteral("О программе…"));
+    }
+    QPointer<TSkForm> guard(window);
+    QAction* chosen = m->exec(globalPos);
+    const bool aboutChosen = chosen && chosen == about;
+    delete about; // a deleted action leaves the menu by itself
+    delete separator;
+    if (aboutChosen && guard && TSkForm::ShowAbout)
+        TSkForm::ShowAbout(guard);
 }
 
 void TTeForm::SetBorderIcons(TBorderIcons icons) {

@@ -136,6 +136,9 @@ public:
     TTeForm* SkinFrame = nullptr;
     QColor PageColor; // invalid: pages keep the skin's colour
     QString HelpCommand;
+    // "О программе…" of every window menu; the program installs the box (name, version,
+    // licences). Without one the item is not offered.
+    static std::function<void(QWidget* parent)> ShowAbout;
 
     // The area below the caption bar; the notebook fills it.
     QWidget* ClientArea() const { return Client; }

@@ -7,6 +7,7 @@
 #include "html/uLinkRules.h"
 #include "html/uSwfMovie.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -192,7 +193,15 @@ const char* const kPageTemplate = R"html(<!doctype html>
 QString FlashEmulatorFolder() {
     if (!emulatorFolder().isEmpty())
         return emulatorFolder();
-    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("ruffle"));
+    // Beside the program in a build; where the package puts it when installed.
+    const QDir program(QCoreApplication::applicationDirPath());
+    const QString beside = program.filePath(QStringLiteral("ruffle"));
+    const QString installed =
+        QDir::cleanPath(program.filePath(QStringLiteral("../share/courseplayer/ruffle")));
+    if (!QFileInfo::exists(QDir(beside).filePath(QStringLiteral("ruffle.js"))) &&
+        QFileInfo::exists(QDir(installed).filePath(QStringLiteral("ruffle.js"))))
+        return installed;
+    return beside;
 }
 
 void SetFlashEmulatorFolder(const QString& nativeFolder) {
@@ -330,8 +339,9 @@ void TShockwaveFlashEx::SetMovie(const QString& path) {
     Queued.clear();
     LoadWatch->stop();
     if (!FlashEmulatorInstalled()) {
-        ShowProblem(QStringLiteral("Проигрыватель Flash-фильмов не установлен (нет файлов в ") +
-                    QDir::toNativeSeparators(FlashEmulatorFolder()) + QStringLiteral(")"));
+        // The folder is for the log, not for a learner.
+        qCWarning(lcHtml) << "flash emulator missing in" << FlashEmulatorFolder();
+        ShowProblem(QStringLiteral("Проигрыватель Flash-фильмов не установлен."));
         return;
     }
     const QByteArray bytes = PackFileExists(path) ? TPack(path).take() : QByteArray();

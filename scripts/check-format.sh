@@ -2,6 +2,8 @@
 # Fails when a tracked C++ source is not laid out as .clang-format says, naming each such
 # file after clang-format's first complaints. Fix with: clang-format -i <file>
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 cd "$(dirname "$0")/.."
 
 out=$(mktemp)

@@ -17,6 +17,8 @@
 # folder is the preset's build-fuzz unless COURSE_FUZZ_BUILD names another;
 # COURSE_FUZZ_TARGETS="fuzz_tree fuzz_table" builds and runs only the targets it names.
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 self="$(cd "$(dirname "$0")" && pwd)/$(basename "$0")"
 cd "$(dirname "$0")/.."
 

@@ -2,6 +2,8 @@
 # Installs the Debian packages the player, its tests and tools need. A no-op when all
 # of them are present; uses sudo when not run as root.
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev
@@ -9,7 +11,7 @@ qt6-svg-dev libqt6opengl6-dev libgl1-mesa-dri qt6-translations-l10n libxcb1-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev
 xvfb xauth x11-apps x11-utils xdotool openbox weston qt6-wayland imagemagick fonts-liberation2 fonts-dejavu-core
 cups printer-driver-cups-pdf poppler-utils gstreamer1.0-plugins-good
-zip unzip"
+zip unzip dpkg-dev lintian desktop-file-utils"
 
 missing=""
 for p in $PACKAGES; do

@@ -5,6 +5,8 @@
 # tarball's SHA-512 equals the one written here. The build copies it beside the program;
 # nothing is fetched at run time. A no-op when that version is already in place.
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 cd "$(dirname "$0")/.."
 
 VERSION=0.6.0

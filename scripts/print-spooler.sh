@@ -8,6 +8,8 @@
 #
 # Tests find it through CUPS_SERVER=DIR/cups.sock and COURSE_PRINT_JOBS=DIR/jobs.
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 
 cmd=${1:-}
 dir=${2:-}

@@ -7,6 +7,8 @@
 #   scripts/screenshots.sh            into docs/screenshots/
 #   BUILD=build-x scripts/screenshots.sh   another build folder (default: build)
 set -eu
+. "$(dirname "$0")/lib/usage.sh"
+usage_on_help "$0" "$@"
 cd "$(dirname "$0")/.."
 ./scripts/install-deps.sh
 build=${BUILD:-build}
@@ -15,7 +17,9 @@ if [ "$build" = build ]; then
 else
     cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target courseplayer-probe sample_course test_e2e
+# What ./scripts/run.sh builds (the Flash emulator beside the program among it), and the
+# probe and the tests that drive it.
+cmake --build "$build" --target courseplayer flash_emulator courseplayer-probe sample_course test_e2e
 if [ "$(id -u)" -eq 0 ]; then
     export QTWEBENGINE_DISABLE_SANDBOX=1
 fi

@@ -2,6 +2,7 @@
 // mounts the course, and runs the loop.
 #include "controls/uQtDialogs.h"
 #include "html/uCourseScheme.h"
+#include "shell/uAbout.h"
 #include "shell/uCourseMessage.h"
 #include "shell/uMain.h"
 #include "shell/uStartup.h"
@@ -71,6 +72,7 @@ int main(int argc, char** argv) {
     dialogs::install(&dialogsImpl);
     InstallPictureWindow();
     InstallCourseMessage();
+    InstallAboutBox();
 #ifdef COURSE_PROBE
     TProbeSession probe; // courseplayer-probe only: the tests' control channel
 #endif
@@ -82,7 +84,7 @@ int main(int argc, char** argv) {
         dialogs::install(nullptr);
         return 1;
     }
-    if (!options.Course.isEmpty()) {
+    if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
         SetCourseArchiveOverride(hostfs::fromNative(course.Archive));
     }
@@ -100,7 +102,7 @@ int main(int argc, char** argv) {
                 const QString suffix = QFileInfo(native).suffix().toLower();
                 if (suffix != u"htm" && suffix != u"html")
                     return false;
-                frmMain.ReadPage(hostfs::fromNative(native));
+                frmMain.ReadPage(hostfs::fromNative(native), true);
                 return true;
             });
         frmMain.show();

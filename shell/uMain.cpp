@@ -14,6 +14,7 @@
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
+#include "shell/uMainPlacement.h"
 #include "shell/uProgress.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
@@ -92,6 +93,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
     FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
     FEngine->Build();
     FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    FKeepsPlacement = PlayerKeepsPlacement(*FEngine);
+    if (FKeepsPlacement)
+        RestoreMainPlacement(*FEngine);
     // 9, 10. Controls the tutor screens use; a course may leave any of them out.
     FEngine->ShowErrors = false;
     FHtml = FindHtml(*FEngine, QStringLiteral("html"));
@@ -509,7 +513,7 @@ void TfrmMain::ShowLoadProgress(int percent) {
 }
 
 // A page alone in a window of its own, widened until the page fits its width.
-void TfrmMain::ReadPage(const QString& page) {
+void TfrmMain::ReadPage(const QString& page, bool titleFromPage) {
     auto window = std::make_unique<TfrmFORM>(this);
     auto engine = std::make_unique<TSkStract>(window.get(), QStringLiteral("struct_read.txt"));
     engine->ResizeCommand = true;
@@ -529,6 +533,9 @@ void TfrmMain::ReadPage(const QString& page) {
         }
         window->SyncGeometry();
         view->SyncScrollBars();
+        // The course's help says what it is in its own title, not the reading window's.
+        if (titleFromPage && !view->Viewer()->DocumentTitle().trimmed().isEmpty())
+            window->setWindowTitle(view->Viewer()->DocumentTitle().trimmed());
         // Grow in 5-pixel steps while the page is wider than the view beside a vertical bar
         // (the viewer's large step, its width less 25, short of the document less 20). The
         // steps are counted at once: a hidden window lays out its page view only when shown.
@@ -579,6 +586,8 @@ void TfrmMain::FormDestroy() {
     FTimer.stop();
     ++FLoadSerial; // page answers still on their way find nothing to do
     FSoundWindow.reset();
+    if (FEngine && FKeepsPlacement)
+        SaveMainPlacement(*FEngine);
     FEngine.reset();
     CloseArchive();
 }

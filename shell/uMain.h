@@ -52,7 +52,9 @@ public:
     // --- the shell's commands ---
     void PlaySound(const QString& name);
     // The command read: the page in a reading window built from struct_read.txt, modally.
-    void ReadPage(const QString& page);
+    // `titleFromPage`: the window takes the page's title (the course's help) instead of
+    // the reading window's caption.
+    void ReadPage(const QString& page, bool titleFromPage = false);
     // The preview of the html view's page, on a printable screen (PrintMode 2).
     void PrintPage();
     void ShowLoadProgress(int percent);
@@ -87,6 +89,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    bool FKeepsPlacement = false; // the player, not the course, keeps the window's place
     void FormCreate(const QStringList& args);
     void FormDestroy();
     void FormActivate();

@@ -424,6 +424,15 @@ void TProbe::Key(const QString& seq, QString* error) {
         *error = QStringLiteral("no window takes keys");
         return;
     }
+    // Under a window manager a window is active only once the manager says so, and a
+    // window's shortcuts answer only in the active window: the keys wait for it (a user's
+    // keys go to the window that has the focus in any case).
+    if (QGuiApplication::focusWindow() != target) {
+        target->requestActivate();
+        QDeadlineTimer activated(3000);
+        while (QGuiApplication::focusWindow() != target && !activated.hasExpired())
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
     for (int i = 0; i < keys.count(); ++i) {
         const QKeyCombination combo = keys[i];
         const Qt::KeyboardModifiers mods = combo.keyboardModifiers();

@@ -72,9 +72,15 @@ void TfrmSound::FormCreate() {
     if (!FEngine->FormName.isEmpty())
         setObjectName(FEngine->FormName); // the name the dialog seam knows it by
     FEngine->ActivatePage();
+}
 
-    // The player belongs to the window, not to one showing of it: the sound plays on after
-    // the window has closed.
+// The player belongs to the window, not to one showing of it: the sound plays on after the
+// window has closed. It is made at the first play: making it starts the media framework
+// (and, on a new account, its plug-in scan), which the start of the program need not wait
+// for.
+void TfrmSound::EnsurePlayer() {
+    if (FPlayer)
+        return;
     FPlayer = new QMediaPlayer(this);
     FOutput = new QAudioOutput(this);
     FPlayer->setAudioOutput(FOutput);
@@ -131,6 +137,7 @@ void TfrmSound::HandleAction(const RHelpAction& action) {
 
 void TfrmSound::Play() {
     FReported = false;
+    EnsurePlayer();
     FPlayer->stop();
     const QString native =
         hostfs::fileExists(FFileName) ? hostfs::resolveExisting(FFileName) : QString();

@@ -31,7 +31,7 @@ public:
     void HandleAction(const RHelpAction& action);
 
     TSkStract* Engine() const { return FEngine.get(); }
-    QMediaPlayer* Player() const { return FPlayer; }
+    QMediaPlayer* Player() const { return FPlayer; } // nullptr until the first play
 
 private:
     void FormCreate();
@@ -40,6 +40,7 @@ private:
     void Report(const QString& text);
 
     std::unique_ptr<TSkStract> FEngine;
+    void EnsurePlayer();
     QMediaPlayer* FPlayer = nullptr;
     QAudioOutput* FOutput = nullptr;
     QString FFileName;

@@ -67,7 +67,13 @@ bool LooseFileExists(const QString& folder, const QString& name) {
 TStartOptions ParseStartArgs(const QStringList& args, bool strict) {
     TStartOptions o;
     TParser p;
-    const bool parsed = p.P.parse(args);
+    // The desktop entry says "--course %f", and a launch from the menu gives no file: a
+    // trailing --course without its path names no course.
+    QStringList given = args;
+    if (given.size() > 1 &&
+        (given.last() == u"--course" || given.last() == u"-c" || given.last() == u"-course"))
+        given.removeLast();
+    const bool parsed = p.P.parse(given);
     if (!parsed && strict)
         o.Error = p.P.errorText();
     o.Help = p.P.isSet(p.Help);
@@ -88,11 +94,24 @@ QString StartVersion() {
     return QCoreApplication::applicationName() + u' ' + QStringLiteral(COURSE_VERSION);
 }
 
+QString InstalledSampleFolder(const QString& programFolder) {
+    return QDir::cleanPath(
+        QDir(programFolder).absoluteFilePath(QStringLiteral("../share/courseplayer/sample")));
+}
+
 TCourseStart LocateCourse(const QString& course, const QString& programFolder) {
     TCourseStart r;
     if (course.isEmpty()) {
         r.Folder = QDir(programFolder).absolutePath();
         r.Archive = QDir(r.Folder).absoluteFilePath(kArchiveName);
+        // An installed program has no course beside it in bin/: the sample installed with
+        // it opens instead.
+        const QString sample = InstalledSampleFolder(programFolder);
+        if (!QFileInfo::exists(r.Archive) && !LooseFileExists(r.Folder, kMainFile) &&
+            QFileInfo::exists(QDir(sample).absoluteFilePath(kArchiveName))) {
+            r.Folder = sample;
+            r.Archive = QDir(sample).absoluteFilePath(kArchiveName);
+        }
     } else {
         const QFileInfo fi(course);
         if (!fi.exists()) {

@@ -34,8 +34,13 @@ struct TCourseStart {
     QString Problem; // "" when a course is there; otherwise the message naming what and where
 };
 
-// Finds the course named by `course` (native; "" for the program folder `programFolder`)
-// and checks, without showing anything, that struct_main.txt can be read from it.
+// Where the package installs the sample course: <prefix>/share/courseplayer/sample beside
+// <prefix>/bin.
+QString InstalledSampleFolder(const QString& programFolder);
+
+// Finds the course named by `course` (native; "" for the program folder `programFolder`,
+// else the installed sample when the program folder holds no course) and checks, without
+// showing anything, that struct_main.txt can be read from it.
 TCourseStart LocateCourse(const QString& course, const QString& programFolder);
 
 // Loads Qt's own translations (standard dialogs and buttons) for `localeName` ("ru", "en_GB",

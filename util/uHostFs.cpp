@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
@@ -81,6 +82,15 @@ bool statFd(int fd, Stamp& out) {
     return ::fstat(fd, &st) == 0 && stampOf(st, out);
 }
 
+// The first second in which a listing of the folder at `at` is kept.
+qint64 settlesAt(const Stamp& at) {
+    return qint64(std::max(at.MTime.tv_sec, at.CTime.tv_sec)) + 3;
+}
+
+bool settled(const Stamp& at, const struct timespec& now) {
+    return settlesAt(at) <= qint64(now.tv_sec);
+}
+
 // What a path is on the disk now (following links).
 Kind kindNow(const QByteArray& path) {
     struct stat st;
@@ -112,7 +122,7 @@ ListingPtr readListing(const QByteArray& path, const Stamp& at) {
     l->At = at;
     struct timespec now;
     ::clock_gettime(CLOCK_REALTIME, &now);
-    l->Settled = at.MTime.tv_sec + 2 < now.tv_sec && at.CTime.tv_sec + 2 < now.tv_sec;
+    l->Settled = settled(at, now);
     DIR* d = ::opendir(path.isEmpty() ? "." : path.constData());
     if (!d)
         return nullptr;
@@ -285,10 +295,6 @@ ListingPtr pickIn(const QByteArray& folder, const Stamp& at, const QString& name
     const ListingPtr l = cache().listing(folder, at);
     found = l ? pick(*l, folder, name, want) : QString();
     return l;
-}
-
-bool settled(const Stamp& at, const struct timespec& now) {
-    return at.MTime.tv_sec + 2 < now.tv_sec && at.CTime.tv_sec + 2 < now.tv_sec;
 }
 
 // Walks the native path one folder at a time; a part that does not exist as written is
@@ -480,6 +486,24 @@ bool readNativeFile(const QString& native, QByteArray& out) {
 
 bool readWholeFile(const QString& winPath, QByteArray& out) {
     return readNativeFile(resolveFile(winPath), out);
+}
+
+qint64 treeSettlesAt(const QString& native) {
+#ifdef Q_OS_WIN
+    Q_UNUSED(native);
+    return 0;
+#else
+    Stamp at;
+    if (!statFolder(QFile::encodeName(native), at))
+        return 0;
+    qint64 latest = settlesAt(at);
+    QDirIterator it(native, QDir::Dirs | QDir::NoDotAndDotDot | QDir::Hidden,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext())
+        if (statFolder(QFile::encodeName(it.next()), at))
+            latest = std::max(latest, settlesAt(at));
+    return latest;
+#endif
 }
 
 } // namespace hostfs

@@ -34,5 +34,9 @@ bool folderExists(const QString& winPath);
 bool readWholeFile(const QString& winPath, QByteArray& out);
 // Whole contents of a native path that resolveFile gave.
 bool readNativeFile(const QString& native, QByteArray& out);
+// The second (since the epoch) from which listings of the native folder `native` and of
+// every folder below it are kept rather than read again: a folder changed in the last two
+// seconds is never trusted, as file times may step by two seconds. 0 on Windows.
+qint64 treeSettlesAt(const QString& native);
 
 } // namespace hostfs

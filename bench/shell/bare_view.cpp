@@ -1,8 +1,10 @@
 // The baseline of the start benchmark: a bare web view that loads one page from disk and
-// prints "painted" once the page has shown two animation frames, then ends.
+// prints "painted" once the page has shown two animation frames, then ends when its
+// standard input closes (so that its memory can be read while painted).
 //
 //   bench_shell_bare_view FILE
 #include <QApplication>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <QUrl>
 #include <QWebEnginePage>
@@ -30,7 +32,6 @@ int main(int argc, char** argv) {
                                        if (v.toBool()) {
                                            std::printf("painted\n");
                                            std::fflush(stdout);
-                                           QCoreApplication::exit(0);
                                        } else {
                                            QTimer::singleShot(2, *poll);
                                        }
@@ -48,6 +49,8 @@ int main(int argc, char** argv) {
                 " requestAnimationFrame(function () { window.__frames = 2; }); }); true"),
             [poll](const QVariant&) { (*poll)(); });
     });
+    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
+    QObject::connect(&input, &QSocketNotifier::activated, [] { QCoreApplication::exit(0); });
     view.load(QUrl::fromLocalFile(QString::fromLocal8Bit(argv[1])));
     view.show();
     return app.exec();

@@ -12,7 +12,9 @@
 //
 //   xvfb-run -a -s "-screen 0 1280x1024x24" build/bench/bench_shell [--rounds N] [--questions N]
 //
-// Exit status 0 when both goals are met (start at most 1.5, check at most 2), 3 otherwise.
+// Exit status 0 when every goal is met (start with a kept home at most 1.10, with a fresh
+// home at most 1.25, the main process's memory once painted at most 1.05 times the bare
+// view's, check at most 2), 3 otherwise.
 #include "tests/e2e/ProbeClient.h"
 #include "util/uCodePage.h"
 
@@ -55,9 +57,25 @@ void Ok(const QJsonObject& reply, const TProbeClient& player) {
 
 // --- start ---------------------------------------------------------------------------
 
-// Each side keeps one home folder over its rounds, as a user's computer does: caches (the
-// media framework's plug-in registry among them) are warm after the first start.
-double PlayerStartMs(const QString& home) {
+// The resident memory of a process, in KiB (VmRSS); 0 when it cannot be read.
+double ResidentKiB(qint64 pid) {
+    QFile f(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble();
+    return 0;
+}
+
+struct TStart {
+    double Ms = 0;
+    double KiB = 0; // the main process's resident memory once painted
+};
+
+// A kept home is a user's second start: caches (the media framework's plug-in registry
+// among them) are warm. A fresh one is a first start on a new account.
+TStart PlayerStart(const QString& home) {
     TProbeClient player(kProbe);
     TProbeClient::TOptions options;
     options.OwnDisplay = false; // the same display as the baseline's
@@ -68,12 +86,14 @@ double PlayerStartMs(const QString& home) {
         Die(player.Error() + "\n" + player.Log());
     Ok(player.WaitScreen("Instruction"), player);
     Ok(player.Request({{"cmd", "painted"}, {"timeout_ms", 60000}}), player);
-    const double ms = t.nsecsElapsed() / 1e6;
+    TStart s;
+    s.Ms = t.nsecsElapsed() / 1e6;
+    s.KiB = ResidentKiB(player.Pid());
     player.Stop();
-    return ms;
+    return s;
 }
 
-double BareStartMs(const QString& page, const QString& home) {
+TStart BareStart(const QString& page, const QString& home) {
     QProcess p;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
     env.insert("HOME", home);
@@ -96,11 +116,15 @@ double BareStartMs(const QString& page, const QString& home) {
         p.waitForReadyRead(100);
         out += p.readAllStandardOutput();
     }
-    const double ms = t.nsecsElapsed() / 1e6;
+    TStart s;
+    s.Ms = t.nsecsElapsed() / 1e6;
+    s.KiB = ResidentKiB(p.processId());
+    p.write("quit\n"); // it waits for this, so that its memory can be read once painted
+    p.closeWriteChannel();
     if (!p.waitForFinished(20000))
         p.kill();
     p.waitForFinished(5000);
-    return ms;
+    return s;
 }
 
 // --- check ---------------------------------------------------------------------------
@@ -247,29 +271,61 @@ int main(int argc, char** argv) {
     QFile::setPermissions(bareHome.path() + "/runtime",
                           QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     // Warm-up of both (disk cache, fonts, caches in the homes), not counted.
-    PlayerStartMs(playerHome.path());
-    BareStartMs(page, bareHome.path());
-    std::vector<double> player, bare, ratio;
+    PlayerStart(playerHome.path());
+    BareStart(page, bareHome.path());
+    struct TSeries {
+        std::vector<double> Player, Bare, Ratio, MemRatio;
+        double PlayerKiB = 0, BareKiB = 0;
+    } kept, fresh;
+    auto round = [&](TSeries& s, const QString& playerAt, const QString& bareAt, const char* what,
+                     int r) {
+        const TStart a = PlayerStart(playerAt);
+        const TStart b = BareStart(page, bareAt);
+        s.Player.push_back(a.Ms);
+        s.Bare.push_back(b.Ms);
+        s.Ratio.push_back(a.Ms / b.Ms);
+        if (a.KiB > 0 && b.KiB > 0)
+            s.MemRatio.push_back(a.KiB / b.KiB);
+        s.PlayerKiB = a.KiB;
+        s.BareKiB = b.KiB;
+        std::fprintf(
+            stderr,
+            "start (%s home) round %d: player %.1f ms %.0f KiB, bare view %.1f ms %.0f KiB\n", what,
+            r + 1, a.Ms, a.KiB, b.Ms, b.KiB);
+    };
     for (int r = 0; r < rounds; ++r) {
-        const double a = PlayerStartMs(playerHome.path());
-        const double b = BareStartMs(page, bareHome.path());
-        player.push_back(a);
-        bare.push_back(b);
-        ratio.push_back(a / b);
-        std::fprintf(stderr, "start round %d: player %.1f ms, bare view %.1f ms\n", r + 1, a, b);
+        round(kept, playerHome.path(), bareHome.path(), "kept", r);
+        QTemporaryDir p, b; // a new account each round, for both
+        if (!p.isValid() || !b.isValid())
+            Die("no temporary folder");
+        QDir(b.path()).mkpath("runtime");
+        QFile::setPermissions(b.path() + "/runtime",
+                              QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+        round(fresh, p.path(), b.path(), "fresh", r);
     }
     const TCheckFigures check = CheckRounds(rounds, questions);
 
-    const double startRatio = Median(ratio), checkRatio = Median(check.Ratio);
-    const bool startMet = startRatio <= 1.5, checkMet = checkRatio <= 2.0;
-    std::printf("| target | ours ms | baseline ms | goal | ratio | met |\n");
+    const double keptRatio = Median(kept.Ratio), freshRatio = Median(fresh.Ratio),
+                 memRatio = Median(kept.MemRatio), checkRatio = Median(check.Ratio);
+    const bool keptMet = keptRatio <= 1.10, freshMet = freshRatio <= 1.25,
+               memMet = memRatio <= 1.05, checkMet = checkRatio <= 2.0;
+    const char* yes[] = {"no", "yes"};
+    std::printf("| target | ours | baseline | goal | ratio | met |\n");
     std::printf("|---|---|---|---|---|---|\n");
-    std::printf("| start to instruction painted | %.1f | %.1f | <= 1.5x bare view | %.2f | %s |\n",
-                Median(player), Median(bare), startRatio, startMet ? "yes" : "no");
-    std::printf("| check of %d questions to answer painted | %.1f | %.1f | <= 2x loading it | "
+    std::printf(
+        "| start to instruction painted, kept home | %.1f ms | %.1f ms | <= 1.10x bare view "
+        "| %.2f | %s |\n",
+        Median(kept.Player), Median(kept.Bare), keptRatio, yes[keptMet]);
+    std::printf("| start to instruction painted, fresh home | %.1f ms | %.1f ms | <= 1.25x bare "
+                "view | %.2f | %s |\n",
+                Median(fresh.Player), Median(fresh.Bare), freshRatio, yes[freshMet]);
+    std::printf("| main process memory once painted | %.0f MiB | %.0f MiB | <= 1.05x bare view | "
                 "%.2f | %s |\n",
+                kept.PlayerKiB / 1024, kept.BareKiB / 1024, memRatio, yes[memMet]);
+    std::printf("| check of %d questions to answer painted | %.1f ms | %.1f ms | <= 2x loading it "
+                "| %.2f | %s |\n",
                 check.Questions, Median(check.Check), Median(check.Load), checkRatio,
-                checkMet ? "yes" : "no");
+                yes[checkMet]);
     std::printf("%d rounds each, medians; ratio = median of the rounds' ratios\n", rounds);
-    return startMet && checkMet ? 0 : 3;
+    return keptMet && freshMet && memMet && checkMet ? 0 : 3;
 }

@@ -104,3 +104,19 @@ TEST(Focus, TheFocusedControlLooksIt) {
             << c->metaObject()->className() << " looks the same with the focus";
     }
 }
+
+// A button with the focus answers Return and Enter as it answers Space: the course's
+// message window and "О курсе" close with the key a desktop user presses first.
+TEST(Focus, ReturnPressesTheFocusedButton) {
+    Window w;
+    auto* ok = w.Add<TSkButton>(10, 10, 100, 30);
+    int clicks = 0;
+    QObject::connect(ok, &QPushButton::clicked, [&] { ++clicks; });
+    w.f.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&w.f));
+    w.f.activateWindow();
+    ok->setFocus();
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter, Qt::Key_Space})
+        QTest::keyClick(ok, key);
+    EXPECT_EQ(clicks, 3);
+}

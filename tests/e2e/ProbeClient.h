@@ -75,6 +75,7 @@ public:
     // Under a compositor: the pointer out of its output (onto the strip below), so that its
     // next move enters it anew.
     bool PointerAway();
+    qint64 Pid() const { return FProcess.processId(); }
 
 private:
     QString FProgram;

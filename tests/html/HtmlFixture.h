@@ -3,6 +3,7 @@
 // archive written by a tiny writer, and bounded waits on the event loop.
 
 #include "archive/gPackArchive.h"
+#include "support/Wait.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
@@ -95,26 +96,6 @@ public:
     QTemporaryDir dir;
     ArchiveWriter archive;
 };
-
-// Waits until `done` holds, at most `ms`, running a real event loop meanwhile (the web
-// engine's work needs one; a sleep-and-poll wait slows every page load a hundredfold).
-inline bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(ms);
-    loop.exec();
-    return done();
-}
 
 // UTF-8 text as Windows-1251 bytes.
 inline QByteArray cp(const char* utf8) {

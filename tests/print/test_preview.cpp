@@ -15,25 +15,41 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QPainter>
+#include <QPointer>
 #include <QScrollBar>
 #include <QShortcut>
+#include <QTimer>
 
 namespace {
 
-// Calls `act` once on the first shown top-level window of type T, from the event loop.
+// Calls `act` once on the first top-level window of type T, at the first turn of the event
+// loop after it is shown (inside a modal dialog's own loop): a poll of the windows could
+// come after a quick layout had already closed its status dialog, and the preview would
+// then wait for a user.
 template <class T> void WhenShown(std::function<void(T*)> act) {
-    auto* timer = new QTimer(qApp);
-    timer->setInterval(5);
-    QObject::connect(timer, &QTimer::timeout, [timer, act] {
-        for (QWidget* w : QApplication::topLevelWidgets())
-            if (auto* t = qobject_cast<T*>(w); t && t->isVisible()) {
-                timer->stop();
-                timer->deleteLater();
-                act(t);
-                return;
-            }
-    });
-    timer->start();
+    class Watch : public QObject {
+    public:
+        explicit Watch(std::function<void(T*)> f) : QObject(qApp), Act(std::move(f)) {
+            qApp->installEventFilter(this);
+        }
+        bool eventFilter(QObject* o, QEvent* e) override {
+            if (e->type() == QEvent::Show && !Done)
+                if (auto* w = qobject_cast<T*>(o); w && w->isWindow()) {
+                    Done = true;
+                    qApp->removeEventFilter(this);
+                    QPointer<T> shown(w);
+                    QTimer::singleShot(0, w, [shown, act = std::move(Act)] {
+                        if (shown)
+                            act(shown);
+                    });
+                    deleteLater();
+                }
+            return false;
+        }
+        std::function<void(T*)> Act;
+        bool Done = false;
+    };
+    new Watch(std::move(act));
 }
 
 RHelpAction Command(const char* text) {

@@ -175,6 +175,8 @@ TEST_F(SoundWindowTest, PlaySpendsOneListenStartsTheFileAndClosesTheWindow) {
 }
 
 TEST_F(SoundWindowTest, MissingFileIsReportedAfterTheWindowHasClosed) {
+    // Nothing of the media framework is made before the first play.
+    EXPECT_EQ(sound->Player(), nullptr);
     const QString missing = course.win() + QStringLiteral("sound\\none.wav");
     sound->SetFileName(missing);
     sound->ListensLeft = 2;

@@ -7,6 +7,7 @@
 #include "shell/uMain.h"
 #include "shell/uSound.h"
 #include "support/DialogRecorder.h"
+#include "support/Wait.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
 #include "util/uShell.h"
@@ -14,29 +15,13 @@
 #include <QApplication>
 #include <QEventLoop>
 #include <QFile>
+#include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(ms);
-    loop.exec();
-    return done();
-}
 
 // Plays the sound whenever the sound window comes up (as a click on its play button
 // would), closes every other modal window at once, and keeps every message.
@@ -75,7 +60,7 @@ protected:
         qputenv("XDG_DATA_HOME", data.path().toLocal8Bit());
         SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
         main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
-        ASSERT_TRUE(WaitFor(
+        ASSERT_TRUE(WaitUntil(
             [&] { return main->Screen() == TfrmMain::TScreen::Instruction && !main->Busy(); }));
     }
     void TearDown() override {
@@ -89,7 +74,7 @@ protected:
         main->Engine()->RunAction(a);
     }
     bool WaitScreen(TfrmMain::TScreen s) {
-        return WaitFor([&] { return main->Screen() == s && !main->Busy(); });
+        return WaitUntil([&] { return main->Screen() == s && !main->Busy(); });
     }
     TSkSpeedButton* Button(const char* name) {
         return main->Engine()->FindSpeedButton(QLatin1String(name));
@@ -151,7 +136,7 @@ TEST_F(MainWindow, OnlyTheFirstCommandOfTheTextRunsAndGotoTakesOnlyTwo) {
         ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
         seam.texts.clear();
         Run(QString::fromLatin1(c.text));
-        ASSERT_TRUE(WaitFor([&] { return !main->Busy(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !main->Busy(); }));
         EXPECT_EQ(main->Tutor().InTest, c.generates);
         if (*c.message)
             EXPECT_EQ(seam.texts, QStringList{QString::fromLatin1(c.message)});
@@ -192,7 +177,7 @@ TEST_F(MainWindow, ShowMainPassesThePlacementAndCloses) {
         main->show();
         if (c.maximised)
             main->SkinFrame->Maximize();
-        ASSERT_TRUE(WaitFor([&] { return main->isMaximized() == c.maximised; }, 5000));
+        ASSERT_TRUE(WaitUntil([&] { return main->isMaximized() == c.maximised; }, 5000));
         Run("show_main");
         SetShellOpenHook(old);
         EXPECT_EQ(file, main->ReturnProgram);
@@ -258,4 +243,32 @@ TEST_F(MainWindow, RightAnswersFillOnlyInATestAndScoreInFull) {
     Run("act_instruction");
     ASSERT_TRUE(WaitScreen(TfrmMain::TScreen::Instruction));
     EXPECT_EQ(main->Html()->Viewer()->PopupMenu(), nullptr);
+}
+
+// A course that says nothing of save_pos opens where its window was last closed, kept on
+// the screen; the place belongs to that course only.
+TEST_F(MainWindow, OpensWhereItWasLastClosed) {
+    main->show();
+    ASSERT_TRUE(WaitUntil([&] { return main->isVisible(); }));
+    const QRect area = main->screen()->availableGeometry();
+    const QRect placed(area.left() + 40, area.top() + 30, main->width() + 20, main->height() + 10);
+    main->setGeometry(placed);
+    ASSERT_TRUE(WaitUntil([&] { return main->geometry() == placed; }));
+    main.reset();
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_EQ(main->geometry(), placed);
+
+    // A place off every screen comes back inside the screen's area.
+    main->setGeometry(
+        QRect(area.right() + 500, area.bottom() + 500, placed.width(), placed.height()));
+    main.reset();
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_TRUE(area.contains(main->geometry()))
+        << main->geometry().x() << "," << main->geometry().y();
+
+    // Another course does not take it.
+    main.reset();
+    SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/example/"));
+    main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
+    EXPECT_NE(main->geometry().topLeft(), placed.topLeft());
 }

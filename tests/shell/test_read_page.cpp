@@ -22,12 +22,15 @@ public:
     QString saveFile(const QString&, const QString&, const QString&) override { return {}; }
     int modalWindow(const QString& name) override {
         for (QWidget* w : QApplication::topLevelWidgets())
-            if (w->objectName() == name && w->isWindow())
+            if (w->objectName() == name && w->isWindow()) {
                 widths[name] = w->width();
+                titles[name] = w->windowTitle();
+            }
         return dialogs::mrOk;
     }
     QStringList texts;
     QMap<QString, int> widths;
+    QMap<QString, QString> titles;
 
 private:
     dialogs::IDialogs* previous = nullptr;
@@ -63,6 +66,24 @@ TEST(ReadPage, WindowWidensUntilThePageFitsItsWidth) {
         ASSERT_TRUE(seam.widths.contains("read"));
         EXPECT_GE(seam.widths["read"], c.minWidth);
         EXPECT_LE(seam.widths["read"], c.maxWidth);
+    }
+    SetAppDirOverride(QString());
+}
+
+// The course's help, shown in the reading window, is titled by its page and takes the
+// course's style sheet; a page read by the command read keeps the window's caption.
+TEST(ReadPage, TheHelpIsTitledByItsPage) {
+    SetAppDirOverride(hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/"));
+    const QString help = hostfs::fromNative(COURSE_SOURCE_DIR "/courses/sample/help/index.htm");
+    for (const bool asHelp : {true, false}) {
+        WidthAtShow seam;
+        {
+            TfrmMain main(QStringList{"courseplayer"});
+            main.ReadPage(help, asHelp);
+        }
+        EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join('\n').toStdString();
+        EXPECT_EQ(seam.titles["read"], asHelp ? QStringLiteral("Справка — Реки и озёра России")
+                                              : QStringLiteral("Чтение"));
     }
     SetAppDirOverride(QString());
 }

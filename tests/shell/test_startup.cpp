@@ -58,7 +58,9 @@ TEST(StartArgs, OptionsAndPositionals) {
          {p, "C:\\prog.exe"},
          false},
         {{p, "C:\\prog.exe", "--course=/c"}, true, false, false, "/c", {p, "C:\\prog.exe"}, false},
-        {{p, "--course"}, true, false, false, {}, {p}, true},
+        // The desktop entry's "--course %f" launched from the menu, without a file.
+        {{p, "--course"}, true, false, false, {}, {p}, false},
+        {{p, "--course", "--version"}, true, false, false, "--version", {p}, false},
         {{p, "--bogus"}, true, false, false, {}, {p}, true},
         // Before the application exists the platform's options are still there.
         {{p, "-platform", "xcb", "--help"}, false, true, false, {}, {p, "xcb"}, false},
@@ -128,6 +130,18 @@ TEST(LocateCourse, FindsTheCourseOrSaysWhatIsMissing) {
     // Nothing beside the program either.
     r = LocateCourse({}, root + "/empty");
     EXPECT_TRUE(r.Problem.contains(root + "/empty")) << r.Problem.toStdString();
+
+    // An installed program (prefix/bin) opens the sample installed beside it
+    // (prefix/share/courseplayer/sample); a course beside the program still wins.
+    WriteFile(root + "/usr/share/courseplayer/sample/interface.dat",
+              ArchiveWith("struct_main.txt"));
+    QDir().mkpath(root + "/usr/bin");
+    r = LocateCourse({}, root + "/usr/bin");
+    EXPECT_TRUE(r.Problem.isEmpty()) << r.Problem.toStdString();
+    EXPECT_EQ(r.Folder, root + "/usr/share/courseplayer/sample");
+    EXPECT_EQ(r.Archive, root + "/usr/share/courseplayer/sample/interface.dat");
+    WriteFile(root + "/usr/bin/interface.dat", ArchiveWith("struct_main.txt"));
+    EXPECT_EQ(LocateCourse({}, root + "/usr/bin").Folder, root + "/usr/bin");
 }
 
 TEST(ProgramStart, HelpWithoutDisplayAndNoCourseEndsWithTheMessage) {

@@ -1,3 +1,4 @@
+#include "support/Wait.h"
 #include "util/uHostFs.h"
 
 #include "support/QtPrinters.h"
@@ -232,7 +233,7 @@ void runChanges(bool settle) {
     // Listings of folders changed in the last two seconds are read again on every lookup;
     // past that they are kept, and only a changed folder may be read again.
     if (settle)
-        QThread::msleep(2600);
+        ASSERT_TRUE(WaitUntilFoldersSettle(tmp.path()));
     for (qsizetype i = 0; i < n; ++i) {
         SCOPED_TRACE(kChanges[i].what);
         const QString native = tmp.path() + QStringLiteral("/%1").arg(i);
