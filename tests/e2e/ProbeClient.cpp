@@ -141,6 +141,7 @@ bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironme
         }
         // Up once it owns the screen's window manager selection.
         const QDeadlineTimer deadline(60000);
+        QByteArray last;
         while (!deadline.hasExpired()) {
             if (FWindowManager.state() == QProcess::NotRunning) {
                 // It gives up when the display is slow to answer it at its start.
@@ -151,11 +152,17 @@ bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironme
             probe.setProcessEnvironment(env);
             probe.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
             probe.waitForFinished(10000);
-            if (probe.readAllStandardOutput().contains("window id"))
+            last = probe.readAllStandardOutput() + probe.readAllStandardError();
+            if (last.contains("window id"))
                 return true;
             QThread::msleep(50);
         }
-        FError = QStringLiteral("openbox did not come up");
+        QFile log(FHome.path() + "/wm.log");
+        log.open(QIODevice::ReadOnly);
+        FError = QStringLiteral("openbox did not come up (%1; xprop: %2; its log: %3)")
+                     .arg(FWindowManager.state() == QProcess::NotRunning ? "ended" : "running",
+                          QString::fromLocal8Bit(last.trimmed()),
+                          QString::fromLocal8Bit(log.readAll().right(500)));
         return false;
     }
     if (!options.Wayland)
