@@ -2,6 +2,7 @@
 
 #include "archive/gPackPaths.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 namespace {
@@ -24,7 +25,7 @@ TPack::TPack(const QString& path) {
 }
 
 QString LoadPackDecodedText(const QString& path) {
-    return cp1251::decodeCourseText(TPack(path).bytes());
+    return coursetext::Decode(TPack(path).bytes(), coursetext::KindOfName(path));
 }
 
 QStringList LoadPackStrings(const QString& path) {

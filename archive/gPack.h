@@ -29,9 +29,10 @@ private:
     QByteArray Data;
 };
 
-// The file's lines, each ended by CR LF (decoded per the text model).
+// The file's lines, each ended by CR LF (decoded as util/uTextEncoding.h says, by the kind
+// of text its name implies: a page's or a test file's declaration counts).
 QString LoadPackText(const QString& path);
-// The file decoded per the text model, its line ends as written.
+// The file decoded the same way, its line ends as written.
 QString LoadPackDecodedText(const QString& path);
 QStringList LoadPackStrings(const QString& path);
 // ".bmp" as a Windows bitmap, anything else as JPEG. A missing or undecodable file raises

@@ -1,6 +1,7 @@
 #include "controls/skForm.h"
 
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 #include "controls/skFrame.h"
 #include "controls/skSkin.h"
 #include "controls/skWindowOrigin.h"
@@ -21,6 +22,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStyleOption>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -259,6 +261,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
     TKeyPreview::Install();
+    TSkFocusRing::Install();
     InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);
     SkinFrame = new TTeForm(this);
@@ -381,7 +384,9 @@ void TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers shift) {
     }
     if (!self)
         return;
-    if (qtKey == Qt::Key_Escape && EscClose)
+    // Every window a window opened closes on Esc, whatever its description says: a learner
+    // without a mouse has no other way out. The main window keeps its description's rule.
+    if (qtKey == Qt::Key_Escape && (EscClose || parentWidget()))
         close();
     const auto mods =
         shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -556,7 +561,37 @@ void TSkForm::SyncGeometry() {
         HandleResize();
 }
 
+// The control that had the focus when this window opened gets it back when the window goes.
+void TSkForm::RememberOpener() {
+    QWidget* focus = QApplication::focusWidget();
+    Opener = focus && focus->window() != this ? focus : nullptr;
+}
+
+void TSkForm::ReturnFocus() {
+    QPointer<QWidget> opener = std::exchange(Opener, nullptr);
+    if (!opener)
+        return;
+    // After the window system's own activation, which would otherwise come last.
+    QTimer::singleShot(0, opener, [opener] {
+        if (!opener || !opener->isVisible() || !opener->isEnabled())
+            return;
+        QWidget* top = opener->window();
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != top)
+            return;
+        top->activateWindow();
+        opener->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TSkForm::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        ReturnFocus();
+}
+
 void TSkForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous())
+        RememberOpener();
     // Centred on the screen when shown, at the size it has then, unless it was placed;
     // windows opened by another window too (Qt would leave them at the screen's corner).
     if (!e->spontaneous() && !testAttribute(Qt::WA_Moved) && isWindow()) {

@@ -204,6 +204,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -221,4 +222,7 @@ private:
     QString FSkinSheet;
     class QEventLoop* ModalLoop = nullptr;
     bool EffectRunning = false;
+    void RememberOpener();
+    void ReturnFocus();
+    QPointer<QWidget> Opener; // had the focus when the window was shown
 };

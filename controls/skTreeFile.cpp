@@ -3,6 +3,7 @@
 #include "archive/gPack.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 namespace treefile {
@@ -82,16 +83,24 @@ TTreeFile ParseText(const QString& text) {
 
 // Windows-1251 straight from the bytes, line by line: only captions and links are decoded.
 // Lines end at CR, LF or CR LF; tabs, spaces and ";" are the same bytes in both encodings.
-// UTF-8 is decoded whole: the decoder drops a byte-order mark at the start of what it is
-// given, so decoding piece by piece would drop one at the start of every caption and link.
+// Any other encoding is decoded whole: the UTF-8 decoder drops a byte-order mark at the
+// start of what it is given, so decoding piece by piece would drop one at the start of
+// every caption and link.
 TTreeFile ParseBytes(QByteArrayView bytes) {
     TTreeFile out;
-    if (bytes.contains('\0')) {
+    const coursetext::RTextEncoding enc = coursetext::Detect(bytes);
+    if (enc.MarkLength != 2 && bytes.contains('\0')) { // UTF-16 holds zero bytes
         out.NotText = true;
         return out;
     }
-    if (cp1251::hasUtf8Bom(bytes))
-        return ParseText(cp1251::decodeCourseText(bytes));
+    if (enc.Charset != "windows-1251") {
+        const QString text = coursetext::Decode(bytes, enc);
+        if (text.contains(QChar(0))) {
+            out.NotText = true;
+            return out;
+        }
+        return ParseText(text);
+    }
     out.Nodes.reserve(size_t(bytes.count('\n') + 1));
     int prev = -1;
     qsizetype from = 0;

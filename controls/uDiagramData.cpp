@@ -3,6 +3,7 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QHash>
@@ -73,7 +74,7 @@ bool ReadDiagramFile(const QString& path, QStringList& lines, QString& error) {
         error = QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(full);
         return false;
     }
-    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    lines = TextToLines(coursetext::Decode(bytes));
     return true;
 }
 

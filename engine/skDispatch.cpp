@@ -164,6 +164,16 @@ CommandFn builtIn(const QString& name) {
 
 namespace dispatch {
 
+QStringList BuiltInNames() {
+    QStringList names;
+    for (const TCommandRow& r : WindowCommands)
+        names << QString::fromLatin1(r.Name);
+    for (const TKindModule* m : KindModules())
+        for (const TCommandRow& r : m->Commands)
+            names << QString::fromLatin1(r.Name);
+    return names;
+}
+
 void PlaceAt(RHelpAction& a, QWidget* w) {
     const QPoint p = w->mapToGlobal(w->contentsRect().topLeft());
     a.X = p.x();

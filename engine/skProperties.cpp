@@ -6,6 +6,7 @@
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
 #include "controls/skWindowValues.h"
+#include "engine/skFormat.h"
 #include "engine/skKinds.h"
 #include "engine/skUseStract.h"
 #include "html/uPageZoom.h"
@@ -33,12 +34,13 @@ namespace {
 // The application's hint colours, as the form keys last gave them (invalid: the skin's).
 QColor HintBackColor, HintTextColor;
 
-// Runs one key, turning a conversion error into its message so the other keys go on.
-template <class F> void guarded(F&& f) {
+// Runs one key, turning a conversion error into its message, with the key's line, so the
+// other keys go on.
+template <class F> void guarded(const TSkStract& engine, F&& f) {
     try {
         f();
     } catch (const EConvertError& e) {
-        dialogs::ShowError(e.text());
+        dialogs::ShowError(engine.Where() + e.text());
     }
 }
 
@@ -241,6 +243,8 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
 void applyFormKeys(TSkStract& e, const QString& section) {
     TPakIniFile* ini = e.Reader();
     const QStringList keys = ini->ReadSection(section);
+    const std::vector<int> lines = ini->KeyLines(section);
+    auto lineOf = [&lines](qsizetype i) { return size_t(i) < lines.size() ? lines[size_t(i)] : 0; };
     TSkForm* f = e.Window();
     const QRect desktop = DesktopRect();
     const double textScale = DesktopTextScale();
@@ -252,6 +256,7 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         values << ScaleForText(
             k.toLower(), ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd),
             textScale);
+        TSkStract::TReportAt at(e, lineOf(values.size() - 1));
         if (absurd)
             reportClamped(e, section, k, written, values.last());
     }
@@ -259,7 +264,8 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         const QString key = keys[i].toLower();
         const QString& value = values[i];
-        guarded([&] {
+        TSkStract::TReportAt at(e, lineOf(i));
+        guarded(e, [&] {
             if (IsKey(key, "enabled"))
                 f->setEnabled(ParseBool(value, true));
             else if (IsKey(key, "cursor"))
@@ -270,7 +276,10 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         });
     }
     for (qsizetype i = 0; i < keys.size(); ++i)
-        guarded([&] { applyFormKey(e, keys[i].toLower(), values[i]); });
+        if (const QString key = keys[i].toLower(); format::FormKey(key)) {
+            TSkStract::TReportAt at(e, lineOf(i));
+            guarded(e, [&] { applyFormKey(e, key, values[i]); });
+        }
 }
 
 // A key of a control's section: its name as written and in lower case, and its value.
@@ -278,13 +287,17 @@ struct TKeyLine {
     QString Written;
     QString Key;
     QString Value;
+    int Line = 0; // in the description file
 };
 
 // The section's lines with each key's value as a lookup by name answers it.
 std::vector<TKeyLine> readSection(const TMemIniFile& ini, const QString& section) {
     std::vector<TKeyLine> out;
-    for (auto& [key, value] : ini.SectionLookups(section))
-        out.push_back({key, key.toLower(), std::move(value)});
+    const std::vector<int> lines = ini.KeyLines(section);
+    for (auto& [key, value] : ini.SectionLookups(section)) {
+        const size_t at = out.size();
+        out.push_back({key, key.toLower(), std::move(value), at < lines.size() ? lines[at] : 0});
+    }
     return out;
 }
 
@@ -293,6 +306,10 @@ bool isBoundsKey(const QString& key) {
 }
 
 } // namespace
+
+void ApplyFormKey(TSkStract& e, const QString& key, const QString& value) {
+    applyFormKey(e, key, value);
+}
 
 void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
     e.StepSplashProgress();
@@ -316,6 +333,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
     for (TKeyLine& k : keys) {
         bool absurd = false;
         QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
+        TSkStract::TReportAt at(e, k.Line);
         if (absurd)
             reportClamped(e, section, k.Written, k.Value, clamped);
         k.Value = ScaleForText(k.Key, clamped, textScale);
@@ -336,7 +354,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
         const QString& key = it->Key;
         const QString& value = it->Value;
         if (!ownCommonKeys && isBoundsKey(key)) {
-            guarded([&] {
+            guarded(e, [&] {
                 const int v = StrToInt(value);
                 QRect r = bounds.value_or(c->Bounds());
                 if (IsKey(key, "left"))
@@ -352,12 +370,17 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
             continue;
         }
         place();
-        guarded([&] { applyCommonKey(module, w, key, value); });
+        TSkStract::TReportAt at(e, it->Line);
+        guarded(e, [&] { applyCommonKey(module, w, key, value); });
     }
     place();
+    // Only the keys the format gives the kind reach it.
     if (module && module->ApplyKey)
         for (const TKeyLine& k : keys)
-            guarded([&] { module->ApplyKey(e, w, k.Key, k.Value); });
+            if (format::KindKey(kind, k.Key)) {
+                TSkStract::TReportAt at(e, k.Line);
+                guarded(e, [&] { module->ApplyKey(e, w, k.Key, k.Value); });
+            }
     if (remembered != 0 && c->Anchors() == 0)
         c->SetAnchors(remembered);
 }
@@ -444,7 +467,7 @@ QRect DesktopRect() {
 bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QString* action) {
     if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
-    } else if (IsKey(key, "action") && action) {
+    } else if (action && IsKey(key, "action")) {
         *action = value;
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);

@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -20,6 +21,8 @@ namespace properties {
 
 // Applies the keys of `section` to `control`, or (type "form") to the engine's window.
 void Apply(TSkStract& engine, QObject* control, const QString& section, const QString& type);
+// One key of the window's own table (lower case), as the form pass applies it.
+void ApplyFormKey(TSkStract& engine, const QString& key, const QString& value);
 
 // --- placement values ----------------------------------------------------------------------
 //
@@ -56,7 +59,12 @@ double DesktopTextScale();
 
 // --- shared key effects ----------------------------------------------------------------
 
+// While set, every name a key is compared with is noted: a test lists the keys a kind's
+// chain handles by running it on a key that matches none.
+inline QStringList* KeyProbe = nullptr;
 inline bool IsKey(const QString& key, const char* name) {
+    if (KeyProbe) [[unlikely]]
+        KeyProbe->append(QLatin1String(name));
     return key == QLatin1String(name);
 }
 // anchor, action (into `action` when given) and hint; true when the key was one of them.

@@ -261,12 +261,14 @@ void TSkStract::Build() {
                 return made != nullptr;
             },
             [&](const QString& name, const QString& master) {
+                TReportAt at(*this, Ini->KeyLine(name, QStringLiteral("master")));
                 ReportError(QStringLiteral("Build. Объект ") + name +
                             QStringLiteral(" не размещён: не найден контейнер ") + master);
             });
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    ChainTabOrder();
     navigation::Built(*this);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
@@ -280,6 +282,33 @@ void TSkStract::Build() {
     FWindow->SkinFrame->OnResize = [this] { FrameResized(); };
 }
 
+// Tab visits the controls in the order the description file lists them; a control is
+// made after its master, which may stand below it in the file.
+void TSkStract::ChainTabOrder() {
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
+        const QString name = Ini->SectionName(i);
+        QWidget* w = nullptr;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Obj && sameText(m.Obj->objectName(), name) && m.Obj->isWidgetType()) {
+                    w = static_cast<QWidget*>(m.Obj.data());
+                    break;
+                }
+        if (!w || w == FWindow || w->window() != FWindow)
+            continue;
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void TSkStract::ReleaseConstructionPaint() {
     if (!ConstructionPaintHeld)
         return;
@@ -289,6 +318,10 @@ void TSkStract::ReleaseConstructionPaint() {
 
 QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QString& type) {
     const TKind kind = KindOfType(type);
+    // Reports name the section's type line (its header when it has none); the key pass
+    // names each key's own.
+    const int typeLine = Ini ? Ini->KeyLine(section, QStringLiteral("type")) : 0;
+    TReportAt at(*this, typeLine > 0 ? typeLine : Ini ? Ini->SectionLine(section) : 0);
     switch (kind) {
     case TKind::Form:
         SetProperty(FWindow, section, QStringLiteral("form"));
@@ -388,11 +421,22 @@ TKind TSkStract::KindOf(const QObject* control) const {
     return TKind::Unknown;
 }
 
+QString TSkStract::Where() const {
+    if (ReportLine <= 0)
+        return {};
+    return QStringLiteral("%1:%2: ")
+        .arg(FWindow ? FWindow->DescriptionFile : QString())
+        .arg(ReportLine);
+}
+
 void TSkStract::ReportError(const QString& message) {
     if (!ShowErrors)
         return;
-    dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) + QStringLiteral("\r\n") +
-                       message);
+    if (ReportLine > 0)
+        dialogs::ShowError(Where() + message);
+    else
+        dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) +
+                           QStringLiteral("\r\n") + message);
 }
 
 // --- splash ------------------------------------------------------------------------------

@@ -7,6 +7,7 @@
 
 #include "tutor/uChecking.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -17,8 +18,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     const QString right = text.section(QLatin1Char('\n'), 0, 0);
     const QString given = text.section(QLatin1Char('\n'), 1, 1);
     const QString sep = text.section(QLatin1Char('\n'), 2, 2);

@@ -7,6 +7,7 @@
 
 #include "controls/uDiagramData.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <cmath>
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QStringList lines = TextToLines(cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size))));
+    const QStringList lines = TextToLines(
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size))));
     const RDiagramData d = ReadDiagramLines(lines);
     if (d.Bars.size() > size_t(kMaxDiagramBars) ||
         qsizetype(d.Bars.size()) + d.Dropped != lines.size())

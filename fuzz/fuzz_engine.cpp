@@ -8,6 +8,7 @@
 #include "engine/skCommand.h"
 #include "engine/skGlobal.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QHash>
 #include <QRegularExpression>
@@ -20,8 +21,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     TMemIniFile ini(text.split(lineBreak));
 

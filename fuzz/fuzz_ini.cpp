@@ -4,6 +4,7 @@
 
 #include "archive/uIniFiles.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <cstddef>
@@ -16,9 +17,32 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
     return 0;
 }
 
+namespace {
+
+// The text rule over every kind: what it calls UTF-8 without a mark is the bytes' own
+// UTF-8, and what it calls Windows-1251 reads byte for byte.
+void CheckEncoding(QByteArrayView bytes) {
+    using coursetext::TKind;
+    for (TKind kind : {TKind::Plain, TKind::Html, TKind::Css, TKind::Xml}) {
+        const coursetext::RTextEncoding e = coursetext::Detect(bytes, kind);
+        const QString text = coursetext::Decode(bytes, e, "koi8-r");
+        coursetext::EncodingWarning(e);
+        if (e.Charset == "utf-8" && e.MarkLength == 0 && e.ValidUtf8 && text.toUtf8() != bytes)
+            __builtin_trap();
+        if (e.Charset == "windows-1251" && text.size() != bytes.size())
+            __builtin_trap();
+        if (kind == TKind::Plain && e.MarkLength == 0 &&
+            e.Charset != (e.Utf8 ? "utf-8" : "windows-1251"))
+            __builtin_trap();
+    }
+}
+
+} // namespace
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
+    CheckEncoding(bytes);
+    const QString text = coursetext::Decode(bytes);
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const QStringList lines = text.split(lineBreak);
     TMemIniFile ini(lines);

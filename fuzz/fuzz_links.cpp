@@ -9,6 +9,7 @@
 #include "html/uCourseUrl.h"
 #include "html/uLinkRules.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -20,7 +21,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
-    const QString text = cp1251::decodeCourseText(bytes);
+    const QString text = coursetext::Decode(bytes);
     const QString target = text.section(QLatin1Char('\n'), 0, 0);
 
     using namespace linkrules;

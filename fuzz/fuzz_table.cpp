@@ -8,6 +8,7 @@
 #include "html/uGridHtml.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <cstddef>
@@ -19,8 +20,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    const QStringList lines = TextToLines(cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size))));
+    const QStringList lines = TextToLines(
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size))));
     RTable table;
     QString error;
     TTableRead read = TTableRead::Empty;

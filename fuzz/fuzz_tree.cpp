@@ -7,6 +7,7 @@
 
 #include "controls/skTreeFile.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <cstddef>
@@ -20,7 +21,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArrayView bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     const treefile::TTreeFile file = treefile::ParseBytes(bytes);
-    if (file.NotText != bytes.contains('\0'))
+    // Zero bytes make it no text, except in UTF-16, where a zero character does.
+    const coursetext::RTextEncoding enc = coursetext::Detect(bytes);
+    const bool zero = enc.MarkLength == 2 ? coursetext::Decode(bytes, enc).contains(QChar(0))
+                                          : bytes.contains('\0');
+    if (file.NotText != zero)
         __builtin_trap();
     if (file.NotText && !file.Nodes.empty())
         __builtin_trap();
@@ -39,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         __builtin_trap();
     if (!file.NotText) {
         const treefile::TTreeFile again =
-            treefile::ParseLines(TextToLines(cp1251::decodeCourseText(bytes)));
+            treefile::ParseLines(TextToLines(coursetext::Decode(bytes)));
         if (again.Nodes.size() != file.Nodes.size() || again.SkippedLines != file.SkippedLines)
             __builtin_trap();
         for (size_t i = 0; i < file.Nodes.size(); ++i)

@@ -9,6 +9,7 @@
 #include "tutor/uChecking.h"
 #include "tutor/uGeneration.h"
 #include "tutor/uTutor.h"
+#include "util/uTextEncoding.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -43,7 +44,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QByteArray bytes(reinterpret_cast<const char*>(data), qsizetype(size));
     TScriptedRandom random({}, 1);
 
-    const QString text = cp1251::decodeCourseText(bytes);
+    const QString text = coursetext::Decode(bytes);
     const QString line = text.section(QLatin1Char('\n'), 0, 0);
     const QString given = line.section(QLatin1Char('|'), 1);
     const QString right = line.section(QLatin1Char('|'), 0, 0);

@@ -17,6 +17,7 @@
 #include "engine/skUseStract.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <cstddef>
@@ -27,8 +28,8 @@
 namespace {
 
 bool leftOut(const uint8_t* data, size_t size) {
-    const QString text = cp1251::decodeCourseText(
-        QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
+    const QString text =
+        coursetext::Decode(QByteArrayView(reinterpret_cast<const char*>(data), qsizetype(size)));
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));
     const TMemIniFile ini(text.split(lineBreak));
     for (const QString& s : ini.Sections()) {

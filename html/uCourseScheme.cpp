@@ -9,11 +9,13 @@
 #include "html/uLinkRules.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QWebEngineProfile>
 #include <QWebEngineSettings>
+#include <QWebEngineUrlRequestInfo>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlScheme>
 
@@ -96,9 +98,15 @@ void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
         }
         bytes = Files.Read(path);
         mime = courseurl::MimeFor(path, bytes);
-        if (courseurl::IsHtmlName(path))
-            bytes = courseurl::RewriteAbsoluteSources(bytes,
-                                                      courseurl::DetectCharset(bytes, true, false));
+        if (courseurl::IsHtmlName(path)) {
+            const QByteArray charset = courseurl::DetectCharset(bytes, true, false);
+            if (PageCharsets.size() > 1024)
+                PageCharsets.clear();
+            PageCharsets.insert(courseurl::Key(url), charset);
+            bytes = courseurl::RewriteAbsoluteSources(bytes, charset);
+        } else if (mime == "text/css") {
+            mime += "; charset=" + SheetCharset(url);
+        }
     }
     auto* buffer = new QBuffer(job); // lives as long as its request
     buffer->setData(bytes);
@@ -134,6 +142,19 @@ bool TCourseSchemeHandler::ServeOwn(QWebEngineUrlRequestJob* job, const QString&
     return false;
 }
 
+QByteArray TCourseSchemeHandler::SheetCharset(const QUrl& sheet) const {
+    const QUrl page = Sheets ? Sheets->PageOfSheet(sheet) : QUrl();
+    QByteArray charset;
+    if (const auto* e = page.isEmpty() ? nullptr : Store.Find(page)) {
+        const qsizetype at = e->Mime.indexOf("charset=");
+        if (at >= 0)
+            charset = e->Mime.mid(at + 8).trimmed();
+    } else if (!page.isEmpty()) {
+        charset = PageCharsets.value(courseurl::Key(page));
+    }
+    return coursetext::InheritedCharset(charset);
+}
+
 bool TCourseSchemeHandler::MayServe(const QString& path) const {
     return coursefolders::Inside(path);
 }
@@ -143,6 +164,12 @@ bool TCourseSchemeHandler::MayServe(const QString& path) const {
 void TCourseInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
     if (info.requestUrl().scheme() == QLatin1String(courseurl::kScheme)) {
         ++AllowedCount;
+        if (info.resourceType() == QWebEngineUrlRequestInfo::ResourceTypeStylesheet) {
+            const QMutexLocker lock(&SheetsLock);
+            if (SheetPages.size() > 1024)
+                SheetPages.clear();
+            SheetPages.insert(courseurl::Key(info.requestUrl()), info.firstPartyUrl());
+        }
         return;
     }
     ++RefusedCount;
@@ -152,6 +179,11 @@ void TCourseInterceptor::interceptRequest(QWebEngineUrlRequestInfo& info) {
 
 QList<QUrl> TCourseInterceptor::RefusedUrls() const {
     return Refusals;
+}
+
+QUrl TCourseInterceptor::PageOfSheet(const QUrl& sheet) const {
+    const QMutexLocker lock(&SheetsLock);
+    return SheetPages.value(courseurl::Key(sheet));
 }
 
 // --- profile -------------------------------------------------------------------------
@@ -180,7 +212,11 @@ TCourseInterceptor& CourseInterceptor() {
 }
 
 TCourseSchemeHandler& CourseSchemeHandler() {
-    static auto* handler = new TCourseSchemeHandler(PackCourseFiles(), CourseDocuments(), qApp);
+    static auto* handler = [] {
+        auto* h = new TCourseSchemeHandler(PackCourseFiles(), CourseDocuments(), qApp);
+        h->SetSheetPages(&CourseInterceptor());
+        return h;
+    }();
     return *handler;
 }
 

@@ -9,6 +9,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QMutex>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
@@ -17,6 +18,7 @@
 #include <atomic>
 
 class QWebEngineProfile;
+class TCourseInterceptor;
 
 // Reading course files: the archive first, then the disk.
 class ICourseFiles {
@@ -68,9 +70,15 @@ public:
     // A folder of the program's own files (the Flash emulator's), served from disk as they
     // are and never from the archive. Windows form with a trailing "\".
     void AddOwnFolder(const QString& winFolder);
+    // Where a style sheet learns the page that asked for it: one that neither marks,
+    // declares nor is UTF-8 is served in coursetext::InheritedCharset of its page's.
+    void SetSheetPages(const TCourseInterceptor* interceptor) { Sheets = interceptor; }
 
 private:
     bool ServeOwn(QWebEngineUrlRequestJob* job, const QString& path);
+    QByteArray SheetCharset(const QUrl& sheet) const;
+    const TCourseInterceptor* Sheets = nullptr;
+    QHash<QString, QByteArray> PageCharsets; // pages served from files, by key
     ICourseFiles& Files;
     QStringList OwnFolders;
     TDocumentStore& Store;
@@ -87,11 +95,15 @@ public:
     int Allowed() const { return AllowedCount.load(); }
     int Refused() const { return RefusedCount.load(); }
     QList<QUrl> RefusedUrls() const;
+    // The page whose load asked for a style sheet (the latest one); empty when unknown.
+    QUrl PageOfSheet(const QUrl& sheet) const;
 
 private:
     std::atomic<int> AllowedCount{0};
     std::atomic<int> RefusedCount{0};
     QList<QUrl> Refusals;
+    mutable QMutex SheetsLock;
+    QHash<QString, QUrl> SheetPages;
 };
 
 // Registers the scheme with the engine and gives the shell the course's folders. Must run

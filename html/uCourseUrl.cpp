@@ -5,6 +5,7 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <QStringDecoder>
@@ -101,28 +102,16 @@ QString Key(const QUrl& url) {
 }
 
 QByteArray DetectCharset(const QByteArray& bytes, bool html, bool css) {
-    if (bytes.startsWith("\xEF\xBB\xBF"))
-        return "utf-8";
-    if (bytes.startsWith("\xFF\xFE"))
-        return "utf-16le";
-    if (bytes.startsWith("\xFE\xFF"))
-        return "utf-16be";
-    if (html) {
-        static const QRegularExpression meta(
-            QStringLiteral("<meta[^>]*?charset\\s*=\\s*[\"']?\\s*([A-Za-z0-9_\\-:.]+)"),
-            QRegularExpression::CaseInsensitiveOption);
-        const auto m = meta.match(QString::fromLatin1(bytes.left(2048)));
-        if (m.hasMatch())
-            return m.captured(1).toLatin1().toLower();
-    }
-    if (css) {
-        static const QRegularExpression at(QStringLiteral("^@charset\\s+[\"']([^\"']+)[\"']"),
-                                           QRegularExpression::CaseInsensitiveOption);
-        const auto m = at.match(QString::fromLatin1(bytes.left(128)));
-        if (m.hasMatch())
-            return m.captured(1).toLatin1().toLower();
-    }
-    return "windows-1251";
+    using coursetext::TKind;
+    return coursetext::Detect(bytes, html ? TKind::Html : css ? TKind::Css : TKind::Plain).Charset;
+}
+
+QString DecodePage(const QByteArray& bytes) {
+    const QByteArray cs = DetectCharset(bytes, true, false);
+    // The engine drops a byte-order mark; so does the text.
+    if (cs == "utf-8" && bytes.startsWith("\xEF\xBB\xBF"))
+        return QString::fromUtf8(bytes.mid(3));
+    return decodeWith(bytes, cs);
 }
 
 bool IsHtmlName(const QString& path) {
@@ -133,7 +122,9 @@ bool IsHtmlName(const QString& path) {
 QByteArray MimeFor(const QString& path, const QByteArray& bytes) {
     const QString e = extensionOf(path);
     auto text = [&](const char* type, bool html, bool css) {
-        return QByteArray(type) + "; charset=" + DetectCharset(bytes, html, css);
+        // A style sheet without a charset of its own is read in its page's.
+        const QByteArray charset = DetectCharset(bytes, html, css);
+        return charset.isEmpty() ? QByteArray(type) : QByteArray(type) + "; charset=" + charset;
     };
     if (e == u".htm" || e == u".html")
         return text("text/html", true, false);

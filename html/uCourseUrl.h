@@ -8,8 +8,10 @@
 // A relative virtual path is taken under the archive folder (the program folder before
 // anything is mounted), where the virtual file access looks for it first.
 //
-// Served files carry their charset: a byte-order mark, else the charset the file declares,
-// else windows-1251.
+// Served files carry their charset (util/uTextEncoding.h): a byte-order mark, else the
+// charset the file declares, else UTF-8 when the bytes are UTF-8, else windows-1251; a
+// style sheet that neither marks, declares nor is UTF-8 gets its page's (the scheme
+// handler knows the page).
 
 #include <QByteArray>
 #include <QString>
@@ -29,10 +31,12 @@ QString ToPath(const QUrl& url);
 // The key under which a URL is stored and compared: scheme, host and path, lower case.
 QString Key(const QUrl& url);
 
-// "utf-8", "utf-16le", "utf-16be" for a byte-order mark; else the declared charset of an
-// HTML page (a meta element in its first 2 KB) or of a style sheet (a leading @charset);
-// else "windows-1251".
+// The charset a served file is read in, by the rule of util/uTextEncoding.h for a page
+// (`html`), a style sheet (`css`) or plain text; "" for a style sheet that takes its page's
+// (MimeFor then names no charset).
 QByteArray DetectCharset(const QByteArray& bytes, bool html, bool css);
+// A page's bytes as text, by the charset the view serves it with.
+QString DecodePage(const QByteArray& bytes);
 // The MIME type for a file name by its extension, with "; charset=..." for text.
 QByteArray MimeFor(const QString& path, const QByteArray& bytes);
 bool IsHtmlName(const QString& path);

@@ -1,9 +1,11 @@
 // The HTML viewer over the web engine.
 #include "html/uHtmlViewer.h"
 
+#include "controls/skFocusRing.h"
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
+#include "html/uFindBar.h"
 #include "html/uLinkRules.h"
 #include "html/uPageZoom.h"
 #include "html/uViewerScripts.h"
@@ -12,6 +14,7 @@
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
 #include <QChildEvent>
 #include <QClipboard>
@@ -129,7 +132,10 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);
     View->setAcceptDrops(false);
+    // A page without a focusable element shows no focus of its own.
+    TSkFocusRing::Want(this);
     layout->addWidget(View);
+    setFocusProxy(View);
 
     Bridge = new TViewerBridge(this);
     Channel = new QWebChannel(this);
@@ -156,13 +162,18 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         if (Loading)
             emit LoadProgress(percent);
     });
+    // While a drop-down's list is open the page reports the list's size and scroll position
+    // through these signals, not the document's. Taking them would hide the scroll bars and
+    // resize the view, and the engine closes the list when its view is resized.
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
-        if (ScrollAnswered != ScrollAsked)
+        if (ScrollAnswered != ScrollAsked || FPopup)
             return; // a step on the way to a scroll still asked for; its answer comes
         Scroll = p / EnginePixels();
         emit ScrollChanged();
     });
     connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
+        if (FPopup)
+            return;
         Contents = s / EnginePixels();
         emit ScrollChanged();
         MeasureContents();
@@ -172,6 +183,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         WatchChild(child);
     LiveViewers().push_back(this);
     ApplyZoom();
+    THtmlFindBar::InstallKeys(); // Ctrl+F and F3 in every page
 }
 
 THtmlViewer::~THtmlViewer() {
@@ -251,7 +263,7 @@ void THtmlViewer::LoadStrings(const QStringList& lines) {
 }
 
 void THtmlViewer::LoadFromBuffer(const QByteArray& bytes, const QString& baseFolder) {
-    LoadFromString(cp1251::decodeCourseText(bytes), baseFolder);
+    LoadFromString(coursetext::Decode(bytes, coursetext::TKind::Html), baseFolder);
 }
 
 QString THtmlViewer::DocumentFolder() const {
@@ -779,6 +791,30 @@ void THtmlViewer::WatchChild(QObject* child) {
     }
 }
 
+// The engine shows a drop-down's list as a pop-up window made a child of the view.
+void THtmlViewer::PopupShown(QWidget* popup, bool shown) {
+    if (shown) {
+        FPopup = popup;
+        return;
+    }
+    if (FPopup != popup)
+        return;
+    FPopup = nullptr;
+    // What the document did meanwhile was not taken: ask it.
+    if (Loading || !FUrl.isValid())
+        return;
+    RunHelperScript(QStringLiteral("window.__course ? __course.state() : null"),
+                    [this, asked = ScrollAsked](const QVariant& state) {
+                        if (Loading || FPopup || asked != ScrollAsked ||
+                            ScrollAnswered != ScrollAsked)
+                            return;
+                        const QString title = FTitle;
+                        ApplyState(state);
+                        FTitle = title;
+                        emit ScrollChanged();
+                    });
+}
+
 bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View) {
         if (event->type() == QEvent::ChildAdded)
@@ -788,6 +824,11 @@ bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* w = static_cast<QWidget*>(watched); w->isWindow())
+            PopupShown(w, event->type() == QEvent::Show);
+        break;
     case QEvent::MouseButtonPress:
         if (OnMouseDown)
             OnMouseDown(static_cast<QMouseEvent*>(event));

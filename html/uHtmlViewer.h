@@ -22,6 +22,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariant>
@@ -180,6 +181,7 @@ private:
     void VisitAnchor();
     void RememberPosition();
     void WatchChild(QObject* child);
+    void PopupShown(QWidget* popup, bool shown);
     void ApplyFont();
 
     ICourseFiles& Files;
@@ -188,6 +190,7 @@ private:
     QWebChannel* Channel = nullptr;
     TViewerBridge* Bridge = nullptr;
     QMenu* FMenu = nullptr;
+    QPointer<QWidget> FPopup; // the open list of a drop-down in the page
 
     QString FCurrentFile;
     QString FBaseFolder; // of a generated document

@@ -24,7 +24,7 @@ cd "$(dirname "$0")/.."
 
 build=${COURSE_FUZZ_BUILD:-build-fuzz}
 core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options
-    fuzz_tree fuzz_table fuzz_diagram fuzz_question"
+    fuzz_tree fuzz_table fuzz_diagram fuzz_question fuzz_results"
 ui_targets="fuzz_window fuzz_skin fuzz_items"
 targets=${COURSE_FUZZ_TARGETS:-"$core_targets $ui_targets"}
 
@@ -42,6 +42,7 @@ run_one() {
     fuzz_table) seeds="fuzz/seeds/table" max_len=8192 ;;
     fuzz_diagram) seeds="fuzz/seeds/diagram" max_len=8192 ;;
     fuzz_question) seeds="" max_len=4096 ;;
+    fuzz_results) seeds="fuzz/seeds/results" max_len=16384 ;;
     fuzz_window) seeds="fuzz/seeds/window" max_len=16384 ;;
     fuzz_skin) seeds="fuzz/seeds/skin" max_len=8192 ;;
     fuzz_items) seeds="fuzz/seeds/items" max_len=8192 ;;

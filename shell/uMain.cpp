@@ -14,8 +14,10 @@
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMainPlacement.h"
 #include "shell/uProgress.h"
+#include "shell/uSchoolResults.h"
 #include "shell/uSound.h"
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
@@ -111,13 +113,16 @@ void TfrmMain::FormCreate(const QStringList& args) {
     CreateActions();
     // 11, 12.
     UpdateJournalButton();
+    FResults = std::make_unique<TSchoolResults>(*FEngine, FTutor);
+    FResults->Start();
     SetPrintMode(0);
     FEngine->CloseSplash();
     // 14. The sound window; 15. the first screen; 16. the progress window.
-    FSoundWindow = std::make_unique<TfrmSound>(this);
+    // The sound and progress windows are built when first needed: the start waits for
+    // neither.
     ShowInstruction();
-    if (!FProgressWindow)
-        FProgressWindow = new TfrmProgress(this);
+    // 17. Search the course (Ctrl+Shift+F); its index is checked or built meanwhile.
+    TfrmCourseSearch::Install(this);
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the
@@ -165,6 +170,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         ReadPage(arg);
     } else if (is("go_diary")) {
         ShowJournal();
+    } else if (is("diary_csv")) {
+        FResults->SaveTable();
     } else if (is("print")) {
         PrintPage();
     } else if (is("test_examen")) {
@@ -282,6 +289,8 @@ void TfrmMain::GenerateTest() {
     FFilling = false; // a fill still on its way belongs to the old page
     FCheckAfterFill = false;
     SetButton("but_examen", -1, -1, 1);
+    if (!FProgressWindow)
+        FProgressWindow = new TfrmProgress(this);
     if (FProgressWindow) {
         FProgressWindow->SetProgress(0);
         FProgressWindow->show();
@@ -385,6 +394,8 @@ void TfrmMain::CheckTest() {
     FTimer.stop();
     FTutor.InTest = false;
     FBusy = true;
+    if (!FProgressWindow)
+        FProgressWindow = new TfrmProgress(this);
     if (FProgressWindow) {
         FProgressWindow->SetProgress(0);
         FProgressWindow->RepaintLabel();
@@ -413,7 +424,9 @@ void TfrmMain::CheckTest() {
 
 void TfrmMain::FinishCheck(const std::vector<TFormControl>& controls) {
     TTutor::TAnswerScreen screen;
+    FResults->BeforeCheck();
     Guarded([&] { screen = FTutor.CheckTest(controls); });
+    FResults->AfterCheck(screen.JournalWritten);
     FTutor.InTest = false;
     if (FHtml) {
         FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
@@ -478,6 +491,7 @@ void TfrmMain::ShowJournal() {
     SetPrintMode(2);
     if (FHtml)
         FHtml->LoadHtmlLines(FTutor.Journal.ShowJournal().split(QStringLiteral("\r\n")));
+    FResults->JournalShown();
     ShowPageThen(TScreen::Journal);
 }
 
@@ -498,6 +512,8 @@ void TfrmMain::PlaySound(const QString& name) {
         dialogs::ShowWarning(QStringLiteral("Количество прослушиваний закончилось"));
         return;
     }
+    if (!FSoundWindow)
+        FSoundWindow = std::make_unique<TfrmSound>(this);
     FSoundWindow->SetFileName(AppDir() + name);
     FSoundWindow->ListensLeft = it.value();
     FSoundWindow->RefreshListens();
@@ -586,6 +602,7 @@ void TfrmMain::FormDestroy() {
     FTimer.stop();
     ++FLoadSerial; // page answers still on their way find nothing to do
     FSoundWindow.reset();
+    FResults.reset(); // it reads the engine's labels
     if (FEngine && FKeepsPlacement)
         SaveMainPlacement(*FEngine);
     FEngine.reset();

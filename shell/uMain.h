@@ -23,6 +23,7 @@ class TSkPopMenu;
 class TSkStract;
 class TfrmProgress;
 class TfrmSound;
+class TSchoolResults;
 
 class TfrmMain : public TSkForm {
     Q_OBJECT
@@ -105,6 +106,7 @@ private:
     QTimer FTimer;
     QMap<QString, int> FPlayCounts;
     std::unique_ptr<TfrmSound> FSoundWindow;
+    std::unique_ptr<TSchoolResults> FResults;
     TfrmProgress* FProgressWindow = nullptr; // owned by this window as its Qt child
     TSkHtml* FHtml = nullptr;
     TSkLabel* FTimerLabel = nullptr;

@@ -2,21 +2,31 @@
 #include "shell/uProbe.h"
 
 #include "controls/skButton.h"
+#include "controls/skFocusRing.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
+#include "html/uFindBar.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uTextEncoding.h"
 
+#include <QAbstractItemView>
+#include <QAccessible>
 #include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
 #include <QJsonDocument>
 #include <QKeySequence>
+#include <QLineEdit>
+#include <QListWidget>
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
@@ -25,6 +35,7 @@
 #include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
@@ -57,6 +68,21 @@ bool ParseScreen(const QString& name, TfrmMain::TScreen& out) {
     if (ok)
         out = TfrmMain::TScreen(v);
     return ok;
+}
+
+// A widget as tests name it: its own name or that of its nearest named parent (the web
+// view's inner widgets have none), its class and its window.
+QJsonObject Described(QWidget* w) {
+    if (!w)
+        return {};
+    QWidget* named = w;
+    while (named && named->objectName().isEmpty() && !named->isWindow())
+        named = named->parentWidget();
+    QWidget* top = w->window();
+    return QJsonObject{
+        {"name", named ? named->objectName() : QString()},
+        {"class", QString::fromLatin1(w->metaObject()->className())},
+        {"window", top && !top->parentWidget() ? QStringLiteral("main") : top->objectName()}};
 }
 
 QString KindName(dialogs::MsgKind k) {
@@ -341,6 +367,48 @@ QJsonArray TProbe::Windows() const {
     return out;
 }
 
+// What a screen reader reads of a control: its name, and the names and values of
+// everything below it, depth first (at most 5000). Widgets are walked as widgets and item
+// views and combo boxes through their accessible items; web views are left out (their
+// accessible objects come from the web engine, built without type information, which the
+// sanitizers' checks refuse; `text` reads pages).
+QJsonObject TProbe::Accessible(QWidget* root) const {
+    QJsonArray texts;
+    auto add = [&](QAccessibleInterface* a) {
+        const QString name = a->text(QAccessible::Name);
+        const QString value = a->text(QAccessible::Value);
+        if (!name.isEmpty())
+            texts.append(name);
+        if (!value.isEmpty() && value != name)
+            texts.append(value);
+    };
+    std::function<void(QAccessibleInterface*, int)> items = [&](QAccessibleInterface* a,
+                                                                int depth) {
+        if (!a || !a->isValid() || texts.size() >= 5000 || depth > 12)
+            return;
+        add(a);
+        for (int i = 0; i < a->childCount(); ++i)
+            items(a->child(i), depth + 1);
+    };
+    std::function<void(QWidget*)> widgets = [&](QWidget* w) {
+        if (texts.size() >= 5000 || qobject_cast<QWebEngineView*>(w))
+            return;
+        QAccessibleInterface* a = QAccessible::queryAccessibleInterface(w);
+        if (a && (qobject_cast<QAbstractItemView*>(w) || qobject_cast<QComboBox*>(w))) {
+            items(a, 0);
+            return;
+        }
+        if (a)
+            add(a);
+        for (QObject* child : w->children())
+            if (auto* cw = qobject_cast<QWidget*>(child); cw && !cw->isWindow())
+                widgets(cw);
+    };
+    widgets(root);
+    QAccessibleInterface* a = QAccessible::queryAccessibleInterface(root);
+    return {{"name", a ? a->text(QAccessible::Name) : QString()}, {"texts", texts}};
+}
+
 QJsonObject TProbe::State() const {
     QJsonObject s;
     if (!Main)
@@ -379,6 +447,16 @@ QJsonObject TProbe::State() const {
                   : active == Main ? QStringLiteral("main")
                                    : active->objectName();
     s["messages"] = Dialogs ? Dialogs->Messages : QJsonArray();
+    s["focus"] = Described(QApplication::focusWidget());
+    s["ring"] = Described(TSkFocusRing::Target());
+    QJsonArray popups;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) {
+            const QRect g = w->geometry();
+            popups.append(
+                QJsonObject{{"x", g.x()}, {"y", g.y()}, {"w", g.width()}, {"h", g.height()}});
+        }
+    s["popups"] = popups;
     return s;
 }
 
@@ -406,20 +484,45 @@ void TProbe::Mouse(QWidget* target, const QString& what) {
     }
 }
 
+// Runs `js` in the html view's page once no load is running and replies with what `answer`
+// makes of its result.
+void TProbe::ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                              std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer) {
+    THtmlViewer* viewer = Main && Main->Html() ? Main->Html()->Viewer() : nullptr;
+    if (!viewer) {
+        Fail(socket, request, QStringLiteral("no html view"));
+        return;
+    }
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    viewer->WhenLoaded([this, s, v, request, js, answer] {
+        if (!v)
+            return;
+        v->RunHelperScript(js, [this, s, v, request, answer](const QVariant& result) {
+            if (v)
+                Reply(s, request, answer(v, result));
+        });
+    });
+}
+
+// The window keys go to: the focus window, else the modal or active one, else the main.
+QWindow* TProbe::KeyWindow() const {
+    if (QWindow* focus = QGuiApplication::focusWindow())
+        return focus;
+    QWidget* modal = QApplication::activeModalWidget();
+    QWidget* w = modal ? modal : QApplication::activeWindow();
+    if (!w)
+        w = Main;
+    return w ? w->windowHandle() : nullptr;
+}
+
 void TProbe::Key(const QString& seq, QString* error) {
     const QKeySequence keys = QKeySequence::fromString(seq, QKeySequence::PortableText);
     if (keys.isEmpty()) {
         *error = QStringLiteral("not a key sequence: ") + seq;
         return;
     }
-    QWindow* target = QGuiApplication::focusWindow();
-    if (!target) {
-        QWidget* modal = QApplication::activeModalWidget();
-        QWidget* w = modal ? modal : QApplication::activeWindow();
-        if (!w)
-            w = Main;
-        target = w->windowHandle();
-    }
+    QWindow* target = KeyWindow();
     if (!target) {
         *error = QStringLiteral("no window takes keys");
         return;
@@ -445,6 +548,19 @@ void TProbe::Key(const QString& seq, QString* error) {
         qt_handleKeyEvent(w, QEvent::KeyPress, key, mods, text);
         if (w)
             qt_handleKeyEvent(w, QEvent::KeyRelease, key, mods, text);
+    }
+}
+
+// Characters as a keyboard types them: each a key press and release with its text.
+void TProbe::Type(const QString& text) {
+    for (const QChar ch : text) {
+        QPointer<QWindow> w = QGuiApplication::focusWindow();
+        if (!w)
+            return;
+        const int key = ch.isLetterOrNumber() || ch.isSpace() ? int(ch.toUpper().unicode()) : 0;
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        if (w)
+            qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
     }
 }
 
@@ -538,6 +654,53 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
     });
 }
 
+// The element's box on the screen, scrolled into the middle of the view first.
+void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer) {
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    const QString selector = request["selector"].toString();
+    const int index = request["index"].toInt();
+    viewer->WhenLoaded([this, s, v, request, selector, index] {
+        if (!v)
+            return;
+        const QString js =
+            QStringLiteral("(function () { var a = document.activeElement;"
+                           " var e = %1 === ':focus' ? (a && a !== document.body ? a : null)"
+                           " : document.querySelectorAll(%1)[%2];"
+                           " if (!e) return null; e.scrollIntoView({block: 'nearest'});"
+                           " var r = e.getBoundingClientRect();"
+                           " return {x: r.left, y: r.top, w: r.width, h: r.height,"
+                           " doc_x: r.left + window.scrollX, doc_y: r.top + window.scrollY,"
+                           " tag: e.tagName.toLowerCase(), type: e.type || '', element_id: e.id,"
+                           " name: e.getAttribute('name') || '', checked: !!e.checked,"
+                           " index: e.selectedIndex === undefined ? -1 : e.selectedIndex,"
+                           " options: e.options ? e.options.length : 0,"
+                           " value: e.value === undefined ? '' : String(e.value)}; })()")
+                .arg(QString::fromUtf8(
+                         QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1))
+                .arg(index);
+        v->RunHelperScript(js, [this, s, v, request](const QVariant& r) {
+            const QVariantMap box = r.toMap();
+            if (!v || box.isEmpty()) {
+                Fail(s, request, QStringLiteral("no such element"));
+                return;
+            }
+            QWidget* view = v->WebView();
+            const double zoom = v->WebPage()->zoomFactor();
+            const QPointF topLeft(box["x"].toDouble() * zoom, box["y"].toDouble() * zoom);
+            const QPoint global = view->mapToGlobal(topLeft.toPoint());
+            QJsonObject answer = QJsonObject::fromVariantMap(box);
+            answer["x"] = global.x();
+            answer["y"] = global.y();
+            answer["w"] = int(box["w"].toDouble() * zoom);
+            answer["h"] = int(box["h"].toDouble() * zoom);
+            Reply(s, request, answer);
+        });
+    });
+}
+
 void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString cmd = request["cmd"].toString();
     if (!Main) {
@@ -611,24 +774,43 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         }
         Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
     } else if (cmd == QLatin1String("page_html")) {
+        ScriptWhenLoaded(
+            socket, request, QStringLiteral("document.documentElement.outerHTML"),
+            [](THtmlViewer* v, const QVariant& html) {
+                return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
+            });
+    } else if (cmd == QLatin1String("widget")) {
+        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
+        if (!w) {
+            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
+            return;
+        }
+        const QPoint inWindow = w->mapTo(w->window(), QPoint(0, 0));
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        Reply(socket, request,
+              QJsonObject{{"x", inWindow.x()},
+                          {"y", inWindow.y()},
+                          {"w", w->width()},
+                          {"h", w->height()},
+                          {"screen_x", global.x()},
+                          {"screen_y", global.y()},
+                          {"visible", w->isVisible()},
+                          {"enabled", w->isEnabled()},
+                          {"focus", w->hasFocus()},
+                          {"tab_focus", bool(w->focusPolicy() & Qt::TabFocus)},
+                          {"window", WindowName(w->window())},
+                          {"rect", RectJson(QRect(inWindow, w->size()))},
+                          {"global", RectJson(QRect(global, w->size()))}});
+    } else if (cmd == QLatin1String("type")) {
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] { Type(text); });
+    } else if (cmd == QLatin1String("element")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
             Fail(socket, request, QStringLiteral("no html view"));
             return;
         }
-        QPointer<QLocalSocket> s(socket);
-        QPointer<THtmlViewer> v(viewer);
-        viewer->WhenLoaded([this, s, v, request] {
-            if (!v)
-                return;
-            v->RunHelperScript(QStringLiteral("document.documentElement.outerHTML"),
-                               [this, s, v, request](const QVariant& html) {
-                                   Reply(
-                                       s, request,
-                                       QJsonObject{{"html", html.toString()},
-                                                   {"base", v ? v->DocumentFolder() : QString()}});
-                               });
-        });
+        ElementRect(socket, request, viewer);
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
@@ -662,6 +844,15 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             }
         }
         Armed.push_back(std::move(a));
+    } else if (cmd == QLatin1String("accessible")) {
+        const QString name = request["name"].toString();
+        const QString window = request["window"].toString();
+        QWidget* target = name.isEmpty() ? FindWindow(window) : FindWidget(name, window);
+        if (!target) {
+            Fail(socket, request, QStringLiteral("no control ") + name);
+            return;
+        }
+        Reply(socket, request, Accessible(target));
     } else if (cmd == QLatin1String("journal")) {
         const QString win = m.Tutor().Journal.JournalFile();
         const QString native = hostfs::toNative(win);
@@ -669,7 +860,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
         QFile f(native);
         if (f.open(QIODevice::ReadOnly)) {
             answer["exists"] = true;
-            answer["text"] = cp1251::decodeCourseText(f.readAll());
+            answer["text"] = coursetext::Decode(f.readAll(), coursetext::TKind::Html);
         }
         Reply(socket, request, answer);
     } else if (cmd == QLatin1String("grab")) {
@@ -716,18 +907,6 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                           {"pointer", Pointer}});
     } else if (cmd == QLatin1String("pointer")) {
         Reply(socket, request, Pointer);
-    } else if (cmd == QLatin1String("widget")) {
-        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
-        if (!w) {
-            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
-            return;
-        }
-        QWidget* top = w->window();
-        Reply(socket, request,
-              QJsonObject{{"window", WindowName(top)},
-                          {"rect", RectJson(QRect(w->mapTo(top, QPoint(0, 0)), w->size()))},
-                          {"global", RectJson(QRect(w->mapToGlobal(QPoint(0, 0)), w->size()))},
-                          {"visible", w->isVisible()}});
     } else if (cmd == QLatin1String("scroll")) {
         // The page's scroll bars beside what the page itself measures (CSS pixels and the
         // zoom), once no load is running.
@@ -788,6 +967,68 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             if (w)
                 w->close();
         });
+    } else if (cmd == QLatin1String("type")) {
+        // Each character as the keyboard gives it: key code of its capital, and its text.
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] {
+            for (const QChar c : text) {
+                QPointer<QWindow> w(KeyWindow());
+                if (!w)
+                    return;
+                const int key = c.toUpper().unicode();
+                qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(c));
+                if (w)
+                    qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(c));
+            }
+        });
+    } else if (cmd == QLatin1String("search")) {
+        TfrmCourseSearch* search = TfrmCourseSearch::Of(&m);
+        if (!search) {
+            Fail(socket, request, QStringLiteral("no search window"));
+            return;
+        }
+        QJsonArray results;
+        for (int i = 0; i < search->ResultList()->count(); ++i) {
+            const QListWidgetItem* item = search->ResultList()->item(i);
+            results.append(
+                QJsonObject{{"text", item->text()}, {"page", item->data(Qt::UserRole).toString()}});
+        }
+        Reply(socket, request,
+              QJsonObject{{"visible", search->isVisible()},
+                          {"active", search->isActiveWindow()},
+                          {"focus", search->QueryField()->hasFocus()},
+                          {"title", search->windowTitle()},
+                          {"query", search->QueryField()->text()},
+                          {"status", search->StatusText()},
+                          {"ready", search->IndexReady()},
+                          {"current", search->ResultList()->currentRow()},
+                          {"results", results}});
+    } else if (cmd == QLatin1String("find_bar")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        THtmlFindBar* bar = THtmlFindBar::Of(viewer, false);
+        if (!bar) {
+            Reply(socket, request, QJsonObject{{"open", false}});
+            return;
+        }
+        Reply(socket, request,
+              QJsonObject{{"open", bar->IsOpen()},
+                          {"text", bar->Field()->text()},
+                          {"focus", bar->Field()->hasFocus()},
+                          {"match_case", bar->MatchCase()->isChecked()},
+                          {"status", bar->Status()},
+                          {"matches", bar->Matches()},
+                          {"active", bar->ActiveMatch()}});
+    } else if (cmd == QLatin1String("marks")) {
+        // The words the course search marked in the page shown.
+        ScriptWhenLoaded(
+            socket, request,
+            QStringLiteral("Array.prototype.map.call(document.querySelectorAll("
+                           "'mark[data-course-found]'), function (m) { return m.textContent; })"),
+            [](THtmlViewer* v, const QVariant& marks) {
+                return QJsonObject{{"marks", QJsonArray::fromStringList(marks.toStringList())},
+                                   {"file", v->CurrentFile()},
+                                   {"history", v->History().Count()}};
+            });
     } else if (cmd == QLatin1String("quit")) {
         ReplyThenRun(socket, request, {}, [] {
             while (QWidget* modal = QApplication::activeModalWidget()) {

@@ -16,9 +16,15 @@
 //   state                       screen, in_test, busy, timer label, seconds_left,
 //                               timer_active, the named buttons (visible, enabled, down),
 //                               the modal window, visible windows, messages shown,
-//                               window_ms (how long the main window took to make)
+//                               window_ms (how long the main window took to make), the
+//                               focus and the focus ring's control ({name, class, window}),
+//                               the open pop-ups' boxes on the screen
 //   key {seq}                   a key press and release through the window system's path
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
+//   type {text}                 each character a key press and release carrying it
+//   widget {name, window?}      a control's box in its window and on the screen, whether it
+//                               is shown, enabled, focused, and reached by Tab; its
+//                               window's name, its "rect" there and "global" rect
 //   click|press|release {name, window?, at_seconds_left?}
 //                               mouse events at the control's centre through the window
 //                               system's path; with at_seconds_left, right after the tick
@@ -27,10 +33,19 @@
 //   painted                     once no load is running and the page has shown two
 //                               animation frames (benchmarks' "painted" point)
 //   page_html                   the shown document's markup and its base folder
+//   element {selector, index?}  the index-th element matching the CSS selector in the html
+//                               view (":focus": the page's focused element), scrolled into
+//                               view: its box on the
+//                               screen (x, y, w, h in screen pixels; doc_x, doc_y in the
+//                               document), its tag, type, element_id,
+//                               name, checked state, selected index and option count
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
 //                               or that top-level window is shown and exposed
+//   accessible {name?, window?} what a screen reader reads of the control (the window when
+//                               no name is given): its accessible name, and the names and
+//                               values of everything below it ("texts")
 //   journal                     the journal file's native path, whether it exists, its text
 //   grab {path, window?, screen?}
 //                               the main (or named top-level) window to PNG; screen:true
@@ -43,9 +58,13 @@
 //                               platform; the pointer (below)
 //   pointer                     the window the window system's pointer last moved over
 //                               and its place there {window, x, y, serial}
-//   widget {name, window?}      the control's rectangle in its window and on the screen
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
+//   type {text}                 each character as a key press with its text (any script)
+//   search                      the course search window: shown, query, status, whether
+//                               the index is ready, the results (text, page), the current
+//   find_bar                    the html view's find bar: open, text, status, count
+//   marks                       the words the course search marked in the page shown
 //   quit                        replies, closes every window and ends the program
 
 #include "util/uDialogs.h"
@@ -62,6 +81,7 @@ class QDeadlineTimer;
 class QLocalServer;
 class THtmlViewer;
 class QLocalSocket;
+class QWindow;
 class TfrmMain;
 
 // Message boxes are recorded and answered at once, so a test never waits on one; modal
@@ -102,13 +122,19 @@ private:
 
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
+    void ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer);
     QJsonObject State() const;
     QJsonArray Windows() const;
     QString WindowName(const QWidget* w) const;
+    QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
     void Mouse(QWidget* target, const QString& what);
+    void ScriptWhenLoaded(QLocalSocket* socket, const QJsonObject& request, const QString& js,
+                          std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer);
+    QWindow* KeyWindow() const;
     void Key(const QString& seq, QString* error);
+    void Type(const QString& text);
     void Tick();
     void CheckWaits();
 

@@ -7,6 +7,7 @@
 //   coursepack extract <archive> <folder>
 //   coursepack verify <archive>
 //   coursepack check <folder>|<archive>   (tools/uCourseCheck.h)
+//   coursepack results <log>|<folder>... --csv <out.csv>   (tools/uResultsMerge.h)
 //
 // Entry names are the files' paths relative to the folder, "\" between folders, encoded
 // to Windows-1251 and lower-cased as the player does. A PATTERN ("*.txt", several may be

@@ -282,6 +282,7 @@ TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TRadioTa
 }
 
 void Count(TCheckResult& r, const TJudged& j) {
+    r.Counted.push_back(j.counts ? 1 : 0);
     if (!j.counts)
         return;
     ++r.RightCount;

@@ -51,8 +51,9 @@ struct TCheckOptions {
 struct TCheckResult {
     QString Page; // the marked answer page
     int RightCount = 0;
-    int RightA = 0; // right answers of part A controls
-    int RightB = 0; // of part B controls (testtype "B")
+    int RightA = 0;            // right answers of part A controls
+    int RightB = 0;            // of part B controls (testtype "B")
+    std::vector<char> Counted; // per control in page order: whether it counted as right
 };
 
 // Judges `controls` (the test page's form controls in page order) and marks `answerPage`.

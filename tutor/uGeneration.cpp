@@ -7,6 +7,7 @@
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uRandomClock.h"
+#include "util/uTextEncoding.h"
 
 #include <QRegularExpression>
 #include <QVarLengthArray>
@@ -100,18 +101,8 @@ QString TooDeep(const QString& text) {
 } // namespace
 
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error) {
-    QString text;
-    if (cp1251::hasUtf8Bom(bytes)) {
-        text = QString::fromUtf8(bytes.mid(3));
-    } else {
-        static const QRegularExpression decl(
-            QStringLiteral("^\\s*<\\?xml[^>]*encoding\\s*=\\s*[\"']([^\"']+)[\"']"));
-        const QString head = QString::fromLatin1(bytes.left(200));
-        const QRegularExpressionMatch m = decl.match(head);
-        const bool utf8 =
-            m.hasMatch() && m.captured(1).compare(QLatin1String("utf-8"), Qt::CaseInsensitive) == 0;
-        text = utf8 ? QString::fromUtf8(bytes) : cp1251::decode(bytes);
-    }
+    // Decoded here: the document builder would follow a declaration the bytes contradict.
+    const QString text = coursetext::Decode(bytes, coursetext::TKind::Xml);
     if (const QString deep = TooDeep(text); !deep.isEmpty()) {
         doc.clear();
         if (error)

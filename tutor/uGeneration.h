@@ -50,7 +50,8 @@ bool AddRandomQuestion(const QDomElement& group, std::vector<QDomElement>& drawn
 // файле" with the name and the reader's message. Both give false. External entities give
 // nothing.
 bool LoadTestFile(const QString& path, QDomDocument& doc);
-// Parses test file bytes (decoded as described above); `error` gets the reader's message.
+// Parses test file bytes, decoded as util/uTextEncoding.h says for XML (a windows-1251
+// declaration over UTF-8 bytes reads as UTF-8); `error` gets the reader's message.
 bool ParseTestXml(const QByteArray& bytes, QDomDocument& doc, QString* error);
 
 // --- pieces of a question ----------------------------------------------------------

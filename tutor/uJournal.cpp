@@ -6,9 +6,11 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
+#include "util/uDurableFile.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
 #include "util/uRandomClock.h"
+#include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
 #include <QDir>
@@ -20,13 +22,6 @@
 #include <cstring>
 #include <filesystem>
 #include <system_error>
-#ifdef Q_OS_UNIX
-#include <fcntl.h>
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <io.h>
-#endif
 
 const QString TJournal::TemplatePath = QStringLiteral("content\\Journal.htm");
 
@@ -35,15 +30,6 @@ namespace {
 std::function<bool()>& RenameHook() {
     static std::function<bool()> hook;
     return hook;
-}
-
-// A native path as the file system API spells it (bytes in the locale's encoding on POSIX).
-std::filesystem::path FsPath(const QString& native) {
-#ifdef Q_OS_WIN
-    return std::filesystem::path(native.toStdWString());
-#else
-    return std::filesystem::path(QFile::encodeName(native).toStdString());
-#endif
 }
 
 QString WithBackslash(const QString& s) {
@@ -68,6 +54,11 @@ QString SubFolder(const QString& dirJournal) {
 
 // How long a second player waits for the first to finish its write.
 constexpr int kLockWaitMs = 10000;
+
+using durable::FsPath;
+using durable::SyncFile;
+using durable::SyncFolder;
+using durable::WriteAll;
 
 } // namespace
 
@@ -113,54 +104,22 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
                            QStringLiteral("\r\n") + hostfs::displayPath(file));
         return false;
     }
-    lines = TextToLines(cp1251::decodeCourseText(bytes));
+    lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
     return true;
 }
 
-// Writes all of `bytes`. A short write sets no error; writing the rest does, with the
-// system's reason.
-bool WriteAll(QFileDevice& f, const QByteArray& bytes) {
-    qint64 done = 0;
-    while (done < bytes.size()) {
-        const qint64 n = f.write(bytes.constData() + done, bytes.size() - done);
-        if (n <= 0)
-            return false;
-        done += n;
-    }
-    return f.flush();
-}
-
-// Puts what was written to `f` on the disk; "" or the system's reason.
-QString SyncFile(QFileDevice& f) {
-#ifdef Q_OS_UNIX
-    if (::fsync(f.handle()) != 0)
-        return SystemReason(errno);
-#endif
-#ifdef Q_OS_WIN
-    if (::_commit(f.handle()) != 0)
-        return SystemReason(errno);
-#endif
-    return {};
-}
-
-// A rename is an entry in the folder: it survives a power cut only once the folder is
-// synced too. "" or the system's reason.
-QString SyncFolder(const QString& nativeFolder) {
-#ifdef Q_OS_UNIX
-    const int fd =
-        ::open(QFile::encodeName(nativeFolder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return {}; // a folder we may write but not open: nothing more can be done
-    // Some file systems cannot sync a folder (EINVAL); their renames are as safe as it gets.
-    const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
-    const int error = errno;
-    ::close(fd);
-    if (!ok)
-        return SystemReason(error);
-#else
-    Q_UNUSED(nativeFolder); // NTFS journals its folder entries
-#endif
-    return {};
+// The journal in the encoding its page declares; without a declaration Windows-1251, as
+// journals always were, unless that would lose characters: then UTF-8, which reads back
+// the same by the course text rule.
+QByteArray JournalBytes(const QString& text) {
+    const QByteArray declared = coursetext::CanonicalCharset(
+        coursetext::Detect(text.left(2048).toUtf8(), coursetext::TKind::Html).Declared);
+    if (declared == "utf-8")
+        return text.toUtf8();
+    const QByteArray ansi = cp1251::encode(text);
+    if (declared.isEmpty() && cp1251::decode(ansi) != text)
+        return text.toUtf8();
+    return ansi;
 }
 
 } // namespace
@@ -177,7 +136,7 @@ bool TJournal::WriteText(const QString& text) const {
     const QString file = JournalFile();
     const QString nativeFile = hostfs::toNative(file);
     const QString nativeFolder = QFileInfo(nativeFile).absolutePath();
-    const QByteArray bytes = cp1251::encode(text);
+    const QByteArray bytes = JournalBytes(text);
 
     QTemporaryFile tmp(nativeFolder + QStringLiteral("/Journal.htm.XXXXXX"));
     tmp.setAutoRemove(true);
@@ -231,7 +190,8 @@ class TJournalLock {
 public:
     TJournalLock(const QString& journalFile, bool& ok)
         : Lock(hostfs::toNative(journalFile) + QStringLiteral(".lock")) {
-        ok = Lock.tryLock(kLockWaitMs);
+        ok = durable::TryLock(Lock, hostfs::toNative(journalFile) + QStringLiteral(".lock"),
+                              kLockWaitMs);
         if (ok)
             return;
         // Only a lock that another player holds means the journal is busy.
@@ -319,6 +279,10 @@ QString KeepAside(const QString& journalFile) {
 } // namespace
 
 bool TJournal::AppendJournal(const QString& row) {
+    return AppendJournal(row, {});
+}
+
+bool TJournal::AppendJournal(const QString& row, const std::function<bool()>& alongside) {
     if (!MakeFolder(JournalFolder()))
         return false;
     bool locked = false;
@@ -345,6 +309,11 @@ bool TJournal::AppendJournal(const QString& row) {
             return false;
     }
     text.replace(kMarker, row, Qt::CaseSensitive);
+    if (alongside && !alongside()) {
+        if (!aside.isEmpty())
+            QFile::remove(aside);
+        return false;
+    }
     if (!WriteText(LinesToText(TextToLines(text)))) {
         if (!aside.isEmpty())
             QFile::remove(aside); // the journal is still where it was

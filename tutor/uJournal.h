@@ -37,6 +37,11 @@ public:
     // after a message, when the row could not be written (the journal could not be read or
     // written, or the template is missing or has no marker); the old journal stays.
     bool AppendJournal(const QString& row);
+    // The same, with `alongside` run under the journal's lock just before the new journal
+    // is written (the results log and the outbox of the check): when it gives false (it
+    // shows its own message) the row is not written either, so a row in the journal
+    // always has its results on disk.
+    bool AppendJournal(const QString& row, const std::function<bool()>& alongside);
     // Puts the template back as the journal. A missing template (its not-found message is
     // shown) leaves the journal alone.
     bool ClearJournal();
@@ -53,6 +58,8 @@ private:
     // The journal's lines, or the template's when there is no journal yet; false, after a
     // message, when the journal is there but cannot be read.
     bool ReadLines(QStringList& lines) const;
+    // Writes the journal in the encoding its page declares (Windows-1251 when none, UTF-8
+    // when that would lose characters).
     bool WriteText(const QString& text) const;
     QString DirJournal;
     QString AppDataOverride;

@@ -40,6 +40,10 @@ TTutorOptions ReadTutorOptions(const TKeepData& data, TArrayInt& plan) {
     o.FalseAnsv = AppDir() + data.Value(QStringLiteral("false_ansv"));
     o.DefAnsv = AppDir() + data.Value(QStringLiteral("def_ansv"));
     o.TimerMinutes = data.IntValue(QStringLiteral("timer"));
+    o.CourseId = data.Value(QStringLiteral("course_id")).trimmed();
+    o.CourseTitle = data.Value(QStringLiteral("course_title")).trimmed();
+    o.TestTitle = data.Value(QStringLiteral("test_title")).trimmed();
+    o.LearnerField = data.Value(QStringLiteral("learner_field")).trimmed();
 
     const QString sep = QStringLiteral(";");
     QStringList problems;

@@ -43,6 +43,13 @@ struct TTutorOptions {
     QString FalseAnsv;
     QString DefAnsv;
     int TimerMinutes = 0;
+    // What results sent to a school name the course by (keys beyond the original's):
+    // course_id (an IRI, or a word made into one), course_title, test_title, and
+    // learner_field, the edit box of the main window where the learner types a name.
+    QString CourseId;
+    QString CourseTitle;
+    QString TestTitle;
+    QString LearnerField;
 };
 
 // Takes every option from `data` and builds `plan` (cleared first) from the six list keys

@@ -2,6 +2,7 @@
 
 #include "archive/gPack.h"
 #include "tutor/uChecking.h"
+#include "tutor/uResults.h"
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
@@ -92,8 +93,36 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
             .arg(RightCount)
             .arg(QuestionCount)
             .arg(screen.Mark, date, FormatSeconds(SecondsUsed()));
-    screen.JournalWritten = Journal.AppendJournal(screen.JournalRow);
+    TCheckRecord record = MakeCheckRecord(screen.Mark.toInt());
+    record.Items = JudgeQuestions(Asked, controls, result.Counted);
+    const QJsonArray statements = BuildStatements(record);
+    screen.JournalWritten = Journal.AppendJournal(screen.JournalRow, [&] {
+        return SaveCheckResults(Journal.JournalFolder(), statements, Outbox);
+    });
+    LastStatements = screen.JournalWritten ? statements : QJsonArray();
     return screen;
+}
+
+TCheckRecord TTutor::MakeCheckRecord(int mark) const {
+    TCheckRecord r;
+    const TAccount account = CurrentAccount();
+    r.Learner = LearnerName.trimmed().isEmpty() ? account.FullName : LearnerName.trimmed();
+    r.Login = account.Login;
+    r.HomePage = HomePage.isEmpty() ? DefaultHomePage(account.Host) : HomePage;
+    r.CourseId = Opt.CourseId;
+    r.CourseTitle = Opt.CourseTitle;
+    r.TestTitle = Opt.TestTitle.isEmpty() ? QStringLiteral("Тест") : Opt.TestTitle;
+    if (AttemptVariant > 0)
+        r.TestTitle += QStringLiteral(", вариант %1").arg(AttemptVariant);
+    r.PlanKey = PlanKey(TestPlan);
+    r.Variant = AttemptVariant;
+    r.Registration = Registration.isEmpty() ? NewUuid() : Registration;
+    r.Finished = sources::clock().Now();
+    r.Right = RightCount;
+    r.Questions = QuestionCount;
+    r.Mark = mark;
+    r.Seconds = SecondsUsed();
+    return r;
 }
 
 std::vector<TControlFill>
@@ -234,6 +263,9 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
     AnswerPage.Clear();
     FieldNo = 0;
     QuestionCount = 0;
+    Asked.clear();
+    Registration = NewUuid();
+    AttemptVariant = VariantMode ? VariantNo : 0;
     const QString header = LoadPackText(Opt.DirTest + QStringLiteral("header.htm"));
     TestPage.Add(header);
     AnswerPage.Add(header);
@@ -311,8 +343,10 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                     const QString num = Num(number);
                     const QDomElement& q = drawn[size_t(p)];
                     TQuestionParts parts;
-                    if (compiled.Usable() && !q.isNull() &&
-                        ReadQuestion(q, i, compiled.BlockMode(), parts) == 0) {
+                    const int firstId = FieldNo + 1;
+                    const bool built = compiled.Usable() && !q.isNull() &&
+                                       ReadQuestion(q, i, compiled.BlockMode(), parts) == 0;
+                    if (built) {
                         if (!compiled.Fill(parts, num, FieldNo, t, r)) {
                             Copy(t, testTemplate);
                             Copy(r, answerTemplate);
@@ -329,6 +363,8 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
                     TestPage.Add(t);
                     AnswerPage.Add(r);
                     ++QuestionCount;
+                    Asked.push_back(AskedQuestion(q, entry.Name, firstId, FieldNo,
+                                                  built ? &parts : nullptr, compiled.BlockMode()));
                 }
             }
         }

@@ -22,12 +22,16 @@
 #include "tutor/uJournal.h"
 #include "tutor/uKeepData.h"
 #include "tutor/uQuestion.h"
+#include "tutor/uStatements.h"
 
 #include <QDomElement>
+#include <QJsonArray>
 #include <QString>
 #include <QStringList>
 #include <functional>
 #include <vector>
+
+class TOutbox;
 
 class TTutor {
 public:
@@ -97,6 +101,19 @@ public:
     int RightCount = 0;
     TJournal Journal;
 
+    // Results beyond the journal: the questions of the page and the attempt's
+    // registration (made by GenerateTest), the learner's name from the course's field ("":
+    // the account's full name), and the outbox when a record store is configured. A check
+    // writes its statements to the results log and the outbox with its journal row.
+    std::vector<TAskedQuestion> Asked;
+    QString Registration;
+    int AttemptVariant = 0;
+    QString LearnerName;
+    QString HomePage;
+    TOutbox* Outbox = nullptr;
+    // The statements of the last check (empty when it wrote none).
+    QJsonArray LastStatements;
+
 private:
     bool Timed() const { return TimerMinutes > 0; }
     // Reads what `question` puts into the templates and makes its random choices: 0, or 1
@@ -105,6 +122,7 @@ private:
                      TQuestionParts& parts) const;
     // The text field and its right answer, the last edits of a question.
     void FinishQuestion(QString& test, QString& answer, const TQuestionParts& parts);
+    TCheckRecord MakeCheckRecord(int mark) const;
     TTutorOptions Opt;
     int Elapsed = 0;
 };

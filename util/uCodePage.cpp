@@ -104,12 +104,6 @@ bool hasUtf8Bom(QByteArrayView bytes) {
            static_cast<unsigned char>(bytes[2]) == 0xBF;
 }
 
-QString decodeCourseText(QByteArrayView bytes) {
-    if (hasUtf8Bom(bytes))
-        return QString::fromUtf8(bytes.sliced(3));
-    return decode(bytes);
-}
-
 } // namespace cp1251
 
 QString AnsiLowerCase(const QString& s) {

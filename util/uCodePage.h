@@ -1,6 +1,6 @@
 #pragma once
-// The text model: course files are Windows-1251 bytes, except files that begin with a
-// UTF-8 byte-order mark. Inside the program all text is QString.
+// The Windows-1251 code page. Inside the program all text is QString; how a course file's
+// bytes become text is util/uTextEncoding.h.
 
 #include <QByteArray>
 #include <QByteArrayView>
@@ -16,9 +16,6 @@ QByteArray encode(QStringView text);
 // The 256-entry Windows-1251 lower-casing table, applied byte by byte.
 unsigned char lower(unsigned char c);
 QByteArray lower(QByteArrayView bytes);
-// A course file's bytes as text: UTF-8 when it starts with EF BB BF (the mark dropped),
-// Windows-1251 otherwise.
-QString decodeCourseText(QByteArrayView bytes);
 bool hasUtf8Bom(QByteArrayView bytes);
 
 } // namespace cp1251

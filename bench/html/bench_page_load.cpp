@@ -95,14 +95,11 @@ void waitPainted(QWebEnginePage* page) {
     }
 }
 
-double loadInView(QWebEngineView& view, const QUrl& url) {
-    view.load(QUrl(QStringLiteral("about:blank")));
-    waitUntil([&] { return view.url() == QUrl(QStringLiteral("about:blank")); });
+// Loads `url` into `view` and waits for its load to finish; the time from the load asked
+// for to the page painted.
+double loadInView(QWebEngineView& view, const QUrl& url, bool timed) {
     bool finished = false, ok = false;
-    // Only the load of `url` counts: the blank page's own may still be on its way.
     auto c = QObject::connect(view.page(), &QWebEnginePage::loadFinished, [&](bool r) {
-        if (view.page()->url() != url)
-            return;
         finished = true;
         ok = r;
     });
@@ -110,7 +107,8 @@ double loadInView(QWebEngineView& view, const QUrl& url) {
     t.start();
     view.load(url);
     waitUntil([&] { return finished; });
-    waitPainted(view.page());
+    if (timed)
+        waitPainted(view.page());
     const double ms = t.nsecsElapsed() / 1e6;
     QObject::disconnect(c);
     if (!ok) {
@@ -169,7 +167,8 @@ int main(int argc, char** argv) {
                 std::fprintf(stderr, "the course view did not show %s\n", qPrintable(name));
                 return 1;
             }
-            const double b = loadInView(bare, QUrl::fromLocalFile(root + u'/' + name));
+            loadInView(bare, QUrl(QStringLiteral("about:blank")), false); // its load ends first
+            const double b = loadInView(bare, QUrl::fromLocalFile(root + u'/' + name), true);
             if (r == 0)
                 continue;
             ours.push_back(a);

@@ -17,6 +17,7 @@
 // view's, check at most 2), 3 otherwise.
 #include "tests/e2e/ProbeClient.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -145,7 +146,7 @@ QString MakeLongCourse(const QTemporaryDir& dir, int questions) {
         Die("no options.txt");
     QString fileTest;
     for (const QString& line :
-         cp1251::decodeCourseText(options.readAll()).split(QRegularExpression("\r?\n")))
+         coursetext::Decode(options.readAll()).split(QRegularExpression("\r?\n")))
         if (line.section(u'=', 0, 0).trimmed().compare("file_test", Qt::CaseInsensitive) == 0)
             fileTest = line.section(u'=', 1).trimmed();
     const QStringList files = fileTest.split(u';', Qt::SkipEmptyParts);
@@ -159,7 +160,7 @@ QString MakeLongCourse(const QTemporaryDir& dir, int questions) {
         QFile f(path);
         if (!f.open(QIODevice::ReadOnly))
             Die("cannot read " + path);
-        QString xml = cp1251::decodeCourseText(f.readAll());
+        QString xml = coursetext::Decode(f.readAll());
         f.close();
         xml.remove(QRegularExpression("^\\s*<\\?xml[^>]*\\?>"));
         QDomDocument doc;

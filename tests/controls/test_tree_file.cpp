@@ -2,6 +2,7 @@
 #include "controls/skTreeFile.h"
 #include "controls/skTreeHistory.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QElapsedTimer>
 #include <gtest/gtest.h>
@@ -78,6 +79,16 @@ TEST(TreeFile, BytesAreDecodedAsCourseText) {
               QStringList({QStringLiteral("Реки<-;r.htm"), QStringLiteral("Озёра<Реки")}));
     const TTreeFile utf = ParseBytes(QByteArray("\xEF\xBB\xBF") + QStringLiteral("Реки").toUtf8());
     EXPECT_EQ(shape(utf), QStringList({QStringLiteral("Реки<-")}));
+    // UTF-8 without the mark, as Linux editors save it, and Notepad's UTF-16 with its mark.
+    const QString text = QStringLiteral("Реки;r.htm\r\n\tОзёра");
+    const QStringList want{QStringLiteral("Реки<-;r.htm"), QStringLiteral("Озёра<Реки")};
+    EXPECT_EQ(shape(ParseBytes(text.toUtf8())), want);
+    const QByteArray utf16 =
+        QByteArray("\xFF\xFE", 2) +
+        QByteArray(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
+    const TTreeFile wide = ParseBytes(utf16);
+    EXPECT_FALSE(wide.NotText);
+    EXPECT_EQ(shape(wide), want);
 }
 
 // A byte-order mark inside a UTF-8 file is text, wherever it stands: the bytes give the
@@ -88,7 +99,7 @@ TEST(TreeFile, UtfMarksInsideTheTextAreKeptAsTheTextHasThem) {
     for (const QByteArray& bytes : {bom + bom, bom + bom + "A;" + bom + "a.htm\n\t" + bom + "B",
                                     bom + "A\r\n" + bom + "\tB;b.htm"}) {
         const TTreeFile fromBytes = ParseBytes(bytes);
-        const TTreeFile fromText = ParseText(cp1251::decodeCourseText(bytes));
+        const TTreeFile fromText = ParseText(coursetext::Decode(bytes));
         EXPECT_EQ(shape(fromBytes), shape(fromText)) << bytes.toHex().constData();
     }
     EXPECT_EQ(shape(ParseBytes(bom + "A;" + bom + "a.htm")),

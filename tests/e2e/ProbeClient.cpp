@@ -9,6 +9,11 @@
 #include <QThread>
 #include <unistd.h>
 
+#if defined(COURSE_HAVE_XTEST)
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
+
 TProbeClient::TProbeClient(QString program) : FProgram(std::move(program)) {}
 
 TProbeClient::~TProbeClient() {
@@ -49,6 +54,7 @@ bool TProbeClient::Start(const TOptions& options) {
         if (eq > 0)
             env.insert(pair.left(eq), pair.mid(eq + 1));
     }
+    FDisplayName = qEnvironmentVariable("DISPLAY");
     if (options.OwnDisplay) {
         QString display;
         if (StartDisplay(&display, options)) {
@@ -299,6 +305,11 @@ void TProbeClient::StopDisplay() {
             helper->waitForFinished(5000);
         }
     }
+#if defined(COURSE_HAVE_XTEST)
+    if (FX)
+        XCloseDisplay(static_cast<Display*>(FX));
+#endif
+    FX = nullptr;
     if (FDisplay.state() == QProcess::NotRunning)
         return;
     FDisplay.terminate();
@@ -314,4 +325,61 @@ QString TProbeClient::Log() const {
         return {};
     const QByteArray all = f.readAll();
     return QString::fromLocal8Bit(all.right(6000));
+}
+
+void* TProbeClient::XDisplay() {
+#if defined(COURSE_HAVE_XTEST)
+    if (!FX && !FDisplayName.isEmpty()) {
+        Display* d = XOpenDisplay(FDisplayName.toLocal8Bit().constData());
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (d && !XTestQueryExtension(d, &event, &error, &major, &minor)) {
+            XCloseDisplay(d);
+            d = nullptr;
+        }
+        FX = d;
+    }
+#endif
+    return FX;
+}
+
+bool TProbeClient::HasRealInput() {
+    return XDisplay() != nullptr;
+}
+
+bool TProbeClient::RealClick(int x, int y) {
+#if defined(COURSE_HAVE_XTEST)
+    auto* d = static_cast<Display*>(XDisplay());
+    if (!d)
+        return false;
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return true;
+#else
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+#endif
+}
+
+bool TProbeClient::RealKey(const char* keysymName) {
+#if defined(COURSE_HAVE_XTEST)
+    auto* d = static_cast<Display*>(XDisplay());
+    if (!d)
+        return false;
+    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XSync(d, False);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+    return true;
+#else
+    Q_UNUSED(keysymName);
+    return false;
+#endif
 }

@@ -62,12 +62,19 @@ public:
     QString Text();
     QJsonObject Journal() { return Request({{"cmd", "journal"}}); }
 
+    // Real input through the X server's test extension, on the player's own display: the
+    // pointer moves there and clicks, a key (by its X name: "Escape", "Return") is pressed
+    // and released. False when the display or the extension is not there.
+    bool RealClick(int x, int y);
+    bool RealKey(const char* keysymName);
+    bool HasRealInput();
+
     QString Error() const { return FError; }
     // The program's output so far (its last lines when long).
     QString Log() const;
     QString HomeDir() const { return FHomeDir; }
     // The own X display ("" without one).
-    QString Display() const { return FDisplayName; }
+    QString DisplayName() const { return FDisplayName; }
     // The display's real pointer: moves to (x, y) in screen pixels of the display, and
     // clicks `button` there when it is not 0; a key press and release by its X name.
     bool PointerTo(int x, int y, int button = 0);
@@ -84,6 +91,8 @@ private:
     bool StartDisplay(QString* display, const TOptions& options);
     bool StartHelpers(const TOptions& options, const QProcessEnvironment& env);
     bool Tool(const QStringList& args);
+    void* XDisplay(); // the X connection for real input, opened at first use
+    void* FX = nullptr;
     void StopDisplay();
 
     QProcess FDisplay;

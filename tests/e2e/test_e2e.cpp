@@ -2,6 +2,7 @@
 // way a learner drives it, with keys and clicks, through courseplayer-probe's socket.
 #include "ProbeClient.h"
 #include "util/uCodePage.h"
+#include "util/uTextEncoding.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -32,7 +33,7 @@ QString ReadCourseText(const QString& path) {
     QFile f(path);
     if (!f.open(QIODevice::ReadOnly))
         return {};
-    return cp1251::decodeCourseText(f.readAll());
+    return coursetext::Decode(f.readAll());
 }
 
 // The value of one key of options.txt ("" when absent).

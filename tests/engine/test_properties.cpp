@@ -371,12 +371,13 @@ TEST_F(Properties, AnAbsurdSizeIsReportedAndTheWindowStillShown) {
     EXPECT_FALSE(Form->grab().isNull()); // the window paints
     const QStringList reports = Dialogs.texts();
     ASSERT_EQ(reports.size(), 6) << reports.join("|").toStdString();
-    EXPECT_TRUE(reports.contains(Report("SetProperty. main: width=999999999 вне пределов "
-                                        "экрана, взято " +
-                                        QString::number(desktop.width()))))
+    EXPECT_TRUE(reports.contains(Report(3, "SetProperty. main: width=999999999 вне пределов "
+                                           "экрана, взято " +
+                                               QString::number(desktop.width()))))
         << reports.join("|").toStdString();
-    EXPECT_TRUE(reports.contains(Report("SetProperty. b: anchor=10 10 999999999 * вне пределов "
-                                        "экрана, взято 10 10 16384 *")));
+    EXPECT_TRUE(reports.contains(Report(16, "SetProperty. b: anchor=10 10 999999999 * вне "
+                                            "пределов экрана, взято 10 10 16384 *")))
+        << reports.join("|").toStdString();
 }
 
 TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {
@@ -393,7 +394,8 @@ TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {
 
 TEST_F(Properties, AMissingReferenceIsReportedAndIgnored) {
     Build("[main]\ntype=form\n[sb]\ntype=sp_button\nmenu=nomenu\n");
-    EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetComponent. Не найден контрол: nomenu")}));
+    // The key's line comes first, as the checker gives it.
+    EXPECT_EQ(Dialogs.texts(), QStringList({Report(5, "GetComponent. Не найден контрол: nomenu")}));
     EXPECT_EQ(Find<TSkSpeedButton>("sb")->menu(), nullptr);
 }
 

@@ -36,7 +36,7 @@ TEST(CourseUrl, PathsMapToUrlsAndBack) {
     SetAppDirOverride(QString());
 }
 
-TEST(CourseUrl, CharsetFromMarkThenDeclarationThenWindows1251) {
+TEST(CourseUrl, CharsetFromMarkThenDeclarationThenTheBytes) {
     struct {
         QByteArray bytes;
         bool html, css;
@@ -48,8 +48,12 @@ TEST(CourseUrl, CharsetFromMarkThenDeclarationThenWindows1251) {
         {"<META HTTP-EQUIV=\"Content-Type\" CONTENT=\"text/html; charset=koi8-r\">", true, false,
          "koi8-r"},
         {"<p>\xcf\xf0\xe8\xe2\xe5\xf2</p>", true, false, "windows-1251"},
+        {"<p>\xd0\x81\xd0\xb6</p>", true, false, "utf-8"},
         {"@charset \"utf-8\"; body{}", false, true, "utf-8"},
-        {"body{}", false, true, "windows-1251"},
+        {"a{content:\"\xe2\x8c\x84\"}", false, true, "utf-8"},
+        // A sheet that neither declares nor is UTF-8 takes its page's charset.
+        {"body{}", false, true, ""},
+        {"a{content:\"\xa8\"}", false, true, ""},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.bytes.toStdString());
@@ -58,6 +62,7 @@ TEST(CourseUrl, CharsetFromMarkThenDeclarationThenWindows1251) {
     EXPECT_EQ(courseurl::MimeFor(QStringLiteral("a.HTM"), "<p>"),
               QByteArray("text/html; charset=windows-1251"));
     EXPECT_EQ(courseurl::MimeFor(QStringLiteral("x\\p.Jpg"), {}), QByteArray("image/jpeg"));
+    EXPECT_EQ(courseurl::MimeFor(QStringLiteral("s.css"), "body{}"), QByteArray("text/css"));
 }
 
 TEST(CourseUrl, AbsoluteSourcesBecomeCourseUrlsAndLinksStay) {

@@ -9,6 +9,7 @@
 #include <QLabel>
 
 #include <QScrollBar>
+#include <QStringEncoder>
 #include <QTcpServer>
 
 namespace {
@@ -54,6 +55,37 @@ TEST_F(ViewerTest, CyrillicFromWindows1251WithoutDeclarationAndUtf8WithMark) {
     }
     ASSERT_TRUE(loadPage(QStringLiteral("m.htm")));
     EXPECT_EQ(text(), QStringLiteral("Съешь же ещё этих мягких"));
+}
+
+// A style sheet that neither marks, declares nor is UTF-8 is read in its page's encoding,
+// and in Windows-1251 where the page is UTF-8 (a generated page is, whatever its author
+// wrote). Each sheet hides the marker its page holds when its Russian selector reads right.
+TEST_F(ViewerTest, StyleSheetsReadInTheirOwnOrTheirPagesEncoding) {
+    QStringEncoder koi("koi8-r");
+    const QString rule = QStringLiteral("p[title=\"Ёж\"]{display:none}");
+    const QString body = QStringLiteral("<p>видно</p><p title=\"Ёж\">МЕТКА</p>");
+    const auto page = [&](const char* meta, const char* sheet) {
+        return QStringLiteral("<html><head>%1<link rel=stylesheet href=\"%2\"></head><body>%3"
+                              "</body></html>")
+            .arg(QLatin1String(meta), QLatin1String(sheet), body);
+    };
+    course.disk("koi.css", koi.encode(rule));
+    course.disk("cp.css", cp1251::encode(rule));
+    course.disk("u8.css", rule.toUtf8());
+    course.disk("koi-declared.css", koi.encode("@charset \"koi8-r\";\n" + rule));
+    course.disk("koi.htm", koi.encode(page("<meta charset=koi8-r>", "koi.css")));
+    course.disk("u8-cp.htm", page("<meta charset=utf-8>", "cp.css").toUtf8());
+    course.disk("cp-u8.htm", cp1251::encode(page("", "u8.css")));
+    course.disk("cp-koi.htm", cp1251::encode(page("", "koi-declared.css")));
+    for (const char* name : {"koi.htm", "u8-cp.htm", "cp-u8.htm", "cp-koi.htm"}) {
+        SCOPED_TRACE(name);
+        ASSERT_TRUE(loadPage(QString::fromLatin1(name)));
+        EXPECT_TRUE(WaitUntil([&] { return text() == QStringLiteral("видно"); }, 10000))
+            << text().toStdString();
+    }
+    ASSERT_TRUE(loaded([&] { viewer()->LoadFromString(page("", "cp.css"), course.win()); }));
+    EXPECT_TRUE(WaitUntil([&] { return text() == QStringLiteral("видно"); }, 10000))
+        << text().toStdString();
 }
 
 TEST_F(ViewerTest, RelativePicturesAndStyleSheetsFromSubFolders) {

@@ -32,9 +32,11 @@ int main(int argc, char** argv) {
             qputenv("QT_QPA_PLATFORM", "offscreen");
     if (::geteuid() == 0)
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1");
-    // Windows keep favourites and positions in the user's settings: tests keep theirs apart.
-    QTemporaryDir config;
+    // Windows keep favourites and positions in the user's settings, and the course search
+    // its index in the user's cache: tests keep theirs apart.
+    QTemporaryDir config, cache;
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();

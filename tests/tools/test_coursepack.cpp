@@ -7,6 +7,8 @@
 #include "archive/gPackArchive.h"
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "tutor/uResults.h"
+#include "tutor/uStatements.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 #include "util/uSettings.h"
@@ -524,3 +526,57 @@ TEST_F(CoursePackTest, ProgramReportsTruncatedArchive) {
 }
 
 } // namespace
+
+// The teacher's merge: logs from two computers (one copied into the other's folder too)
+// give one table, each check once, and every question's facility.
+TEST(CoursePackResults, MergesLogsOfManyComputersIntoOneTable) {
+    QTemporaryDir dir;
+    auto check = [](const QString& learner, int right, bool firstRight) {
+        TCheckRecord r;
+        r.Learner = learner;
+        r.Login = learner.toLower();
+        r.HomePage = DefaultHomePage("pc");
+        r.CourseTitle = "Реки";
+        r.TestTitle = "Тест";
+        r.PlanKey = "p";
+        r.Registration = NewUuid();
+        r.Finished = QDateTime(QDate(2027, 1, 3), QTime(10, right));
+        r.Right = right;
+        r.Questions = 2;
+        r.Mark = right == 2 ? 5 : 3;
+        r.Seconds = 90;
+        r.Items = {{"q1", "Самая длинная река?", firstRight, "Обь"},
+                   {"q2", "Самое глубокое озеро?", true, "Байкал"}};
+        return ResultsLogLine(BuildStatements(r));
+    };
+    const QByteArray anna = check("Анна", 2, true);
+    writeFile(dir.path() + "/pc1/Results.jsonl", anna + check("Борис", 1, false));
+    writeFile(dir.path() + "/pc2/Results.jsonl", check("Вера", 1, false) + anna);
+    const QString csv = dir.path() + "/class.csv";
+    const Result r =
+        pack({"results", dir.path() + "/pc1", dir.path() + "/pc2/Results.jsonl", "--csv", csv});
+    EXPECT_EQ(r.rc, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.startsWith("3 checks from 2 logs")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("     33%         3  Самая длинная река?")) << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("    100%         3  Самое глубокое озеро?"));
+    const QByteArray table = readFile(csv);
+    EXPECT_TRUE(table.startsWith("\xEF\xBB\xBF"));
+    EXPECT_EQ(table.count("\r\n"), 4);
+    EXPECT_TRUE(table.contains("Анна;анна;2027-01-03 10:02;Реки;Тест;2;2;5;00:01:30\r\n"));
+
+    const struct {
+        QStringList args;
+        int rc;
+    } failures[] = {
+        {{"results", dir.path() + "/pc1"}, 2},                         // no --csv
+        {{"results", "--csv", csv}, 2},                                // no log
+        {{"results", dir.path() + "/nowhere.jsonl", "--csv", csv}, 1}, // unreadable
+        {{"results", dir.path() + "/pc1", "--csv", dir.path() + "/no/such/x.csv"}, 1},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.args.join(' ').toStdString());
+        const Result fr = pack(f.args);
+        EXPECT_EQ(fr.rc, f.rc);
+        EXPECT_FALSE(fr.err.isEmpty());
+    }
+}

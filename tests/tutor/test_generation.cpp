@@ -366,18 +366,17 @@ TEST_F(GenerateFixture, MissingAndMalformedFilesAreSkipped) {
 TEST(TestXml, EncodingsAndExternalEntities) {
     QDomDocument doc;
     QString error;
-    // Windows-1251 by declaration or by default; UTF-8 by declaration or mark.
-    ASSERT_TRUE(ParseTestXml(
-        cp1251::encode(QString("<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>Ёж</a>")), doc,
-        &error));
-    EXPECT_EQ(doc.documentElement().text(), "Ёж");
-    ASSERT_TRUE(ParseTestXml(cp1251::encode(QString("<a>Ёж</a>")), doc, &error));
-    EXPECT_EQ(doc.documentElement().text(), "Ёж");
-    ASSERT_TRUE(ParseTestXml(
-        QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ёж</a>").toUtf8(), doc, &error));
-    EXPECT_EQ(doc.documentElement().text(), "Ёж");
-    ASSERT_TRUE(ParseTestXml("\xEF\xBB\xBF" + QString("<a>Ёж</a>").toUtf8(), doc, &error));
-    EXPECT_EQ(doc.documentElement().text(), "Ёж");
+    // Windows-1251 by declaration or by default; UTF-8 by declaration, mark or its bytes,
+    // also against a windows-1251 declaration an editor kept when it re-saved the file.
+    const QString cp = "<?xml version=\"1.0\" encoding=\"windows-1251\"?><a>Ёж</a>";
+    for (const QByteArray& bytes :
+         {cp1251::encode(cp), cp1251::encode(QString("<a>Ёж</a>")),
+          QString("<?xml version=\"1.0\" encoding=\"UTF-8\"?><a>Ёж</a>").toUtf8(),
+          "\xEF\xBB\xBF" + QString("<a>Ёж</a>").toUtf8(), QString("<a>Ёж</a>").toUtf8(),
+          cp.toUtf8(), "\xEF\xBB\xBF" + cp.toUtf8()}) {
+        ASSERT_TRUE(ParseTestXml(bytes, doc, &error)) << bytes.toStdString();
+        EXPECT_EQ(doc.documentElement().text(), "Ёж") << bytes.toStdString();
+    }
     // An external entity gives nothing.
     TTempCourse course;
     course.Write("secret.txt", "SECRET");

@@ -93,6 +93,39 @@ TEST_F(JournalFixture, RowsPileUpInOrderInWindows1251) {
     EXPECT_EQ(left, QStringList{"Journal.htm"});
 }
 
+// The journal keeps the encoding its page declares, so that a browser shows it right too;
+// without a declaration it is Windows-1251 unless a result holds a character that code page
+// lacks. Either way it reads back the same.
+TEST_F(JournalFixture, WrittenInTheEncodingItsPageDeclares) {
+    const QString utf8Page = "<html><head><meta charset=\"utf-8\"></head><body>\r\n<insert>\r\n"
+                             "</body></html>\r\n";
+    const QString ansiPage = "<html><head><meta charset=windows-1251></head><body>\r\n<insert>"
+                             "\r\n</body></html>\r\n";
+    struct {
+        const char* name;
+        QByteArray templateBytes;
+        QString row;
+        bool utf8;
+    } rows[] = {
+        {"declared utf-8", utf8Page.toUtf8(), "ёж", true},
+        {"declared utf-8, saved with a mark", "\xEF\xBB\xBF" + utf8Page.toUtf8(), "ёж", true},
+        {"declared windows-1251", cp1251::encode(ansiPage), "ёж", false},
+        {"undeclared", cp1251::encode(kTemplate), "ёж", false},
+        {"undeclared, a character beyond Windows-1251", cp1251::encode(kTemplate), "ёж ⌄", true},
+    };
+    for (const auto& r : rows) {
+        SCOPED_TRACE(r.name);
+        course.WriteBytes("content\\Journal.htm", r.templateBytes);
+        ASSERT_TRUE(journal.ClearJournal());
+        ASSERT_TRUE(journal.AppendJournal(Row(r.row)));
+        ASSERT_TRUE(journal.AppendJournal(Row("2")));
+        const QByteArray bytes = FileBytes();
+        const QString cell = "<tr><td>" + r.row + "</td></tr>";
+        EXPECT_EQ(bytes.contains(r.utf8 ? cell.toUtf8() : cp1251::encode(cell)), true);
+        EXPECT_TRUE(journal.ShowJournal().contains(cell + "\r\n<tr><td>2</td></tr>"));
+    }
+}
+
 TEST_F(JournalFixture, ShownTextMakesTheFirstArrowAbsolute) {
     journal.AppendJournal(Row("x"));
     const QString text = journal.ShowJournal();
