@@ -30,8 +30,9 @@ void formClose(TCommandCall& c) {
     c.Engine.SuspendImageScaling();
     TSkForm* f = c.Engine.Window();
     if (c.A0.isEmpty()) {
-        f->close();
-        TSkForm::ExitProgram(0);
+        // A window may refuse to close (a test left unchecked): the program goes on then.
+        if (f->close())
+            TSkForm::ExitProgram(0);
         return;
     }
     f->setProperty("tag", result);

@@ -2,6 +2,7 @@
 
 #include "archive/gPack.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
@@ -469,6 +470,7 @@ bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QStrin
         ApplyAnchorText(w, value);
     } else if (action && IsKey(key, "action")) {
         *action = value;
+        SetCommandAction(w, value);
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);
     } else {

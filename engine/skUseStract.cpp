@@ -5,6 +5,7 @@
 
 #include "archive/gPack.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
@@ -270,6 +271,7 @@ void TSkStract::Build() {
 
     ChainTabOrder();
     navigation::Built(*this);
+    NameWindowControls(FWindow);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();
