@@ -1,7 +1,9 @@
 #include "engine/skProperties.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
@@ -9,6 +11,7 @@
 #include "engine/skFormat.h"
 #include "engine/skKinds.h"
 #include "engine/skUseStract.h"
+#include "html/uPageZoom.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -186,7 +189,8 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
         if (ParseBool(value, true))
             frame->SetCaptionVisible(false);
     } else if (IsKey(key, "ico")) {
-        const QString native = hostfs::resolveExisting(ProgramPath(value));
+        const QString icon = ProgramPath(value);
+        const QString native = PackPathInside(icon) ? hostfs::resolveExisting(icon) : QString();
         if (!native.isEmpty())
             QApplication::setWindowIcon(QIcon(native));
     } else if (IsKey(key, "skin")) {
@@ -210,12 +214,15 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     auto lineOf = [&lines](qsizetype i) { return size_t(i) < lines.size() ? lines[size_t(i)] : 0; };
     TSkForm* f = e.Window();
     const QRect desktop = DesktopRect();
+    const double textScale = DesktopTextScale();
     // Placement values clamped once, as they are read, whichever pass applies them.
     QStringList values;
     for (const QString& k : keys) {
         const QString written = ini->ReadString(section, k, QString());
         bool absurd = false;
-        values << ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd);
+        values << ScaleForText(
+            k.toLower(), ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd),
+            textScale);
         TSkStract::TReportAt at(e, lineOf(values.size() - 1));
         if (absurd)
             reportClamped(e, section, k, written, values.last());
@@ -289,13 +296,14 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
     const TKindModule* module = KindModule(kind);
     TSkControl* c = SkCtl(w);
     // Placement values clamped once, as they are read, whichever pass applies them.
+    const double textScale = DesktopTextScale();
     for (TKeyLine& k : keys) {
         bool absurd = false;
         QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
         TSkStract::TReportAt at(e, k.Line);
         if (absurd)
             reportClamped(e, section, k.Written, k.Value, clamped);
-        k.Value = std::move(clamped);
+        k.Value = ScaleForText(k.Key, clamped, textScale);
     }
     const TAnchors remembered = c->Anchors();
     c->SetAnchors(0);
@@ -393,6 +401,27 @@ QString ClampWindowPlacement(const QString& key, const QString& value, const QRe
     return out;
 }
 
+QString ScaleForText(const QString& key, const QString& value, double scale) {
+    static const QSet<QString> scaled = {"left",       "top",        "width",
+                                         "height",     "min_width",  "max_width",
+                                         "min_height", "max_height", "anchor"};
+    if (scale <= 1.0 || !scaled.contains(key) || value.contains(QLatin1Char('%')))
+        return value;
+    QStringList fields = value.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    for (QString& f : fields) {
+        bool ok = false;
+        const int v = f.trimmed().toInt(&ok);
+        if (ok)
+            f = QString::number(std::clamp<qint64>(qRound64(v * scale), -kMaxExtent, kMaxExtent));
+    }
+    return fields.join(QLatin1Char(' '));
+}
+
+double DesktopTextScale() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pagezoom::TextScale(s->logicalDotsPerInchY()) : 1.0;
+}
+
 QRect DesktopRect() {
     if (const QScreen* s = QGuiApplication::primaryScreen())
         if (!s->virtualGeometry().isEmpty())
@@ -407,6 +436,7 @@ bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QStrin
         ApplyAnchorText(w, value);
     } else if (action && IsKey(key, "action")) {
         *action = value;
+        SetCommandAction(w, value);
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);
     } else {

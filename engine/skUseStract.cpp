@@ -4,7 +4,9 @@
 #include "engine/skUseStract.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
@@ -155,7 +157,44 @@ QWidget* TSkStract::ChildHost(QWidget* container) const {
 
 // --- Build -----------------------------------------------------------------------------
 
+namespace {
+
+// The description files whose windows are being built, as keys of buildKey.
+QStringList& filesBeingBuilt() {
+    static QStringList files;
+    return files;
+}
+
+// One spelling for one file: absolute under the archive folder, "\" between folders, lower
+// case.
+QString buildKey(const QString& file) {
+    const QString& folder = DatPack().ArchiveFolder;
+    QString key = ExpandRelativePath(QString(file).replace(u'/', u'\\'),
+                                     folder.isEmpty() ? AppDir() : folder);
+    return key.toLower();
+}
+
+class TBuilding {
+public:
+    explicit TBuilding(const QString& file) : Key(buildKey(file)) {
+        filesBeingBuilt().push_back(Key);
+    }
+    ~TBuilding() { filesBeingBuilt().removeAt(filesBeingBuilt().lastIndexOf(Key)); }
+    TBuilding(const TBuilding&) = delete;
+    TBuilding& operator=(const TBuilding&) = delete;
+
+private:
+    QString Key;
+};
+
+} // namespace
+
+bool TSkStract::BeingBuilt(const QString& file) {
+    return filesBeingBuilt().contains(buildKey(file));
+}
+
 void TSkStract::Build() {
+    const TBuilding building(FWindow->DescriptionFile);
     // Hints need no character set of their own: text is Unicode throughout.
     Ini = std::make_unique<TPakIniFile>(FWindow->DescriptionFile);
     RegisterCourseCursors();
@@ -271,6 +310,7 @@ void TSkStract::Build() {
 
     ChainTabOrder();
     navigation::Built(*this);
+    NameWindowControls(FWindow);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();

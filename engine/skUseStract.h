@@ -138,6 +138,10 @@ public:
     std::vector<QObject*> KindList(TKind kind) const;
     TKind KindOf(const QObject* control) const;
 
+    // Whether a window is being built from the description file `file` right now (its
+    // building, the window action included, is still on the stack).
+    static bool BeingBuilt(const QString& file);
+
     // --- errors --------------------------------------------------------------------
     void ReportError(const QString& message);
     bool ShowErrors = true;

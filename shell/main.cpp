@@ -8,6 +8,7 @@
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 #include "util/uLogging.h"
+#include "util/uPlayerTemp.h"
 #include "util/uShell.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
@@ -60,6 +61,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");
     LoadTranslations();
+    RemoveStalePlayerTempFolders(); // those of players that were killed
     // The platform's options are gone from arguments() now: anything else unknown is a
     // mistake worth naming.
     const TStartOptions options = ParseStartArgs(QCoreApplication::arguments(), true);
@@ -105,5 +107,6 @@ int main(int argc, char** argv) {
         rc = app.exec();
         SetShellDocumentViewer(previousViewer);
     }
+    RemovePlayerTempFolder();
     return rc;
 }

@@ -1,12 +1,12 @@
 #include "shell/uPlayerServices.h"
 
+#include "controls/skAccessible.h"
 #include "controls/skFocusRing.h"
 #include "controls/skForm.h"
 #include "controls/skWindowOrigin.h"
 #include "controls/uCourseMessage.h"
 #include "controls/uQtDialogs.h"
 #include "engine/skPrintDescription.h"
-#include "html/uCourseFolders.h"
 #include "html/uFindBar.h"
 #include "html/uPictureWindow.h"
 #include "shell/uAbout.h"
@@ -14,7 +14,6 @@
 #include "shell/uViewPic.h"
 #include "util/uDialogs.h"
 #include "util/uLogging.h"
-#include "util/uShell.h"
 
 #include <utility>
 #include <vector>
@@ -39,14 +38,14 @@ TScopedPlayerServices::TScopedPlayerServices(TServiceSet set) : State(std::make_
     });
     if (TSkForm::InstallKeyPreview())
         undo.push_back(TSkForm::RemoveKeyPreview);
+    if (InstallSkinnedAccessibility())
+        undo.push_back(RemoveSkinnedAccessibility);
     if (TSkFocusRing::Install())
         undo.push_back(TSkFocusRing::Remove);
     if (InstallWindowOriginWatch())
         undo.push_back(RemoveWindowOriginWatch);
     if (THtmlFindBar::InstallKeys())
         undo.push_back(THtmlFindBar::RemoveKeys);
-    undo.push_back(
-        [previous = coursefolders::InstallShellRule()] { SetShellCourseFolders(previous); });
     undo.push_back([previous = InstallPrintDescription()] { SetPrintDescriptionMaker(previous); });
     if (player) {
         undo.push_back([previous = InstallPictureWindow()] { SetPictureWindowOpener(previous); });

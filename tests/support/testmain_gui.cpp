@@ -1,4 +1,5 @@
 // Test entry for windowed tests; they run under xvfb-run.
+#include "TestCourseFolders.h"
 #include "shell/uPlayerServices.h"
 
 #include <QApplication>
@@ -40,6 +41,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
+    AdmitTemporaryFolderToCourse();
     ::testing::InitGoogleTest(&argc, argv);
     int failed;
     {
