@@ -15,6 +15,7 @@
 #include "shell/uMain.h"
 #include "shell/uProgress.h"
 #include "support/DialogRecorder.h"
+#include "support/Wait.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
 
@@ -39,23 +40,6 @@ namespace {
 // tree made whether or not a reader has asked for it yet.
 const bool kReaderOn = qputenv("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", "1") &&
                        qputenv("QTWEBENGINE_CHROMIUM_FLAGS", "--force-renderer-accessibility");
-
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(20);
-    limit.start(ms);
-    loop.exec();
-    return done();
-}
 
 bool HasLetter(const QString& s) {
     for (const QChar c : s)
@@ -164,10 +148,12 @@ COURSE_FOREIGN_INTERFACES TReading ReadWindow(QWidget* w) {
 // the page holds.
 TReading ReadWhen(QWidget* w, const std::function<bool(const TReading&)>& ready) {
     TReading r;
-    WaitFor([&] {
-        r = ReadWindow(w);
-        return ready(r);
-    });
+    WaitUntil(
+        [&] {
+            r = ReadWindow(w);
+            return ready(r);
+        },
+        20000);
     return r;
 }
 
@@ -284,10 +270,12 @@ protected:
         auto main = std::make_unique<TfrmMain>(QStringList{"courseplayer"});
         main->resize(1000, 720);
         main->show();
-        EXPECT_TRUE(WaitFor([&] {
-            return main->Screen() == TfrmMain::TScreen::Instruction && !main->Busy() &&
-                   main->isVisible();
-        }));
+        EXPECT_TRUE(WaitUntil(
+            [&] {
+                return main->Screen() == TfrmMain::TScreen::Instruction && !main->Busy() &&
+                       main->isVisible();
+            },
+            20000));
         return main;
     }
     static void Run(TfrmMain& main, const char* command) {
@@ -296,7 +284,7 @@ protected:
         main.Engine()->RunAction(a);
     }
     static bool WaitScreen(TfrmMain& main, TfrmMain::TScreen s) {
-        return WaitFor([&] { return main.Screen() == s && !main.Busy(); });
+        return WaitUntil([&] { return main.Screen() == s && !main.Busy(); }, 20000);
     }
 
     DialogRecorder rec;
@@ -330,7 +318,7 @@ TEST_P(Accessibility, EveryScreenOfTheMainWindowIsNamed) {
             controls = c;
             read = true;
         });
-        ASSERT_TRUE(WaitFor([&] { return read; }));
+        ASSERT_TRUE(WaitUntil([&] { return read; }, 20000));
         int radios = 0, texts = 0, lists = 0;
         for (const TFormControl& c : controls) {
             radios += c.kind == TFormControl::Kind::Radio;
@@ -403,7 +391,7 @@ TEST_P(Accessibility, EveryWindowOfTheCourseIsNamed) {
         TSkStract engine(&window, file);
         engine.Build();
         window.show();
-        ASSERT_TRUE(WaitFor([&] { return window.isVisible(); }));
+        ASSERT_TRUE(WaitUntil([&] { return window.isVisible(); }, 20000));
         const TReading r = ReadWhen(&window, [](const TReading& r) { return r.unnamed.isEmpty(); });
         EXPECT_TRUE(rec.texts().isEmpty()) << Lines(rec.texts());
         EXPECT_TRUE(r.unnamed.isEmpty()) << Lines(r.unnamed);
@@ -418,7 +406,7 @@ TEST_P(Accessibility, EveryPushButtonTakesTheFocus) {
     for (const char* command : {"act_instruction", "go_examen"}) {
         SCOPED_TRACE(command);
         Run(*main, command);
-        ASSERT_TRUE(WaitFor([&] { return !main->Busy(); }));
+        ASSERT_TRUE(WaitUntil([&] { return !main->Busy(); }, 20000));
         const TReading r = ReadWindow(main.get());
         EXPECT_TRUE(r.unfocused.isEmpty()) << Lines(r.unfocused);
     }

@@ -9,6 +9,7 @@
 #include "html/uTestForms.h"
 #include "shell/uMain.h"
 #include "support/DialogRecorder.h"
+#include "support/Wait.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
 
@@ -23,23 +24,6 @@
 #include <gtest/gtest.h>
 
 namespace {
-
-bool WaitFor(const std::function<bool()>& done, int ms = 20000) {
-    if (done())
-        return true;
-    QEventLoop loop;
-    QTimer poll, limit;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (done())
-            loop.quit();
-    });
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(10);
-    limit.start(ms);
-    loop.exec();
-    return done();
-}
 
 class RunningTest : public ::testing::Test {
 protected:
@@ -68,7 +52,7 @@ protected:
         main->Engine()->RunAction(a);
     }
     bool WaitScreen(TfrmMain::TScreen s) {
-        return WaitFor([&] { return main->Screen() == s && !main->Busy(); });
+        return WaitUntil([&] { return main->Screen() == s && !main->Busy(); }, 20000);
     }
     // The countdown is driven by hand: each call is one tick.
     void StartTest(int moreCount = 1, int moreMinutes = 5) {
@@ -92,7 +76,7 @@ protected:
             out = v;
             done = true;
         });
-        EXPECT_TRUE(WaitFor([&] { return done; }));
+        EXPECT_TRUE(WaitUntil([&] { return done; }, 20000));
         return out;
     }
     QString WarningText() {
@@ -119,7 +103,7 @@ protected:
                     return;
                 }
         });
-        ASSERT_TRUE(WaitFor([&] { return filled; }));
+        ASSERT_TRUE(WaitUntil([&] { return filled; }, 20000));
     }
     int JournalRows() {
         QFile f(hostfs::toNative(main->Tutor().Journal.JournalFile()));
@@ -149,11 +133,11 @@ TEST_F(RunningTest, AMinuteBeforeTheEndAWarningIsShownAndMoreTimeMayBeAsked) {
     TickTo(61);
     EXPECT_EQ(WarningText(), "");
     TickTo(60);
-    ASSERT_TRUE(WaitFor([&] { return !WarningText().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !WarningText().isEmpty(); }, 20000));
     EXPECT_EQ(WarningText(), "alert|Осталась 1 минута. Проверьте ответы, пока идёт время."
                              "Добавить 5 минут");
     if (const QString dir = qEnvironmentVariable("COURSE_SCREENSHOTS_DIR"); !dir.isEmpty()) {
-        WaitFor([] { return false; }, 800); // the warning painted
+        WaitUntil([] { return false; }, 800); // the warning painted
         main->grab().save(dir + "/time_warning.png");
     }
     // The link in the warning is a command link the page view runs: a click on it asks.
@@ -162,15 +146,15 @@ TEST_F(RunningTest, AMinuteBeforeTheEndAWarningIsShownAndMoreTimeMayBeAsked) {
                              .toString();
     EXPECT_EQ(link, "$more_time");
     Page("document.querySelector('#course-time-warning a').click(); true");
-    ASSERT_TRUE(WaitFor([&] { return main->Tutor().SecondsLeft == 360; }));
+    ASSERT_TRUE(WaitUntil([&] { return main->Tutor().SecondsLeft == 360; }, 20000));
     EXPECT_EQ(main->Tutor().MoreTimeLeft(), 0);
-    ASSERT_TRUE(WaitFor([&] { return WarningText().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return WarningText().isEmpty(); }, 20000));
     EXPECT_EQ(LiveText(), "polite|Осталось 6 минут");
     // Asked once, as the course allows: the next warning has no link and asking does nothing.
     Run("more_time");
     EXPECT_EQ(main->Tutor().SecondsLeft, 360);
     TickTo(60);
-    ASSERT_TRUE(WaitFor([&] { return !WarningText().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !WarningText().isEmpty(); }, 20000));
     EXPECT_EQ(WarningText(), "alert|Осталась 1 минута. Проверьте ответы, пока идёт время.");
     // At zero the test is checked once, whatever comes after.
     const int rows = JournalRows();
@@ -185,7 +169,7 @@ TEST_F(RunningTest, AMinuteBeforeTheEndAWarningIsShownAndMoreTimeMayBeAsked) {
 TEST_F(RunningTest, ACourseWithoutMoreTimeWarnsWithoutALink) {
     StartTest(0, 5);
     TickTo(60);
-    ASSERT_TRUE(WaitFor([&] { return !WarningText().isEmpty(); }));
+    ASSERT_TRUE(WaitUntil([&] { return !WarningText().isEmpty(); }, 20000));
     EXPECT_EQ(WarningText(), "alert|Осталась 1 минута. Проверьте ответы, пока идёт время.");
     Run("more_time");
     EXPECT_EQ(main->Tutor().SecondsLeft, 60);
@@ -222,7 +206,7 @@ TEST_F(RunningTest, TheTimerLabelSaysTheTimeLeftAndAnnouncesTheLastMinutes) {
     EXPECT_EQ(said, (QStringList{"Осталось 10 минут", "Осталось 5 минут", "Осталась 1 минута"}));
     // The page's live region says the same, but for the warning's own alert.
     TickTo(300);
-    ASSERT_TRUE(WaitFor([&] { return LiveText() == "polite|Осталось 5 минут"; }));
+    ASSERT_TRUE(WaitUntil([&] { return LiveText() == "polite|Осталось 5 минут"; }, 20000));
 }
 
 TEST_F(RunningTest, LeavingATestWithAnswersAsksFirst) {

@@ -1,4 +1,5 @@
 #include "tutor/uJournal.h"
+#include "tutor/uTutorText.h"
 
 #include "TutorFixture.h"
 #include "support/DialogRecorder.h"
@@ -294,7 +295,7 @@ TEST_F(JournalFixture, MissingTemplateOrMarker) {
 // after it.
 TEST_F(JournalFixture, AResultIsWrittenAsTheJournalsRow) {
     const TJournalRow row{7, 9, "4", QDate(2026, 12, 30), 3725};
-    const QString day = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+    const QString day = JournalDate(QDate(2026, 12, 30), QLocale::system());
     const QString html = "<tr align=\"center\"> <td>7/9</td> <td>4</td> <td>" + day +
                          "</td> <td>01:02:05</td> </tr>";
     EXPECT_EQ(TJournal::RowHtml(row), html);
