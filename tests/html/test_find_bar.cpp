@@ -44,6 +44,12 @@ protected:
     }
     // A key as the keyboard gives it to the widget with the focus.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
+        // Tests running beside this one share the display: a window of theirs may have
+        // taken the activation (and with it Qt's focus widget) since the last key.
+        if (!view->isActiveWindow()) {
+            view->activateWindow();
+            ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
+        }
         QWidget* focus = QApplication::focusWidget();
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, k, mods);
