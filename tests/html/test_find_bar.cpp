@@ -53,12 +53,6 @@ protected:
     // the same display may take the activation meanwhile: then the key goes where the focus
     // would be, the bar's field when it is open, else the page.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
-        // Tests running beside this one share the display: a window of theirs may have
-        // taken the activation (and with it Qt's focus widget) since the last key.
-        if (!view->isActiveWindow()) {
-            view->activateWindow();
-            ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
-        }
         QWidget* focus = QApplication::focusWidget();
         if (!focus) {
             THtmlFindBar* bar = THtmlFindBar::Of(viewer(), false);
