@@ -2,7 +2,7 @@
 
 #include "controls/skSkin.h"
 #include "controls/skSkinnedWindow.h"
-#include "controls/skWindowValues.h"
+#include "controls/skCursorNumbers.h"
 
 #include <QCoreApplication>
 #include <QEvent>
