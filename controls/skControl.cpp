@@ -1,8 +1,8 @@
 #include "controls/skControl.h"
 
+#include "controls/skCursorNumbers.h"
 #include "controls/skSkin.h"
 #include "controls/skSkinnedWindow.h"
-#include "controls/skCursorNumbers.h"
 
 #include <QCoreApplication>
 #include <QEvent>

@@ -6,7 +6,7 @@
 #include "engine/skCommand.h"
 #include "engine/skKinds.h"
 #include "engine/skNavigation.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -53,26 +53,19 @@ void formMaxi(TCommandCall& c) {
 void formShow(TCommandCall& c) {
     if (c.A0.isEmpty())
         return;
-    // A blank skinned window of this one; its engine has no owner callback.
-    auto window = std::make_unique<TSkForm>(c.Engine.Window());
-    auto engine = std::make_unique<TSkStract>(window.get(), c.A0);
-    engine->Build();
-    window->setObjectName(engine->FormName); // the name the dialog seam knows it by
-    engine->ActivatePage();
-    window->ShowModal();
-    engine.reset();
+    c.Engine.ShowModalWindow(c.A0);
 }
 
 void menuShow(TCommandCall& c) {
-    TSkPopMenu* menu = c.Engine.FindPopMenu(c.A0);
+    TSkPopMenu* menu = c.Engine.Registry().Find<TSkPopMenu>(c.A0);
     if (!menu)
         return;
     navigation::FillHistoryMenu(c.Engine, menu);
     RHelpAction at = c.Action;
     if (at.X == 0 && at.Y == 0 && at.Height == 0 && !c.A1.isEmpty()) {
-        auto* w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::Button));
+        auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindOfKind(c.A1, TKind::Button));
         if (!w)
-            w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::SpButton));
+            w = qobject_cast<QWidget*>(c.Engine.Registry().FindOfKind(c.A1, TKind::SpButton));
         if (w)
             dispatch::PlaceAt(at, w);
         else
@@ -97,12 +90,12 @@ void run(TCommandCall& c) {
 }
 
 void setVisible(TCommandCall& c) {
-    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindControl(c.A0)))
         SkCtl(w)->SetVisible(ParseBool(c.A1, true));
 }
 
 void setEnabled(TCommandCall& c) {
-    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindControl(c.A0)))
         SkCtl(w)->SetEnabled(ParseBool(c.A1, true));
 }
 
@@ -181,10 +174,10 @@ void PlaceAt(RHelpAction& a, QWidget* w) {
     a.Height = w->height();
 }
 
-void Run(TSkStract& e, const RHelpAction& action) {
+void Run(TSkWindowContext& e, const RHelpAction& action) {
     const RHelpAction act = action;
     const TSkCommand commands(act.Command);
-    QPointer<TSkStract> alive(&e);
+    QPointer<TSkWindowContext> alive(&e);
     try {
         for (int i = 0; i < commands.Count() && !TSkForm::ProgramEnding; ++i) {
             const RCommand& cmd = commands[i];
@@ -214,7 +207,7 @@ void Run(TSkStract& e, const RHelpAction& action) {
     }
 }
 
-void Click(TSkStract& e, QObject* component) {
+void Click(TSkWindowContext& e, QObject* component) {
     RHelpAction a;
     a.Sender = component;
     if (auto* item = qobject_cast<TSkItem*>(component)) {
@@ -222,16 +215,16 @@ void Click(TSkStract& e, QObject* component) {
         e.RunAction(a);
         return;
     }
-    const TKindModule* kind = KindModule(e.KindOf(component));
+    const TKindModule* kind = KindModule(e.Registry().KindOf(component));
     if (kind && kind->Click && !kind->Click(e, component, a))
         return;
     e.RunAction(a);
 }
 
-void Key(TSkStract& e, QObject* component, int key) {
+void Key(TSkWindowContext& e, QObject* component, int key) {
     RHelpAction a;
     a.Sender = component;
-    const TKindModule* kind = KindModule(e.KindOf(component));
+    const TKindModule* kind = KindModule(e.Registry().KindOf(component));
     if (kind && kind->KeyPress)
         kind->KeyPress(component, key, a);
     e.RunAction(a);

@@ -4,6 +4,7 @@
 #include "controls/skForm.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "engine/skScrollBox.h"
 #include "engine/skUseStract.h"
 #include "print/uPrintDescription.h"
 
@@ -23,21 +24,21 @@ public:
     }
     QScrollArea* ScrollBox(const QString& name) override {
         Quiet q(*Engine);
-        return qobject_cast<QScrollArea*>(Engine->FindScrollBox(name));
+        return Engine->Registry().Find<TTeScrollBox>(name);
     }
     TSkSpeedButton* SpeedButtonByCommand(const QString& command) override {
-        return Engine->FindSpeedButtonByCommand(command);
+        return Engine->Registry().FindByCommand<TSkSpeedButton>(command);
     }
     TSkComboBox* ComboBoxByCommand(const QString& command) override {
-        return Engine->FindComboBoxByCommand(command);
+        return Engine->Registry().FindByCommand<TSkComboBox>(command);
     }
     TSkLabel* Label(const QString& name) override {
         Quiet q(*Engine);
-        return Engine->FindLabel(name);
+        return Engine->Registry().Find<TSkLabel>(name);
     }
     std::vector<TSkSpeedButton*> SpeedButtons() override {
         std::vector<TSkSpeedButton*> out;
-        for (QObject* o : Engine->KindList(TKind::SpButton))
+        for (QObject* o : Engine->Registry().KindList(TKind::SpButton))
             if (auto* b = qobject_cast<TSkSpeedButton*>(o))
                 out.push_back(b);
         return out;

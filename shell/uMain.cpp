@@ -101,8 +101,8 @@ void TfrmMain::FormCreate(const QStringList& args) {
     // 9, 10. Controls the tutor screens use; a course may leave any of them out.
     FEngine->ShowErrors = false;
     FHtml = FindHtml(*FEngine, QStringLiteral("html"));
-    FHtmlMenu = FEngine->FindPopMenu(QStringLiteral("menu_html"));
-    FTimerLabel = FEngine->FindLabel(QStringLiteral("label_timer"));
+    FHtmlMenu = FEngine->Registry().Find<TSkPopMenu>(QStringLiteral("menu_html"));
+    FTimerLabel = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_timer"));
     FEngine->ShowErrors = true;
     if (FHtml) {
         FHtml->Viewer()->SetNoSelect(true);
@@ -189,7 +189,7 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
 // -1 leaves a state alone. The buttons are optional: a course may leave any out.
 void TfrmMain::SetButton(const char* name, int visible, int enabled, int down) {
     FEngine->ShowErrors = false;
-    TSkSpeedButton* b = FEngine->FindSpeedButton(QLatin1String(name));
+    TSkSpeedButton* b = FEngine->Registry().Find<TSkSpeedButton>(QLatin1String(name));
     FEngine->ShowErrors = true;
     if (!b)
         return;
@@ -203,7 +203,7 @@ void TfrmMain::SetButton(const char* name, int visible, int enabled, int down) {
 
 void TfrmMain::HideTitle() {
     FEngine->ShowErrors = false;
-    TSkLabel* title = FEngine->FindLabel(QStringLiteral("label_title"));
+    TSkLabel* title = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_title"));
     FEngine->ShowErrors = true;
     if (!title)
         return;

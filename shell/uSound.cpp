@@ -106,8 +106,8 @@ void TfrmSound::RefreshListens() {
         return;
     const bool report = FEngine->ShowErrors;
     FEngine->ShowErrors = false; // a description may leave it out
-    TSkSpeedButton* play = FEngine->FindSpeedButton(QStringLiteral("but_play"));
-    TSkLabel* label = FEngine->FindLabel(QStringLiteral("label_sound"));
+    TSkSpeedButton* play = FEngine->Registry().Find<TSkSpeedButton>(QStringLiteral("but_play"));
+    TSkLabel* label = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_sound"));
     FEngine->ShowErrors = report;
     if (play)
         SkCtl(play)->SetEnabled(ListensLeft > 0);

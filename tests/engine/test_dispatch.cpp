@@ -248,7 +248,7 @@ TEST_F(Dispatch, MenuShowOpensUnderTheRaisingButtonOrTheNamedOne) {
                          "[b]\ntype=button\nleft=20\ntop=30\nwidth=80\nheight=25\n"
                          "action=menu_show*m\n[sb]\ntype=sp_button\nleft=120\ntop=40\n"
                          "height=22\n");
-    auto* m = e.FindPopMenu("m");
+    auto* m = e.Registry().Find<TSkPopMenu>("m");
     auto* b = Find<TSkButton>("b");
     b->click();
     ASSERT_TRUE(m->isVisible());

@@ -77,7 +77,7 @@ protected:
         return WaitUntil([&] { return main->Screen() == s && !main->Busy(); });
     }
     TSkSpeedButton* Button(const char* name) {
-        return main->Engine()->FindSpeedButton(QLatin1String(name));
+        return main->Engine()->Registry().Find<TSkSpeedButton>(QLatin1String(name));
     }
     bool Visible(const char* name) {
         TSkSpeedButton* b = Button(name);
