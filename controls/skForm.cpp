@@ -1,5 +1,6 @@
 #include "controls/skForm.h"
 
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skFocusRing.h"
 #include "controls/skFrame.h"
@@ -261,6 +262,7 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
     TKeyPreview::Install();
+    InstallSkinnedAccessibility();
     TSkFocusRing::Install();
     InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);

@@ -143,7 +143,7 @@ void TSkMedia::LoadMedia(const QString& name) {
     FPlayer->setSource(QUrl());
     delete std::exchange(Source, nullptr);
     const QString path = ProgramPath(name);
-    const QString native = hostfs::resolveFile(path);
+    const QString native = PackPathInside(path) ? hostfs::resolveFile(path) : QString();
     if (!native.isEmpty()) {
         FPlayer->setSource(QUrl::fromLocalFile(native));
     } else if (PackFileExists(path)) {

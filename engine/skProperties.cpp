@@ -1,7 +1,9 @@
 #include "engine/skProperties.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
@@ -222,7 +224,8 @@ void applyFormKey(TSkWindowContext& e, const QString& key, const QString& value)
         if (ParseBool(value, true))
             frame->SetCaptionVisible(false);
     } else if (IsKey(key, "ico")) {
-        const QString native = hostfs::resolveExisting(ProgramPath(value));
+        const QString icon = ProgramPath(value);
+        const QString native = PackPathInside(icon) ? hostfs::resolveExisting(icon) : QString();
         if (!native.isEmpty())
             QApplication::setWindowIcon(QIcon(native));
     } else if (IsKey(key, "skin")) {
@@ -443,6 +446,7 @@ bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QStrin
         ApplyAnchorText(w, value);
     } else if (action && IsKey(key, "action")) {
         *action = value;
+        SetCommandAction(w, value);
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);
     } else {

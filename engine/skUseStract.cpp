@@ -4,7 +4,10 @@
 #include "engine/skUseStract.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackArchive.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
@@ -124,7 +127,44 @@ QWidget* TSkStract::ChildHost(QWidget* container) const {
 
 // --- Build -----------------------------------------------------------------------------
 
+namespace {
+
+// The description files whose windows are being built, as keys of buildKey.
+QStringList& filesBeingBuilt() {
+    static QStringList files;
+    return files;
+}
+
+// One spelling for one file: absolute under the archive folder, "\" between folders, lower
+// case.
+QString buildKey(const QString& file) {
+    const QString& folder = DatPack().ArchiveFolder;
+    QString key = ExpandRelativePath(QString(file).replace(u'/', u'\\'),
+                                     folder.isEmpty() ? AppDir() : folder);
+    return key.toLower();
+}
+
+class TBuilding {
+public:
+    explicit TBuilding(const QString& file) : Key(buildKey(file)) {
+        filesBeingBuilt().push_back(Key);
+    }
+    ~TBuilding() { filesBeingBuilt().removeAt(filesBeingBuilt().lastIndexOf(Key)); }
+    TBuilding(const TBuilding&) = delete;
+    TBuilding& operator=(const TBuilding&) = delete;
+
+private:
+    QString Key;
+};
+
+} // namespace
+
+bool TSkStract::BeingBuilt(const QString& file) {
+    return filesBeingBuilt().contains(buildKey(file));
+}
+
 void TSkStract::Build() {
+    const TBuilding building(FWindow->DescriptionFile);
     // Hints need no character set of their own: text is Unicode throughout.
     Ini = std::make_unique<TPakIniFile>(FWindow->DescriptionFile);
     RegisterCourseCursors();
@@ -238,6 +278,7 @@ void TSkStract::Build() {
 
     ChainTabOrder();
     navigation::Built(*this);
+    NameWindowControls(FWindow);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();
@@ -480,6 +521,17 @@ void TSkStract::ActivatePage() {
 }
 
 void TSkStract::ShowModalWindow(const QString& fileName) {
+    // Built inside its own building, a window would build itself again without end.
+    if (BeingBuilt(fileName)) {
+        dialogs::ShowError(QStringLiteral("form_show. Окно ") + fileName +
+                           QStringLiteral(" уже строится и внутри себя не открывается"));
+        return;
+    }
+    // A window without a description would have nothing to close it with.
+    if (!PackFileExists(fileName)) {
+        TPack missing(fileName); // the not-found message, with the name as written
+        return;
+    }
     // A blank skinned window over this one; its engine has no owner callback.
     auto window = std::make_unique<TSkForm>(FWindow.data());
     auto engine = std::make_unique<TSkStract>(window.get(), fileName);

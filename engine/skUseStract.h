@@ -67,6 +67,10 @@ public:
     // Applies the section's keys to a control or (type "form") to the window.
     void SetProperty(QObject* control, const QString& section, const QString& type);
 
+    // Whether a window is being built from the description file `file` right now (its
+    // building, the window action included, is still on the stack).
+    static bool BeingBuilt(const QString& file);
+
     // --- window chores -------------------------------------------------------------
     void ShowSplash(const QString& text) override;
     void CloseSplash();

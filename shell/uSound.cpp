@@ -1,5 +1,6 @@
 #include "shell/uSound.h"
 
+#include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
@@ -139,8 +140,9 @@ void TfrmSound::Play() {
     FReported = false;
     EnsurePlayer();
     FPlayer->stop();
-    const QString native =
-        hostfs::fileExists(FFileName) ? hostfs::resolveExisting(FFileName) : QString();
+    const QString native = hostfs::fileExists(FFileName) && PackPathInside(FFileName)
+                               ? hostfs::resolveExisting(FFileName)
+                               : QString();
     if (native.isEmpty()) {
         FPlayer->setSource(QUrl());
         Report(QStringLiteral("Не найден файл \r\n") + FFileName);

@@ -1,5 +1,7 @@
 #include "tools/uCourseCheck.h"
 
+#include "tools/uCourseEscapes.h"
+
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
 #include "controls/skTreeFile.h"
@@ -256,6 +258,9 @@ public:
         }
         while (!Pending.isEmpty())
             CheckDescription(Pending.takeFirst());
+        for (const escapes::RFinding& f :
+             escapes::OpeningLoops(LoopWindows, [](const QString& n) { return Resolve(n); }))
+            Report.Add(f.File, f.Line, f.Message);
         CheckNeededWindows();
         CheckMessageWindow();
         CheckOptions();
@@ -275,6 +280,7 @@ private:
     // Description files a command needs: file -> where it was first needed.
     std::map<QString, std::pair<QString, int>> Needed;
     QString CurrentWindow; // the description whose commands are being checked
+    QHash<QString, escapes::RWindow> LoopWindows; // for the loops the descriptions make
 
     void Queue(const QString& name) {
         const QString key = name.toLower();
@@ -330,8 +336,10 @@ private:
         if (address.match(name).hasMatch() && !(name.size() > 1 && name[1] == u':'))
             return true; // a web or mail address: the desktop's
         QString resolved = Resolve(name, base);
-        if (resolved.isEmpty())
-            return true; // absolute or outside the course: not ours to see
+        if (resolved.isEmpty()) {
+            CheckLeaves(file, line, what, name, base); // outside: refused by the player
+            return true;
+        }
         if (!Course.Find(resolved)) {
             const QString decoded = Resolve(QUrl::fromPercentEncoding(name.toUtf8()), base);
             if (decoded.isEmpty() || !Course.Find(decoded)) {
@@ -345,6 +353,44 @@ private:
         return true;
     }
 
+    // The files a command names that leave the course, which the player refuses.
+    void CheckCommandLeaves(const QString& file, int line, const QString& name, const RCommand& c) {
+        static const QHash<QString, int> pathArgument = {
+            {"html_load", 1},  {"img_load", 1},  {"flash_load", 1}, {"media_load", 1},
+            {"combo_load", 1}, {"form_show", 0}, {"help", 0},       {"read", 0},
+            {"play", 0},       {"run", 0}};
+        if (name == u"swf")
+            CheckLeaves(file, line, name, c.ArgText);
+        else if (const auto it = pathArgument.find(name); it != pathArgument.end())
+            CheckLeaves(file, line, name, c.Args.value(*it));
+    }
+
+    // A name that leaves the course, which the player refuses.
+    void CheckLeaves(const QString& file, int line, const QString& what, const QString& name,
+                     const QString& base = {}) {
+        if (const QString why = escapes::Leaves(name, base); !why.isEmpty())
+            Report.Add(file, line,
+                       QStringLiteral("%1: «%2» — не файл курса: %3").arg(what, name, why));
+    }
+
+    // The window's actions, for the loops that the description makes.
+    void KeepWindow(const QString& key, const std::vector<TSection>& sections) {
+        escapes::RWindow w;
+        w.Shown = Shown(key);
+        for (const TSection& s : sections) {
+            const TKey* action = s.Find(QStringLiteral("action"));
+            if (s.Type() == u"form" && w.FormLine == 0) {
+                w.FormAction = action ? action->Value : QString();
+                w.FormLine = action ? action->Line : s.Line;
+            } else if (action) {
+                w.Controls.insert(s.Name.toLower(), {s.Type(), action->Value, action->Line});
+            }
+        }
+        for (const escapes::RFinding& f : escapes::ClickLoops(w))
+            Report.Add(f.File, f.Line, f.Message);
+        LoopWindows.insert(key, std::move(w));
+    }
+
     // --- a description ---
 
     void CheckDescription(const QString& key) {
@@ -356,6 +402,7 @@ private:
         const QString& file = w.File;
         std::vector<std::pair<QString, int>> repeated;
         w.Sections = ParseIni(Text(key), &repeated);
+        KeepWindow(key, w.Sections);
         for (const auto& [name, line] : repeated)
             Report.Add(file, line,
                        QStringLiteral("секция [%1] уже была: её ключи дополняют первую, и из "
@@ -763,6 +810,7 @@ private:
         for (int i = 0; i < commands.Count(); ++i) {
             const RCommand& c = commands[i];
             const QString name = c.Name.trimmed();
+            CheckCommandLeaves(w.File, line, name, c);
             std::vector<const format::TCommandFormat*> rows;
             for (const format::TCommandFormat& r : format::Commands())
                 if (name == QLatin1String(r.Name))
@@ -953,6 +1001,8 @@ private:
                 continue;
             }
             target = target.section(u'?', 0, 0);
+            if (target.startsWith(QLatin1String("file:"), Qt::CaseInsensitive))
+                CheckLeaves(file, r.Line, QStringLiteral("<%1 %2>").arg(r.Tag, r.Attr), target);
             if (target.isEmpty() || target.startsWith(u'#') ||
                 (scheme.match(target).hasMatch() && !(target.size() > 1 && target[1] == u':')))
                 continue;
@@ -1230,6 +1280,10 @@ int CheckCourse(const QString& path, QTextStream& out, QTextStream& err, TCheckF
         return 1;
     }
     TReport report;
+    // Links in the folder (the course's, or the one beside the archive) that lead out.
+    for (const escapes::RFinding& f :
+         escapes::LinksLeaving(fi.isDir() ? fi.absoluteFilePath() : fi.absolutePath()))
+        report.Add(f.File, f.Line, f.Message);
     TChecker(course, report).Run();
     if (format == TCheckFormat::Json) {
         WriteJson(report, path, course.Files.size(), out);

@@ -246,6 +246,7 @@ TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
 // Pictures and frames a page names outside the course, by absolute path, file URL, "..",
 // a root-relative name or an encoded backslash, are not served; the course's own are.
 TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
+    const TCourseFoldersOnly only;
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const QString out = outside.path(); // beside the program folder, not inside it
@@ -259,6 +260,8 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
     htm.close();
     course.disk(QStringLiteral("img\\in.png"), PictureBytes(8, 8, "PNG"));
     course.disk(QStringLiteral("inner.htm"), "<html><body>inner</body></html>");
+    // a link inside the course that leads out of it
+    ASSERT_TRUE(QFile::link(out, hostfs::toNative(course.win()) + QStringLiteral("outlink")));
     const QString win = hostfs::fromNative(out);
     const QString up = QStringLiteral("../") + QFileInfo(out).fileName();
     course.disk(QStringLiteral("sec.htm"),
@@ -268,8 +271,10 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
                                "<img id=up src='%3/secret.png'>"
                                "<img id=root src='%2/secret.png'>"
                                "<img id=enc src='img%5C..%5C..%5C%4/secret.png'>"
+                               "<img id=link src='outlink/secret.png'>"
                                "<iframe id=fin src='inner.htm'></iframe>"
                                "<iframe id=fout src='file://%2/secret.htm'></iframe>"
+                               "<iframe id=flink src='outlink/secret.htm'></iframe>"
                                "</body></html>")
                     .arg(win, out, up, QFileInfo(out).fileName())
                     .toUtf8());
@@ -283,12 +288,12 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
     }
     const QVariant widths = script(QStringLiteral(
         "Array.from(document.images).map(function(i){return i.id+'='+i.naturalWidth;}).join()"));
-    EXPECT_EQ(widths.toString(), QStringLiteral("in=8,abs=0,file=0,up=0,root=0,enc=0"));
+    EXPECT_EQ(widths.toString(), QStringLiteral("in=8,abs=0,file=0,up=0,root=0,enc=0,link=0"));
     const QVariant frames = script(QStringLiteral(
         "Array.from(document.querySelectorAll('iframe')).map(function(f){"
         "var b=f.contentDocument&&f.contentDocument.body;return f.id+'='+(b?b.innerText:'');"
         "}).join()"));
-    EXPECT_EQ(frames.toString(), QStringLiteral("fin=inner,fout="));
+    EXPECT_EQ(frames.toString(), QStringLiteral("fin=inner,fout=,flink="));
     EXPECT_GE(CourseSchemeHandler().Refused() - refusedBefore, 3); // one per distinct URL
 }
 

@@ -335,6 +335,79 @@ TEST_F(CourseCheck, WhatCannotBeReadIsAnError) {
     EXPECT_EQ(run({QStringLiteral("check")}).rc, 2);
 }
 
+// What leaves the course or goes round without end, each named: commands and links to
+// files outside it, links in its folder that lead out, buttons that click themselves and
+// windows that open themselves while they are built.
+TEST_F(CourseCheck, WhatLeavesTheCourseOrGoesRoundIsNamed) {
+    struct Case {
+        const char* what;
+        QString file, from, to;
+        QString mention; // in a report line
+    };
+    const QString lesson1 = "action=html_load*html*content\\lesson1.htm";
+    const Case cases[] = {
+        {"a command with an absolute path", "struct_main.txt", lesson1,
+         "action=html_load*html*C:\\Windows\\win.ini",
+         "html_load: «C:\\Windows\\win.ini» — не файл курса: полный путь"},
+        {"a movie command climbing out", "struct_main.txt", lesson1, "action=swf*..\\..\\movie.swf",
+         "swf: «..\\..\\movie.swf» — не файл курса"},
+        {"a link climbing out", "content/lesson1.htm", "<h1>", "<a href='../../s.htm'>s</a><h1>",
+         "«../../s.htm» — не файл курса: «..\\» выводит из папки курса"},
+        {"a command link with an absolute path", "content/lesson1.htm", "<h1>",
+         "<a href='$read*C:\\x\\c.htm'>s</a><h1>", "read: «C:\\x\\c.htm» — не файл курса"},
+        {"a file: link", "content/lesson1.htm", "<h1>", "<a href='file:///etc/passwd'>s</a><h1>",
+         "адрес file:"},
+        {"a speed button that clicks itself", "struct_main.txt", lesson1,
+         "action=click_spbut*but_lesson1", "[but_lesson1]: нажатие нажимает её же снова"},
+        {"two buttons that click each other", "struct_main.txt",
+         "action=html_load*html*content\\lesson2.htm", "action=click_spbut*but_examen",
+         "[but_lesson2]: нажатие нажимает её же снова"},
+        {"a window that opens itself", "struct_main.txt", "size=1",
+         "size=1\naction=form_show*STRUCT_MAIN.TXT",
+         "окно открывает само себя, пока строится (struct_main.txt -> struct_main.txt)"},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const QString root = tmp.filePath("esc" + QString::number(n++));
+        copyTree(kExample, root);
+        QString from = c.from, to = c.to;
+        if (!edit(root, c.file, from, to)) {
+            from.replace("\n", "\r\n");
+            to.replace("\n", "\r\n");
+            ASSERT_TRUE(edit(root, c.file, from, to)) << "the fixture no longer holds its text";
+        }
+        if (QString(c.what) == "two buttons that click each other")
+            ASSERT_TRUE(edit(root, "struct_main.txt", "action=show_test",
+                             "action=click_spbut*but_lesson2"));
+        const Result r = run({QStringLiteral("check"), root});
+        EXPECT_EQ(r.rc, 1);
+        EXPECT_TRUE(r.out.contains(c.mention)) << r.out.toStdString();
+    }
+
+    // Windows that open each other while they are built, and links that lead out.
+    const QString root = tmp.filePath("windows");
+    copyTree(kExample, root);
+    for (const auto& [name, other] : {std::pair{"a", "b"}, std::pair{"b", "a"}}) {
+        QFile f(root + "/struct_" + name + ".txt");
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("[%1]\ntype=form\naction=form_show*struct_%2.txt\n")
+                    .arg(name, other)
+                    .toUtf8());
+    }
+    QTemporaryDir outside;
+    ASSERT_TRUE(QFile::link(outside.path(), root + "/content/outlink"));
+    ASSERT_TRUE(QFile::link(root + "/content", root + "/inlink")); // stays inside
+    const Result r = run({QStringLiteral("check"), root});
+    EXPECT_EQ(r.rc, 1);
+    EXPECT_TRUE(r.out.contains("struct_a.txt:3: окно открывает само себя, пока строится "
+                               "(struct_a.txt -> struct_b.txt -> struct_a.txt)"))
+        << r.out.toStdString();
+    EXPECT_TRUE(r.out.contains("content\\outlink: символическая ссылка ведёт из курса"))
+        << r.out.toStdString();
+    EXPECT_FALSE(r.out.contains("inlink")) << r.out.toStdString();
+}
+
 // Two Russian help collections of Debian (scripts/install-deps.sh installs them), every page
 // in a content tree: each report must be true, a file a page names that the package does not
 // hold. Their pages have <pre> blocks, escaped markup, comments and scripts.
