@@ -290,14 +290,24 @@ void Run(TSkWindowContext& e, const RHelpAction& action) {
             }
             if (cmd.Name == QLatin1String("nil"))
                 continue;
-            if (!e.OnAction)
+            // The owner's commands end the action: it gets the command and what follows
+            // it, and runs what it will of that.
+            const TOwnerCommand* row = e.OwnerCommand(cmd.Name);
+            if (!row && !e.OnAction && !e.OtherCommand())
                 continue; // nobody to hand it to: dropped
             RHelpAction out = act;
             out.Command = commands.CommandText(i);
             if (const QString rest = commands.Rest(i); !rest.isEmpty())
                 out.Command += QStringLiteral("//") + rest;
+            // A copy: the owner may replace its rows meanwhile.
+            if (const TOwnerRun run = row ? row->Run : e.OtherCommand()) {
+                TCommandCall handed{e, out, cmd, call.A0, call.A1};
+                run(handed);
+                return;
+            }
             const TActionEvent owner = e.OnAction; // the owner may replace it meanwhile
-            owner(out);
+            if (owner)
+                owner(out);
             return;
         }
     } catch (const EConvertError& err) {

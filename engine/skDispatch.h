@@ -1,7 +1,8 @@
 #pragma once
-// The dispatcher: runs the command strings of a window's events. Built-in commands are the
-// window's own (below) and those of each kind (engine/skKinds.h); the first command that is
-// not built in goes, with the commands after it, to the engine's OnAction.
+// The dispatcher: runs the command strings of a window's events, each parsed once. Every
+// command is a row of one table: the window's own (below), a kind's (engine/skKinds.h) or
+// the window owner's (TSkWindowContext::SetOwnerCommands). The first command that is no
+// row goes, with the commands after it, to the owner's other-command row or OnAction.
 
 #include <QStringList>
 

@@ -7,6 +7,7 @@
 
 #include "controls/skAction.h"
 #include "engine/skGlobal.h"
+#include "engine/skWindowContext.h"
 
 #include <QString>
 #include <span>
@@ -15,15 +16,6 @@ class QObject;
 class QWidget;
 class TSkWindowContext;
 struct RCommand;
-
-// One built-in command being run: the engine, the action it came with, the parsed command
-// and its first two arguments.
-struct TCommandCall {
-    TSkWindowContext& Engine;
-    const RHelpAction& Action;
-    const RCommand& Command;
-    QString A0, A1;
-};
 
 struct TCommandRow {
     const char* Name; // lower case

@@ -2,6 +2,7 @@
 
 #include "controls/skForm.h"
 #include "util/uDialogs.h"
+#include "util/uLogging.h"
 
 TSkWindowContext::TSkWindowContext() {
     FRegistry.OnMiss = [this](const QString& message) { ReportError(message); };
@@ -15,11 +16,33 @@ void TSkWindowContext::RunCommand(const QString& text) {
     RunAction(a);
 }
 
+void TSkWindowContext::SetOwnerCommands(format::TOwner owner, std::vector<TOwnerCommand> rows,
+                                        TOwnerRun other) {
+    // The format table is the one list of command names: a row it does not know would run
+    // a command no author can look up.
+    std::erase_if(rows, [owner](const TOwnerCommand& row) {
+        for (const format::TCommandFormat& c : format::Commands())
+            if (c.Owner == owner && qstrcmp(c.Name, row.Name) == 0)
+                return false;
+        qCWarning(lcEngine) << "an owner's command the format table does not list:" << row.Name;
+        return true;
+    });
+    OwnerRows = std::move(rows);
+    OwnerOther = std::move(other);
+}
+
 const TOwnerCommand* TSkWindowContext::OwnerCommand(const QString& name) const {
     for (const TOwnerCommand& row : OwnerRows)
-        if (row.Name == name)
+        if (name == QLatin1String(row.Name))
             return &row;
     return nullptr;
+}
+
+QStringList TSkWindowContext::OwnerCommandNames() const {
+    QStringList names;
+    for (const TOwnerCommand& row : OwnerRows)
+        names << QString::fromLatin1(row.Name);
+    return names;
 }
 
 QString TSkWindowContext::Where() const {

@@ -13,11 +13,13 @@
 #include "controls/skAction.h"
 #include "engine/skCommand.h"
 #include "engine/skFavorites.h"
+#include "engine/skFormat.h"
 #include "engine/skRegistry.h"
 
 #include <QObject>
 #include <QSet>
 #include <QString>
+#include <QStringList>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -35,12 +37,23 @@ struct TNavigationState {
     QSet<QString> ReportedMenus; // menus without glob_action, reported once
 };
 
-// A command its owner runs: the main window, the preview, the sound window add theirs to
-// the window they own. The call gets the command as the dispatcher parsed it.
-struct TCommandCall;
+// A command its owner runs: the main window, the preview, the sound and picture windows
+// add theirs to the window they own. The names are the format table's rows of that owner
+// (engine/skFormat.h); the call gets the command as the dispatcher parsed it.
+class TSkWindowContext;
+// One built-in command being run: the window, the action it came with, the parsed command
+// and its first two arguments.
+struct TCommandCall {
+    TSkWindowContext& Engine;
+    const RHelpAction& Action;
+    const RCommand& Command;
+    QString A0, A1;
+};
+
+using TOwnerRun = std::function<void(TCommandCall&)>;
 struct TOwnerCommand {
-    QString Name; // lower case
-    std::function<void(TCommandCall&)> Run;
+    const char* Name; // lower case, a row of the owner's in the format table
+    TOwnerRun Run;
 };
 
 class TSkWindowContext : public QObject {
@@ -73,10 +86,17 @@ public:
     virtual void ShowModalWindow(const QString& fileName) = 0;
 
     // --- commands the owner runs ---------------------------------------------------
-    // Replaces the owner's rows; a command that is neither built in nor the owner's goes,
-    // with the rest of its string, to OnAction.
-    void SetOwnerCommands(std::vector<TOwnerCommand> rows) { OwnerRows = std::move(rows); }
+    // Replaces the owner's rows. A row whose name the format table does not give `owner`
+    // is left out with a warning. The first command of an action that is neither built in
+    // nor a row goes to `other` (its Action holding the command and the rest of the
+    // string), or, without it, to OnAction. Either way the owner gets the rest of the
+    // string: the engine runs nothing after it.
+    void SetOwnerCommands(format::TOwner owner, std::vector<TOwnerCommand> rows,
+                          TOwnerRun other = {});
     const TOwnerCommand* OwnerCommand(const QString& name) const;
+    const TOwnerRun& OtherCommand() const { return OwnerOther; }
+    // The names of the owner's rows, in order.
+    QStringList OwnerCommandNames() const;
     TActionEvent OnAction;
 
     // --- errors --------------------------------------------------------------------
@@ -111,4 +131,5 @@ public:
 private:
     TSkRegistry FRegistry;
     std::vector<TOwnerCommand> OwnerRows;
+    TOwnerRun OwnerOther;
 };

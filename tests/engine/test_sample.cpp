@@ -228,13 +228,17 @@ TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
     std::stable_partition(commands.begin(), commands.end(),
                           [](const QString& c) { return !c.startsWith("form_close"); });
 
-    // The main window's commands, as the format table lists them.
+    // The main window's commands, as the format table lists them, are noted instead of run.
     QStringList mainCommands;
-    for (const format::TCommandFormat& c : format::Commands())
-        if (c.Owner == format::TOwner::MainWindow)
-            mainCommands << QString::fromLatin1(c.Name);
     QStringList handed;
-    Main->Engine()->OnAction = [&](const RHelpAction& a) { handed << a.Command; };
+    std::vector<TOwnerCommand> noting;
+    for (const format::TCommandFormat& c : format::Commands())
+        if (c.Owner == format::TOwner::MainWindow) {
+            mainCommands << QString::fromLatin1(c.Name);
+            noting.push_back({c.Name, [&](TCommandCall& call) { handed << call.Action.Command; }});
+        }
+    Main->Engine()->SetOwnerCommands(format::TOwner::MainWindow, std::move(noting),
+                                     [&](TCommandCall& call) { handed << call.Action.Command; });
     const TShellOpenHook previous = SetShellOpenHook([](auto&&...) {});
     for (const QString& text : commands) {
         SCOPED_TRACE(text.toStdString());
