@@ -14,13 +14,20 @@ namespace {
 
 class TEngineDescription final : public IPrintDescription {
 public:
-    TEngineDescription(TSkForm& window, const QString& file, TPrintActionHandler onAction)
+    TEngineDescription(TSkForm& window, const QString& file, const TPrintCommands& commands)
         : Engine(std::make_unique<TSkStract>(&window, file)) {
         Engine->Build();
         if (!Engine->FormName.isEmpty())
             window.setObjectName(Engine->FormName); // the name the dialog seam knows it by
         Engine->ActivatePage();
-        Engine->OnAction = std::move(onAction);
+        std::vector<TOwnerCommand> rows;
+        for (const TPrintCommand& c : commands.Rows)
+            rows.push_back({c.Name, [run = c.Run](TCommandCall&) { run(); }});
+        Engine->SetOwnerCommands(format::TOwner::PrintPreview, std::move(rows),
+                                 [other = commands.Other](TCommandCall& c) {
+                                     if (other)
+                                         other(c.Action.Command);
+                                 });
     }
     QScrollArea* ScrollBox(const QString& name) override {
         Quiet q(*Engine);
@@ -59,9 +66,9 @@ private:
 void InstallPrintDescription() {
     static const bool installed = [] {
         SetPrintDescriptionMaker(
-            [](TSkForm& window, const QString& file, TPrintActionHandler onAction) {
+            [](TSkForm& window, const QString& file, const TPrintCommands& commands) {
                 return std::unique_ptr<IPrintDescription>(
-                    std::make_unique<TEngineDescription>(window, file, std::move(onAction)));
+                    std::make_unique<TEngineDescription>(window, file, commands));
             });
         return true;
     }();
