@@ -26,7 +26,6 @@ KNOWN_CIRCLES = {
         "the base control names itself for screen readers, which read the base control",
     ("archive/gPackArchive", "archive/uPackFormat"): "the archive and its entry format",
     ("html/uFindBar", "html/uHtmlViewer"): "the find bar searches the viewer that shows it",
-    ("engine/kinds/skHtmlKind", "engine/kinds/skTreeKind"): "a tree opens pages in html views",
     ("shell/uCourseSearch", "shell/uMain"): "the search dialog opens its result in the main window",
 }
 

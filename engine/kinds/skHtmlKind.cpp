@@ -172,7 +172,7 @@ const TCommandRow Commands[] = {
 } // namespace
 
 TSkHtml* FindHtml(TSkWindowContext& e, const QString& name) {
-    return qobject_cast<TSkHtml*>(e.Registry().FindOfKind(name, TKind::Html));
+    return e.Registry().Find<TSkHtml>(name);
 }
 
 extern const TKindModule HtmlKind = {

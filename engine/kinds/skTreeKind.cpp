@@ -4,7 +4,6 @@
 #include "engine/kinds/skTreeKind.h"
 #include "controls/skControl.h"
 #include "controls/skTree.h"
-#include "engine/kinds/skHtmlKind.h"
 #include "engine/skKinds.h"
 #include "engine/skNavigation.h"
 #include "engine/skProperties.h"
@@ -45,7 +44,7 @@ void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString
     } else if (IsKey(key, "open_block")) {
         t->SetOpenBlock(ParseBool(value, false));
     } else if (IsKey(key, "link_html")) {
-        if (TSkHtml* h = FindHtml(e, value))
+        if (TSkHtml* h = e.Registry().Find<TSkHtml>(value))
             LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "color")) {
         SkCtl(w)->SetColor(properties::KeyColor(value));
