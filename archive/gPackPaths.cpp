@@ -77,7 +77,7 @@ void ResolvePackPath(QByteArray& stream, const QString& path) {
         return;
     }
     stream.clear();
-    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + path);
+    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(path));
 }
 
 bool PackFileExists(const QString& path) {

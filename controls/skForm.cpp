@@ -600,6 +600,8 @@ void TSkForm::showEvent(QShowEvent* e) {
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+    if (!e->spontaneous() && isWindow())
+        FitToScreen(); // a window centred or placed larger than the screen
     QWidget::showEvent(e);
     if (!ShowEffect.isEmpty() && !e->spontaneous()) {
         SkinFrame->AnimationEnabled = true;
@@ -607,6 +609,37 @@ void TSkForm::showEvent(QShowEvent* e) {
         SkinFrame->AnimationEffect = ShowEffect;
         RunShowEffect();
     }
+}
+
+void TSkForm::FitToScreen() {
+    if (!isWindow() || isMaximized() || isFullScreen())
+        return;
+    QScreen* s = QGuiApplication::screenAt(frameGeometry().center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // What a window manager's own frame adds around the client (nothing for the frameless).
+    const QRect inner = geometry();
+    // Qt under X11 at some scales answers an empty frame for a while: then there is none.
+    const QRect outer = frameGeometry().contains(inner) ? frameGeometry() : inner;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    if (room.isEmpty())
+        return;
+    const QSize least = minimumSize().boundedTo(room);
+    if (least != minimumSize())
+        setMinimumSize(least);
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QSize whole = size().grownBy(frame);
+    const QPoint at(
+        std::clamp(outer.left(), area.left(), area.left() + area.width() - whole.width()),
+        std::clamp(outer.top(), area.top(), area.top() + area.height() - whole.height()));
+    if (at != outer.topLeft())
+        move(at); // a top-level's position is its frame's
 }
 
 void TSkForm::RunShowEffect() {

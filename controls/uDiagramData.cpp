@@ -72,7 +72,7 @@ bool ReadDiagramFile(const QString& path, QStringList& lines, QString& error) {
     const QString full = ProgramPath(path);
     QByteArray bytes;
     if (!PackPathInside(full) || !hostfs::readWholeFile(full, bytes)) {
-        error = QStringLiteral("Не найден файл \r\n") + full;
+        error = QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(full);
         return false;
     }
     lines = TextToLines(coursetext::Decode(bytes));

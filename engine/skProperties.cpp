@@ -11,6 +11,7 @@
 #include "engine/skFormat.h"
 #include "engine/skKinds.h"
 #include "engine/skWindowContext.h"
+#include "html/uPageZoom.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -249,12 +250,15 @@ void applyFormKeys(TSkWindowContext& e, const QString& section) {
     auto lineOf = [&lines](qsizetype i) { return size_t(i) < lines.size() ? lines[size_t(i)] : 0; };
     TSkForm* f = e.Window();
     const QRect desktop = DesktopRect();
+    const double textScale = DesktopTextScale();
     // Placement values clamped once, as they are read, whichever pass applies them.
     QStringList values;
     for (const QString& k : keys) {
         const QString written = ini->ReadString(section, k, QString());
         bool absurd = false;
-        values << ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd);
+        values << ScaleForText(
+            k.toLower(), ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd),
+            textScale);
         TSkWindowContext::TReportAt at(e, lineOf(values.size() - 1));
         if (absurd)
             reportClamped(e, section, k, written, values.last());
@@ -328,13 +332,14 @@ void Apply(TSkWindowContext& e, QObject* control, const QString& section, const 
     const TKindModule* module = KindModule(kind);
     TSkControl* c = SkCtl(w);
     // Placement values clamped once, as they are read, whichever pass applies them.
+    const double textScale = DesktopTextScale();
     for (TKeyLine& k : keys) {
         bool absurd = false;
         QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
         TSkWindowContext::TReportAt at(e, k.Line);
         if (absurd)
             reportClamped(e, section, k.Written, k.Value, clamped);
-        k.Value = std::move(clamped);
+        k.Value = ScaleForText(k.Key, clamped, textScale);
     }
     const TAnchors remembered = c->Anchors();
     c->SetAnchors(0);
@@ -430,6 +435,27 @@ QString ClampWindowPlacement(const QString& key, const QString& value, const QRe
     if (absurd)
         *absurd = beyond;
     return out;
+}
+
+QString ScaleForText(const QString& key, const QString& value, double scale) {
+    static const QSet<QString> scaled = {"left",       "top",        "width",
+                                         "height",     "min_width",  "max_width",
+                                         "min_height", "max_height", "anchor"};
+    if (scale <= 1.0 || !scaled.contains(key) || value.contains(QLatin1Char('%')))
+        return value;
+    QStringList fields = value.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    for (QString& f : fields) {
+        bool ok = false;
+        const int v = f.trimmed().toInt(&ok);
+        if (ok)
+            f = QString::number(std::clamp<qint64>(qRound64(v * scale), -kMaxExtent, kMaxExtent));
+    }
+    return fields.join(QLatin1Char(' '));
+}
+
+double DesktopTextScale() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pagezoom::TextScale(s->logicalDotsPerInchY()) : 1.0;
 }
 
 QRect DesktopRect() {

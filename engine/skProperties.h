@@ -49,6 +49,13 @@ QString ClampWindowPlacement(const QString& key, const QString& value, const QRe
                              const QSize& size, bool* absurd = nullptr);
 // The desktop of every screen; kMaxExtent square where there is no screen.
 QRect DesktopRect();
+// A placement value in pixels of 96 dpi, as descriptions are written, for a desktop whose
+// text is `scale` times larger (its fonts at more than 96 dpi without scaling): the
+// positions, sizes, size limits and anchor distances grow with the text, so captions keep
+// their room. Percentages and other keys come back as they are.
+QString ScaleForText(const QString& key, const QString& value, double scale);
+// The desktop's text scale (1 at 96 dpi or less).
+double DesktopTextScale();
 
 // --- shared key effects ----------------------------------------------------------------
 

@@ -45,7 +45,7 @@ void TSkFlash::LoadMovie(const QString& path) {
     if (path.isEmpty())
         return;
     if (!PackFileExists(path)) {
-        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + path);
+        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + hostfs::displayPath(path));
         return;
     }
     MovieFile = path;

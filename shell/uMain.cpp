@@ -714,6 +714,7 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::FormActivate() {
     if (!Moved) {
         move(x(), y() - 11);
+        FitToScreen(); // never up off the screen's top
         Moved = true;
     }
     Activated = true;

@@ -23,7 +23,8 @@
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
 //   type {text}                 each character a key press and release carrying it
 //   widget {name, window?}      a control's box in its window and on the screen, whether it
-//                               is shown, enabled, focused, and reached by Tab
+//                               is shown, enabled, focused, and reached by Tab; its
+//                               window's name, its "rect" there and "global" rect
 //   click|press|release {name, window?, at_seconds_left?}
 //                               mouse events at the control's centre through the window
 //                               system's path; with at_seconds_left, right after the tick
@@ -52,6 +53,11 @@
 //   action {text, at_seconds_left?}
 //                               the engine's RunAction with that command text
 //   geometry {x, y, w, h}       moves and resizes the main window
+//   windows                     every visible top-level window: name, kind, geometry,
+//                               frame, minimum size, its screen's area and scale; the
+//                               platform; the pointer (below)
+//   pointer                     the window the window system's pointer last moved over
+//                               and its place there {window, x, y, serial}
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
 //   type {text}                 each character as a key press with its text (any script)
@@ -118,6 +124,8 @@ private:
                  QDeadlineTimer deadline);
     void ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer);
     QJsonObject State() const;
+    QJsonArray Windows() const;
+    QString WindowName(const QWidget* w) const;
     QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
@@ -137,6 +145,8 @@ private:
     std::vector<std::unique_ptr<TArmed>> Armed;
     Qt::MouseButtons Buttons;
     ulong Timestamp = 0;
+    QJsonObject Pointer; // the last real pointer move: window, x, y, serial
+    int PointerSerial = 0;
 };
 
 // What courseplayer-probe's entry adds around the main window.

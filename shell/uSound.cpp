@@ -57,7 +57,7 @@ QString CannotPlay(const QString& path) {
 } // namespace
 
 TfrmSound::TfrmSound(QWidget* owner) : TSkForm(owner) {
-    setWindowTitle(QStringLiteral("Sound"));
+    setWindowTitle(QStringLiteral("Звук"));
     setObjectName(QStringLiteral("sound"));
     FormCreate();
 }
@@ -145,7 +145,7 @@ void TfrmSound::Play() {
                                : QString();
     if (native.isEmpty()) {
         FPlayer->setSource(QUrl());
-        Report(QStringLiteral("Не найден файл \r\n") + FFileName);
+        Report(QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(FFileName));
         return;
     }
     FPlayer->setSource(QUrl::fromLocalFile(native));

@@ -95,7 +95,7 @@ QString SystemReason(int error) {
 
 void ShowWriteError(const QString& file, const QString& reason) {
     dialogs::ShowError(QStringLiteral("Не удалось записать журнал: ") + reason +
-                       QStringLiteral("\r\n") + file);
+                       QStringLiteral("\r\n") + hostfs::displayPath(file));
 }
 
 // The journal's lines; false, after a message with the system's reason, when it cannot be
@@ -107,7 +107,7 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError) {
         dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал: ") + f.errorString() +
-                           QStringLiteral("\r\n") + file);
+                           QStringLiteral("\r\n") + hostfs::displayPath(file));
         return false;
     }
     lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
@@ -264,7 +264,8 @@ public:
             return;
         // Only a lock that another player holds means the journal is busy.
         if (Lock.error() == QLockFile::LockFailedError)
-            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
+            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") +
+                               hostfs::displayPath(journalFile));
         else
             ShowWriteError(journalFile,
                            WhyNoLockFile(QFileInfo(hostfs::toNative(journalFile)).absolutePath()));
@@ -284,7 +285,7 @@ bool MakeFolder(const QString& folder) {
         return true;
     const QString reason = ec ? QString::fromLocal8Bit(ec.message()) : SystemReason(ENOTDIR);
     dialogs::ShowError(QStringLiteral("Не удалось создать папку журнала: ") + reason +
-                       QStringLiteral("\r\n") + folder);
+                       QStringLiteral("\r\n") + hostfs::displayPath(folder));
     return false;
 }
 
@@ -339,7 +340,7 @@ QString KeepAside(const QString& journalFile) {
     if (reason.isEmpty())
         reason = SystemReason(EEXIST);
     dialogs::ShowError(QStringLiteral("Не удалось сохранить журнал без метки <insert>: ") + reason +
-                       QStringLiteral("\r\n") + journalFile);
+                       QStringLiteral("\r\n") + hostfs::displayPath(journalFile));
     return {};
 }
 

@@ -113,8 +113,7 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
     screen.BaseFolder = AppDir() + Opt.DirTest;
     screen.Mark = TestMark(MarkFor(result.RightA, CountA), MarkFor(result.RightB, CountB),
                            RightCount, QuestionCount);
-    const QString date =
-        QLocale::system().toString(sources::clock().Now().date(), QLocale::ShortFormat);
+    const QString date = JournalDate(sources::clock().Now().date(), QLocale::system());
     screen.JournalRow =
         QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> "
                        "<td>%5</td> </tr>\r\n<insert>")

@@ -13,6 +13,12 @@ QString FormatSeconds(int seconds) {
     return two(h) + sep + two(m) + sep + two(s);
 }
 
+QString JournalDate(const QDate& date, const QLocale& locale) {
+    const QLocale& use =
+        locale.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : locale;
+    return use.toString(date, QLocale::ShortFormat);
+}
+
 QString RussianPlural(int n, const QString& one, const QString& few, const QString& many) {
     const int m100 = qAbs(n) % 100;
     const int m10 = m100 % 10;

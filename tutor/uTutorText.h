@@ -2,6 +2,7 @@
 // Small text helpers of the tutor: the time format of the timer label and journal, the
 // "%s" format texts of the options file, and marker cutting in page templates.
 
+#include <QDate>
 #include <QLocale>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@ QString RussianPlural(int n, const QString& one, const QString& few, const QStri
 // The separator between hours and minutes in `locale`'s short time format; ":" when the
 // format has none.
 QString TimeSeparator(const QLocale& locale);
+// The journal's date: `locale`'s short date format; the Russian one ("30.12.2026") for
+// the C and POSIX locales, which have no format of a language of their own.
+QString JournalDate(const QDate& date, const QLocale& locale);
 
 // Fills the "%s" (and "%d") places of an options format text in order with `args`; "%%"
 // is a percent sign. Places without an argument become empty; surplus arguments are

@@ -168,14 +168,14 @@ RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
     const QString native = win.isEmpty() ? QString() : hostfs::resolveExisting(win);
     const QFileInfo fi(native);
     if (native.isEmpty() || !fi.exists()) {
-        d.Message = QStringLiteral("Не найден файл: ") + file;
+        d.Message = QStringLiteral("Не найден файл: ") + hostfs::displayPath(file);
         return d;
     }
     const QString canonical = fi.canonicalFilePath();
     const bool inside = confine::InsideCourse(hostfs::fromNative(fi.absoluteFilePath()));
     if (isProgram(fi)) {
         if (!inside) {
-            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + file;
+            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + native;
             return d;
         }
         // There is no separate "edit" program here: editing opens the desktop's program.

@@ -1,4 +1,5 @@
 #include "ArchiveFixture.h"
+#include "util/uHostFs.h"
 
 #include "archive/gPack.h"
 #include "archive/gPackArchive.h"
@@ -110,7 +111,8 @@ TEST_F(VfsTest, AMissingFileShowsOneMessageWithThePathAsRequested) {
     rec.messages.clear();
     const QString abs = winFolder() + "Nowhere\\X.gif";
     EXPECT_TRUE(LoadPackText(abs).isEmpty());
-    EXPECT_EQ(rec.texts(), QStringList{kNotFound + abs});
+    // Messages name the file as this machine does.
+    EXPECT_EQ(rec.texts(), QStringList{kNotFound + hostfs::toNative(abs)});
 
     rec.messages.clear();
     EXPECT_EQ(TPakIniFile("struct_none.txt").Sections(), QStringList());
@@ -164,7 +166,7 @@ TEST_F(VfsTest, NothingOutsideTheCourseIsRead) {
         EXPECT_FALSE(PackFileExists(path));
         EXPECT_FALSE(PackPathInside(path));
         EXPECT_TRUE(TPack(path).isEmpty());
-        EXPECT_EQ(rec.texts(), QStringList{kNotFound + path});
+        EXPECT_EQ(rec.texts(), QStringList{kNotFound + hostfs::displayPath(path)});
     }
     rec.messages.clear();
     EXPECT_TRUE(PackFileExists("inlink\\own.txt"));

@@ -64,6 +64,36 @@ TEST(Screenshots, DISABLED_TutorScreens) {
     EXPECT_TRUE(state["modal"].toString().isEmpty()) << S(state);
 }
 
+// The instruction screen at 150 % on a 1366 x 768 laptop and with fonts of twice the size
+// (192 dpi, no scaling), each on a display of its own with a window manager.
+TEST(Screenshots, DISABLED_ScaledScreens) {
+    QString out = qEnvironmentVariable("COURSE_SCREENSHOTS_DIR");
+    if (out.isEmpty())
+        out = QStringLiteral(COURSE_SOURCE_DIR "/docs/screenshots");
+    ASSERT_TRUE(QDir().mkpath(out));
+    struct Shot {
+        const char* File;
+        const char* Screen;
+        QStringList Env;
+    } shots[] = {
+        {"laptop_150.png", "1366x768", {"QT_SCALE_FACTOR=1.5"}},
+        {"fonts_192.png", "1920x1080", {"QT_ENABLE_HIGHDPI_SCALING=0", "QT_FONT_DPI=192"}},
+    };
+    for (const Shot& shot : shots) {
+        TProbeClient player(QStringLiteral(COURSE_BINARY_DIR "/bin/courseplayer-probe"));
+        TProbeClient::TOptions options;
+        options.Screen = QString::fromLatin1(shot.Screen);
+        options.WindowManager = true;
+        options.Env = shot.Env;
+        ASSERT_TRUE(player.Start(options)) << player.Error().toStdString();
+        ASSERT_TRUE(player.WaitScreen("Instruction")["ok"].toBool());
+        player.Request({{"cmd", "sleep"}, {"ms", 1500}}); // pictures painted
+        const QJsonObject r =
+            player.Request({{"cmd", "grab"}, {"path", out + "/" + shot.File}, {"screen", true}});
+        EXPECT_TRUE(r["ok"].toBool()) << S(r);
+    }
+}
+
 // The keyboard focus ring on a speed button of the tool bar and on the primary button of the
 // instruction screen, each with the part of the window around it.
 TEST(Screenshots, DISABLED_FocusRings) {

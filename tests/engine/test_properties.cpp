@@ -305,6 +305,26 @@ TEST(PlacementValues, NumbersBeyondAnyScreenAreClampedWhereTheKeyIsRead) {
     }
 }
 
+// Descriptions count pixels of 96 dpi: on a desktop whose text is larger the placement
+// grows with it; percentages, other keys and text stay.
+TEST(PlacementValues, GrowWithTheDesktopsText) {
+    struct Case {
+        const char* key;
+        const char* value;
+        double scale;
+        const char* taken;
+    } cases[] = {
+        {"width", "64", 2.0, "128"},        {"left", "-30", 1.5, "-45"},
+        {"min_height", "540", 2.0, "1080"}, {"anchor", "12 134 * 7", 2.0, "24 268 * 14"},
+        {"width", "50%", 2.0, "50%"},       {"width", "abc", 2.0, "abc"},
+        {"caption", "12", 2.0, "12"},       {"font_size", "12", 2.0, "12"},
+        {"width", "64", 1.0, "64"},         {"height", "16384", 2.0, "16384"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(properties::ScaleForText(c.key, c.value, c.scale), c.taken)
+            << c.key << "=" << c.value << " at " << c.scale;
+}
+
 TEST(PlacementValues, TheWindowFitsTheDesktopAndAnAbsurdPositionLandsOnIt) {
     const QRect desktop(0, 0, 1280, 1024);
     const QSize size(400, 300);

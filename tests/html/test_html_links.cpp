@@ -105,7 +105,7 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     DialogRecorder dialogs;
     clickAndWait("missing", [&] { return !dialogs.messages.empty(); });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
-                                           course.win() + QStringLiteral("html\\nothere.htm")});
+                                           course.native() + QStringLiteral("html/nothere.htm")});
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Kind, dialogs::MsgKind::Error);
     EXPECT_EQ(viewer()->CurrentFile(), page);
@@ -200,10 +200,10 @@ TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
     // A picture the view follows itself (the control hands picture links on).
     dialogs.messages.clear();
     viewer()->FollowLink(QStringLiteral("../../%1/s.png").arg(outName));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
-                          ExpandRelativePath(QStringLiteral("../../%1/s.png").arg(outName),
-                                             course.win() + QStringLiteral("html\\"))});
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
+                                           hostfs::toNative(ExpandRelativePath(
+                                               QStringLiteral("../../%1/s.png").arg(outName),
+                                               course.win() + QStringLiteral("html\\")))});
     EXPECT_EQ(viewer()->CurrentFile(), page);
 
     clickAndWait("root", [&] { return viewer()->DocumentTitle() == QStringLiteral("Корень"); });

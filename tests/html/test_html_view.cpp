@@ -1,5 +1,7 @@
 // Course pages in the view: where they are read from, what they show, history, bars.
 #include "ViewerTest.h"
+#include "html/uPageZoom.h"
+#include "util/uSettings.h"
 
 #include "support/DialogRecorder.h"
 
@@ -309,4 +311,62 @@ TEST_F(ViewerTest, ALoadStartedDuringAnotherOneWinsAndTheStoreKeepsOnlyWhatIsSho
     EXPECT_EQ(CourseDocuments().Count(), before + 1);
     view.reset();
     EXPECT_EQ(CourseDocuments().Count(), before);
+}
+
+// Ctrl+plus, Ctrl+minus and Ctrl+0 typed in the page zoom every view of the course, in the
+// view's own pixels, and the zoom outlives the view (the next start reads it).
+TEST_F(ViewerTest, LearnersZoomWithTheKeysAndTheZoomIsKeptForTheCourse) {
+    TSettings::SetStoreOverride(course.native() + QStringLiteral("settings.ini"));
+    course.disk(QStringLiteral("tall.htm"),
+                "<body style='margin:0'><div style='height:3000px;width:100px'>x</div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("tall.htm")));
+    ASSERT_EQ(THtmlViewer::UserZoom(), 100);
+    QWidget* keys = viewer()->WebView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    viewer()->WebView()->setFocus();
+    auto documentHeight = [&] { return viewer()->DocumentSize().height(); };
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3000; }, 5000)) << documentHeight();
+
+    QTest::keyClick(keys, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 110);
+    EXPECT_DOUBLE_EQ(viewer()->Zoom(), 1.1);
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3300; }, 5000)) << documentHeight();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return view->VBar()->maximum() + view->VBar()->pageStep() == 3300; }, 5000));
+    QTest::keyClick(keys, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 125);
+    {
+        TSkHtml other; // a second view of the course starts at the course's zoom
+        EXPECT_DOUBLE_EQ(other.Viewer()->Zoom(), 1.25);
+        QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(other.Viewer()->Zoom(), 1.1); // and follows its steps
+    }
+    EXPECT_EQ(pagezoom::Stored(AppDir()), 110);
+    QTest::keyClick(keys, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 100);
+    EXPECT_EQ(pagezoom::Stored(AppDir()), 100);
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3000; }, 5000)) << documentHeight();
+    TSettings::SetStoreOverride(QString());
+}
+
+TEST(PageZoom, StepsScaleAndCoursesOfTheirOwn) {
+    EXPECT_EQ(pagezoom::Step(100, +1), 110);
+    EXPECT_EQ(pagezoom::Step(100, -1), 90);
+    EXPECT_EQ(pagezoom::Step(105, +1), 110); // off a step: to the next one each way
+    EXPECT_EQ(pagezoom::Step(105, -1), 100);
+    EXPECT_EQ(pagezoom::Step(400, +1), 400);
+    EXPECT_EQ(pagezoom::Step(30, -1), 30);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(96), 1.0);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(72), 1.0);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(192), 2.0);
+    QTemporaryDir dir;
+    TSettings::SetStoreOverride(dir.filePath("settings.ini"));
+    pagezoom::Store("C:\\courses\\a\\", 150);
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\a\\"), 150);
+    EXPECT_EQ(pagezoom::Stored("C:\\COURSES\\A\\"), 150); // the same folder in any case
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\b\\"), 100);
+    TSettings settings;
+    settings.WriteInteger("page_zoom", settings.ValueNames("page_zoom").value(0), 123);
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\a\\"), 100); // not a step: the default
+    TSettings::SetStoreOverride(QString());
 }

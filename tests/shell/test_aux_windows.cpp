@@ -1,6 +1,7 @@
 // The sound and progress windows, the course message window and its fall-back box, and
 // the hourglass.
 #include "html/HtmlFixture.h"
+#include "util/uHostFs.h"
 
 #include "controls/skButton.h"
 #include "controls/skLabel.h"
@@ -188,7 +189,8 @@ TEST_F(SoundWindowTest, MissingFileIsReportedAfterTheWindowHasClosed) {
     EXPECT_EQ(sound->ListensLeft, 1); // the listen goes as the play is asked for
     EXPECT_TRUE(sound->Player()->source().isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return !seam.labels.isEmpty(); }));
-    EXPECT_EQ(seam.labels, QStringList{QStringLiteral("Не найден файл \r\n") + missing});
+    EXPECT_EQ(seam.labels,
+              QStringList{QStringLiteral("Не найден файл \r\n") + hostfs::toNative(missing)});
 }
 
 TEST_F(SoundWindowTest, UnplayableFileIsReportedOnce) {

@@ -178,7 +178,10 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
         EXPECT_FALSE(screen.Html.contains("<select"));
         EXPECT_FALSE(screen.Html.contains(tutor.Options().FalseAnsv));
         EXPECT_TRUE(screen.JournalWritten);
-        const QString date = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+        const QString date =
+            QLocale::system().language() == QLocale::C
+                ? QStringLiteral("30.12.2026")
+                : QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
         EXPECT_EQ(screen.JournalRow, "<tr align=\"center\"> <td>12/12</td> <td>5</td> <td>" + date +
                                          "</td> <td>00:02:05</td> </tr>\r\n<insert>");
         EXPECT_FALSE(tutor.InTest);
