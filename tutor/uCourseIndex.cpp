@@ -9,6 +9,7 @@
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 #include "util/uLogging.h"
+#include "util/uTextEncoding.h"
 
 #include <QCoreApplication>
 #include <QCryptographicHash>
@@ -549,7 +550,7 @@ struct TIndexed {
 
 TIndexed indexPage(TShard& shard, const RFetched& f, const RBuildInput& input) {
     TIndexed out;
-    const QString text = input.Decode ? input.Decode(f.Bytes) : cp1251::decodeCourseText(f.Bytes);
+    const QString text = input.Decode ? input.Decode(f.Bytes) : coursetext::Decode(f.Bytes, coursetext::KindOfName(f.Name));
     const RPageText page = ExtractPage(text);
     const QString pageFolder = folderOf(f.Name);
     for (const QString& link : page.Links) {
