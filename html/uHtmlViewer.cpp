@@ -588,9 +588,10 @@ void THtmlViewer::ApplyFont() {
 void THtmlViewer::SetNoSelect(bool on) {
     // Also in the next documents from their creation on.
     const QString name = QStringLiteral("course-noselect");
-    for (const QWebEngineScript& old : Page->scripts().find(name))
-        Page->scripts().remove(old);
-    if (on) {
+    if (on != FNoSelect)
+        for (const QWebEngineScript& old : Page->scripts().find(name))
+            Page->scripts().remove(old);
+    if (on && on != FNoSelect) {
         QWebEngineScript script;
         script.setName(name);
         script.setSourceCode(viewerscripts::NoSelectAtCreationSource());

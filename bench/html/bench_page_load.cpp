@@ -8,7 +8,10 @@
 // A third side, not in the goal, shows the engine's own floor for a custom scheme: a bare
 // view whose page comes from a handler that only replies with the file's bytes.
 //
-//   xvfb-run -a build/bench/bench_page_load [rounds]
+//   xvfb-run -a build/bench/bench_page_load [rounds] [--no-bars]
+//
+// --no-bars keeps the skinned vertical bar from showing: what the bar's arrival costs (the
+// view narrows, the page is laid out again) is then left out.
 #include "html/skHTML.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
@@ -151,12 +154,15 @@ int main(int argc, char** argv) {
     RegisterCourseScheme();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    const bool noBars = argc > 2 && QByteArray(argv[2]) == "--no-bars";
 
     QTemporaryDir dir;
     const QString root = dir.path();
     SetAppDirOverride(hostfs::fromNative(root + u'/'));
     TSkHtml view;
     view.Viewer()->SetNoSelect(true); // as the player's page is
+    if (noBars)
+        view.SetVBarAllowed(false);
     view.resize(900, 700);
     view.show();
     QWebEngineView bare;
