@@ -5,20 +5,8 @@
 #include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
-namespace {
-
-QString extensionOf(const QString& path) {
-    for (qsizetype i = path.size() - 1; i >= 0; --i) {
-        const QChar c = path[i];
-        if (c == u'.')
-            return path.mid(i);
-        if (c == u'\\' || c == u'/' || c == u':')
-            break;
-    }
-    return {};
-}
-
-} // namespace
+#include <QBuffer>
+#include <QImageReader>
 
 TPack::TPack(const QString& path) {
     ResolvePackPath(Data, path);
@@ -38,10 +26,21 @@ QString LoadPackText(const QString& path) {
 
 QImage LoadPackBitmap(const QString& path) {
     TPack pack(path);
-    const bool bmp = extensionOf(path).compare(QStringLiteral(".bmp"), Qt::CaseInsensitive) == 0;
-    QImage image;
-    if (!image.loadFromData(pack.bytes(), bmp ? "BMP" : "JPEG") || image.isNull())
-        throw EPackImageError(bmp ? QStringLiteral("Bitmap image is not valid")
-                                  : QStringLiteral("JPEG image is not valid"));
-    return image;
+    QBuffer buffer;
+    buffer.setData(pack.bytes());
+    buffer.open(QIODevice::ReadOnly);
+    // The file's own bytes tell its format, whatever its name says: a PNG named .jpg is a
+    // PNG, as a page would show it.
+    QImageReader reader(&buffer);
+    reader.setDecideFormatFromContent(true);
+    const QString format = QString::fromLatin1(reader.format()).toUpper();
+    QImage image = reader.read();
+    if (!image.isNull())
+        return image;
+    if (pack.isEmpty())
+        throw EPackImageError(QStringLiteral("Picture file is empty: ") + path);
+    if (format.isEmpty())
+        throw EPackImageError(QStringLiteral("Picture format is not recognised: ") + path);
+    throw EPackImageError(format + QStringLiteral(" image is not valid (") + reader.errorString() +
+                          QStringLiteral("): ") + path);
 }

@@ -35,6 +35,7 @@ QString LoadPackText(const QString& path);
 // The file decoded the same way, its line ends as written.
 QString LoadPackDecodedText(const QString& path);
 QStringList LoadPackStrings(const QString& path);
-// ".bmp" as a Windows bitmap, anything else as JPEG. A missing or undecodable file raises
-// EConvertError-like EPackImageError to the caller after the not-found message.
+// A picture in whatever format its bytes are (JPEG, PNG, GIF, BMP, ...). A missing or
+// undecodable file raises EConvertError-like EPackImageError naming the reason (after the
+// not-found message for a missing one).
 QImage LoadPackBitmap(const QString& path);

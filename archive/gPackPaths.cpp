@@ -3,8 +3,11 @@
 #include "archive/gPackArchive.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
+#include "util/uConfine.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+
+#include <QFileInfo>
 
 namespace {
 
@@ -16,6 +19,24 @@ bool hasDrive(const QString& p) {
 QString archiveFolder() {
     const QString& f = DatPack().ArchiveFolder;
     return f.isEmpty() ? AppDir() : f;
+}
+
+// The course is the program folder and the archive folder, whatever is mounted.
+const bool kCourseFoldersInstalled = [] {
+    confine::SetCourseFolders([] {
+        QStringList folders{AppDir()};
+        const QString& archive = DatPack().ArchiveFolder;
+        if (!archive.isEmpty() && archive.compare(folders[0], Qt::CaseInsensitive) != 0)
+            folders << archive;
+        return folders;
+    });
+    return true;
+}();
+
+// A file found on the disk counts only inside the course.
+bool insideNative(const QString& native) {
+    return !native.isEmpty() &&
+           confine::InsideCourse(hostfs::fromNative(QFileInfo(native).absoluteFilePath()));
 }
 
 } // namespace
@@ -46,22 +67,33 @@ void ResolvePackPath(QByteArray& stream, const QString& path) {
     }
     // The disk path keeps the caller's letter case; the host file system finds the file
     // without regard to case where needed, once per file.
+    // Outside the course a file is not there: it reads as missing.
     QString native = hostfs::resolveFile(path);
-    if (native.isEmpty())
+    if (!insideNative(native))
         native = hostfs::resolveFile(ExpandRelativePath(stripped, archiveFolder()));
     QByteArray data;
-    if (hostfs::readNativeFile(native, data)) {
+    if (insideNative(native) && hostfs::readNativeFile(native, data)) {
         stream = std::move(data);
         return;
     }
     stream.clear();
-    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + path);
+    dialogs::ShowMessage(QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(path));
 }
 
 bool PackFileExists(const QString& path) {
     if (path.isEmpty())
         return false;
-    if (hasDrive(path))
-        return hostfs::fileExists(path) || FindPackEntry(StripArchiveFolder(path)) >= 0;
-    return FindPackEntry(StripArchiveFolder(path)) >= 0 || hostfs::fileExists(ProgramPath(path));
+    if (FindPackEntry(StripArchiveFolder(path)) >= 0)
+        return true;
+    return insideNative(hostfs::resolveFile(hasDrive(path) ? path : ProgramPath(path)));
+}
+
+bool PackPathInside(const QString& path) {
+    if (path.isEmpty())
+        return false;
+    const QString stripped = StripArchiveFolder(path);
+    if (FindPackEntry(AnsiLowerCase(stripped)) >= 0)
+        return true;
+    return confine::InsideCourse(hasDrive(path) ? path
+                                                : ExpandRelativePath(stripped, archiveFolder()));
 }

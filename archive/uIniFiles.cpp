@@ -43,6 +43,7 @@ struct ViewHash {
 // the few names they use instead of a copy each.
 struct TMemIniFile::Reading {
     qsizetype Current = -1;
+    int Line = 0; // of the line being read
     std::unordered_map<QString, QString, ViewHash, std::equal_to<>> Names;
 };
 
@@ -71,6 +72,7 @@ void TMemIniFile::SetText(QStringView text) {
 }
 
 void TMemIniFile::addLine(QStringView raw, Reading& r) {
+    ++r.Line;
     const QStringView line = trimCtl(raw);
     if (line.isEmpty() || line.startsWith(u';'))
         return;
@@ -80,7 +82,7 @@ void TMemIniFile::addLine(QStringView raw, Reading& r) {
         auto it = Index.constFind(folded);
         if (it == Index.cend()) {
             it = Index.insert(folded, qsizetype(Items.size()));
-            Items.push_back(Section{std::move(name), {}, {}, {}});
+            Items.push_back(Section{std::move(name), r.Line, {}, {}, {}, {}});
         }
         r.Current = it.value();
         return;
@@ -108,6 +110,7 @@ void TMemIniFile::addLine(QStringView raw, Reading& r) {
     if (s.Values.size() >= kShortSection && !s.First.contains(folded))
         s.First.insert(folded, at);
     s.Values.emplace_back(name->first, trimCtl(line.mid(eq + 1)).toString());
+    s.Lines.push_back(r.Line);
     s.Folded.push_back(folded);
 }
 
@@ -197,4 +200,22 @@ TMemIniFile::Keys TMemIniFile::SectionLookups(const QString& section) const {
 const TMemIniFile::Keys& TMemIniFile::SectionValues(const QString& section) const {
     const Section* s = find(section);
     return s ? s->Values : noKeys();
+}
+
+int TMemIniFile::SectionLine(const QString& section) const {
+    const Section* s = find(section);
+    return s ? s->Line : 0;
+}
+
+int TMemIniFile::KeyLine(const QString& section, const QString& key) const {
+    const Section* s = find(section);
+    if (!s)
+        return 0;
+    const qsizetype at = firstLine(*s, key.toCaseFolded());
+    return at < 0 ? 0 : s->Lines[size_t(at)];
+}
+
+std::vector<int> TMemIniFile::KeyLines(const QString& section) const {
+    const Section* s = find(section);
+    return s ? s->Lines : std::vector<int>();
 }

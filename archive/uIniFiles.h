@@ -36,11 +36,18 @@ public:
     // Each line of a section in file order: its key as written and the value a lookup of
     // that key answers (for a repeated key, its first line's).
     Keys SectionLookups(const QString& section) const;
+    // Where things stand in the text (lines from 1; 0 when absent): a section's first
+    // header, the first line of one of its keys, and each of its lines in file order.
+    int SectionLine(const QString& section) const;
+    int KeyLine(const QString& section, const QString& key) const;
+    std::vector<int> KeyLines(const QString& section) const;
 
 private:
     struct Section {
         QString Name;
+        int Line = 0; // of its first header
         Keys Values;
+        std::vector<int> Lines;      // of each of Values
         std::vector<QString> Folded; // each line's key case-folded
         // Folded key -> its first line, for long sections only: a short one is searched
         // line by line, which costs less than a table of its own for each section.

@@ -1,6 +1,7 @@
 #include "controls/skButton.h"
 
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
@@ -10,6 +11,7 @@ TSkButton::TSkButton(QWidget* parent) : QPushButton(parent) {
     c->SetShowHint(true);
     c->SetTransparent(true);
     setFocusPolicy(Qt::StrongFocus);
+    TSkFocusRing::Want(this);
     // Return presses the focused button as Space does; Qt does that only inside a QDialog
     // unless asked, and the course's dialogs are skinned windows.
     setAutoDefault(true);

@@ -1,5 +1,6 @@
 #include "controls/skControl.h"
 
+#include "controls/skAccessible.h"
 #include "controls/skSkin.h"
 #include "controls/skSkinnedWindow.h"
 #include "controls/skWindowValues.h"
@@ -439,6 +440,7 @@ void TSkControl::SetCursorNumber(int n) {
 void TSkControl::SetHint(const QString& h) {
     FHint = h;
     W->setToolTip(FShowHint ? h : QString());
+    RefreshAccessibleName(W);
 }
 
 void TSkControl::SetShowHint(bool v) {
@@ -462,11 +464,13 @@ void TSkControl::SetCaption(const QString& c) {
         const int i = mo->indexOfProperty(name);
         if (i >= 0 && mo->property(i).isWritable()) {
             mo->property(i).write(W, c);
+            RefreshAccessibleName(W);
             return;
         }
     }
     FCaption = c;
     W->setWindowTitle(c);
+    RefreshAccessibleName(W);
 }
 
 QFont TSkControl::Font() const {

@@ -1,6 +1,8 @@
 #include "controls/skForm.h"
 
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 #include "controls/skFrame.h"
 #include "controls/skSkin.h"
 #include "controls/skWindowOrigin.h"
@@ -21,6 +23,7 @@
 #include <QPropertyAnimation>
 #include <QScreen>
 #include <QStyleOption>
+#include <QTimer>
 #include <QWindow>
 
 namespace {
@@ -259,6 +262,8 @@ TSkForm::TSkForm(QWidget* owner) : QWidget(owner, Qt::Window | Qt::FramelessWind
     Client->setObjectName(QStringLiteral("formClient"));
     Client->installEventFilter(this);
     TKeyPreview::Install();
+    InstallSkinnedAccessibility();
+    TSkFocusRing::Install();
     InstallWindowOriginWatch();
     DefaultMenu = new QMenu(this);
     SkinFrame = new TTeForm(this);
@@ -381,7 +386,9 @@ void TSkForm::FormKeyDown(int qtKey, Qt::KeyboardModifiers shift) {
     }
     if (!self)
         return;
-    if (qtKey == Qt::Key_Escape && EscClose)
+    // Every window a window opened closes on Esc, whatever its description says: a learner
+    // without a mouse has no other way out. The main window keeps its description's rule.
+    if (qtKey == Qt::Key_Escape && (EscClose || parentWidget()))
         close();
     const auto mods =
         shift & (Qt::ShiftModifier | Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier);
@@ -556,13 +563,45 @@ void TSkForm::SyncGeometry() {
         HandleResize();
 }
 
+// The control that had the focus when this window opened gets it back when the window goes.
+void TSkForm::RememberOpener() {
+    QWidget* focus = QApplication::focusWidget();
+    Opener = focus && focus->window() != this ? focus : nullptr;
+}
+
+void TSkForm::ReturnFocus() {
+    QPointer<QWidget> opener = std::exchange(Opener, nullptr);
+    if (!opener)
+        return;
+    // After the window system's own activation, which would otherwise come last.
+    QTimer::singleShot(0, opener, [opener] {
+        if (!opener || !opener->isVisible() || !opener->isEnabled())
+            return;
+        QWidget* top = opener->window();
+        if (QApplication::activeModalWidget() && QApplication::activeModalWidget() != top)
+            return;
+        top->activateWindow();
+        opener->setFocus(Qt::OtherFocusReason);
+    });
+}
+
+void TSkForm::hideEvent(QHideEvent* e) {
+    QWidget::hideEvent(e);
+    if (!e->spontaneous())
+        ReturnFocus();
+}
+
 void TSkForm::showEvent(QShowEvent* e) {
+    if (!e->spontaneous())
+        RememberOpener();
     // Centred on the screen when shown, at the size it has then, unless it was placed;
     // windows opened by another window too (Qt would leave them at the screen's corner).
     if (!e->spontaneous() && !testAttribute(Qt::WA_Moved) && isWindow()) {
         if (QScreen* s = screen() ? screen() : QGuiApplication::primaryScreen())
             move(s->availableGeometry().center() - QPoint(width() / 2, height() / 2));
     }
+    if (!e->spontaneous() && isWindow())
+        FitToScreen(); // a window centred or placed larger than the screen
     QWidget::showEvent(e);
     if (!ShowEffect.isEmpty() && !e->spontaneous()) {
         SkinFrame->AnimationEnabled = true;
@@ -570,6 +609,37 @@ void TSkForm::showEvent(QShowEvent* e) {
         SkinFrame->AnimationEffect = ShowEffect;
         RunShowEffect();
     }
+}
+
+void TSkForm::FitToScreen() {
+    if (!isWindow() || isMaximized() || isFullScreen())
+        return;
+    QScreen* s = QGuiApplication::screenAt(frameGeometry().center());
+    if (!s)
+        s = screen() ? screen() : QGuiApplication::primaryScreen();
+    if (!s)
+        return;
+    const QRect area = s->availableGeometry();
+    // What a window manager's own frame adds around the client (nothing for the frameless).
+    const QRect inner = geometry();
+    // Qt under X11 at some scales answers an empty frame for a while: then there is none.
+    const QRect outer = frameGeometry().contains(inner) ? frameGeometry() : inner;
+    const QMargins frame(inner.left() - outer.left(), inner.top() - outer.top(),
+                         outer.right() - inner.right(), outer.bottom() - inner.bottom());
+    const QSize room = area.size().shrunkBy(frame);
+    if (room.isEmpty())
+        return;
+    const QSize least = minimumSize().boundedTo(room);
+    if (least != minimumSize())
+        setMinimumSize(least);
+    if (width() > room.width() || height() > room.height())
+        resize(size().boundedTo(room));
+    const QSize whole = size().grownBy(frame);
+    const QPoint at(
+        std::clamp(outer.left(), area.left(), area.left() + area.width() - whole.width()),
+        std::clamp(outer.top(), area.top(), area.top() + area.height() - whole.height()));
+    if (at != outer.topLeft())
+        move(at); // a top-level's position is its frame's
 }
 
 void TSkForm::RunShowEffect() {

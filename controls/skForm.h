@@ -189,6 +189,10 @@ public:
 
     // Window placement helpers the frame uses.
     QRect NormalBounds() const;
+    // Keeps the window on the available area of the screen it is on: one larger than the
+    // area is shrunk to it (its minimum size lowered as far as needed), and it is moved so
+    // that its whole frame, caption bar first, lies inside. A maximised window is left alone.
+    void FitToScreen();
     // Brings the frame, client area and pages to the window's current size now, also while
     // the window is hidden (the control layer calls it before it measures a parent).
     void SyncGeometry() override;
@@ -200,6 +204,7 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
     void closeEvent(QCloseEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
@@ -217,4 +222,7 @@ private:
     QString FSkinSheet;
     class QEventLoop* ModalLoop = nullptr;
     bool EffectRunning = false;
+    void RememberOpener();
+    void ReturnFocus();
+    QPointer<QWidget> Opener; // had the focus when the window was shown
 };

@@ -43,6 +43,12 @@ TTeFrameBar::TTeFrameBar(QWidget* window) : QWidget(window), Window(window) {
     connect(Menu, &QToolButton::clicked, this,
             [this] { emit MenuClicked(Menu->mapToGlobal(QPoint(0, Menu->height()))); });
     setFixedHeight(BarHeight);
+    // The glyphs say nothing to a screen reader.
+    Menu->setAccessibleName(QStringLiteral("Меню"));
+    Help->setAccessibleName(QStringLiteral("Справка"));
+    Min->setAccessibleName(QStringLiteral("Свернуть"));
+    Max->setAccessibleName(QStringLiteral("Развернуть"));
+    Close->setAccessibleName(QStringLiteral("Закрыть"));
 }
 
 QToolButton* TTeFrameBar::Button(const char* name) const {
@@ -55,6 +61,8 @@ void TTeFrameBar::SetIcons(int icons, bool maximized) {
     Min->setVisible(icons & kbiMinimize);
     Max->setVisible(icons & kbiMaximize);
     Max->setText(QString(QChar(maximized ? 0x2750 : 0x25A1)));
+    Max->setAccessibleName(maximized ? QStringLiteral("Восстановить")
+                                     : QStringLiteral("Развернуть"));
     Close->setVisible(icons & kbiClose);
     Place();
 }

@@ -212,7 +212,8 @@ void TSkImage::SetAsWallpaper() {
     const QString path = WindowsDir() + QStringLiteral("wallp.bmp");
     QDir().mkpath(hostfs::toNative(WindowsDir()));
     if (!natural.save(hostfs::toNative(path), "BMP")) {
-        dialogs::ShowMessage(QStringLiteral("Не удалось записать файл ") + path);
+        dialogs::ShowMessage(QStringLiteral("Не удалось записать файл ") +
+                             hostfs::displayPath(path));
         return;
     }
     SetWallpaper(path, false);
@@ -239,5 +240,6 @@ void TSkImage::SavePictureAs() {
     if (!name.mid(slash + 1).contains(u'.'))
         name += QStringLiteral(".jpg");
     if (!SavePictureTo(name))
-        dialogs::ShowMessage(QStringLiteral("Не удалось записать файл ") + name);
+        dialogs::ShowMessage(QStringLiteral("Не удалось записать файл ") +
+                             hostfs::displayPath(name));
 }

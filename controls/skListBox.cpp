@@ -3,6 +3,7 @@
 #include "archive/gPack.h"
 #include "controls/skControl.h"
 
+#include <QKeyEvent>
 #include <QMouseEvent>
 
 TSkListBox::TSkListBox(QWidget* parent) : QListWidget(parent) {
@@ -50,4 +51,17 @@ void TSkListBox::mouseDoubleClickEvent(QMouseEvent* e) {
     QListWidget::mouseDoubleClickEvent(e);
     if (e->button() == Qt::LeftButton)
         emit DoubleClicked();
+}
+
+// Return, Enter and Space on an item do what a double click on it does.
+void TSkListBox::keyPressEvent(QKeyEvent* e) {
+    const int k = e->key();
+    if ((k == Qt::Key_Return || k == Qt::Key_Enter || k == Qt::Key_Space) &&
+        (e->modifiers() & ~Qt::KeypadModifier) == 0 && currentItem()) {
+        if (!e->isAutoRepeat())
+            emit DoubleClicked();
+        e->accept();
+        return;
+    }
+    QListWidget::keyPressEvent(e);
 }

@@ -57,16 +57,18 @@ TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
                     return;
                 Failed = true;
                 PollTimer->stop();
-                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
+                Report(QStringLiteral("Не удаётся воспроизвести файл ") +
+                       hostfs::displayPath(ProgramPath(MediaFile)));
             });
-    connect(
-        FPlayer, &QMediaPlayer::mediaStatusChanged, this, [this](QMediaPlayer::MediaStatus status) {
-            if (status == QMediaPlayer::InvalidMedia) {
-                Failed = true;
-                PollTimer->stop();
-                Report(QStringLiteral("Не удаётся воспроизвести файл ") + ProgramPath(MediaFile));
-            }
-        });
+    connect(FPlayer, &QMediaPlayer::mediaStatusChanged, this,
+            [this](QMediaPlayer::MediaStatus status) {
+                if (status == QMediaPlayer::InvalidMedia) {
+                    Failed = true;
+                    PollTimer->stop();
+                    Report(QStringLiteral("Не удаётся воспроизвести файл ") +
+                           hostfs::displayPath(ProgramPath(MediaFile)));
+                }
+            });
     display->installEventFilter(this);
     hide(); // a sound shows nothing; a video shows once the player knows it has a picture
 }
@@ -143,7 +145,7 @@ void TSkMedia::LoadMedia(const QString& name) {
     FPlayer->setSource(QUrl());
     delete std::exchange(Source, nullptr);
     const QString path = ProgramPath(name);
-    const QString native = hostfs::resolveFile(path);
+    const QString native = PackPathInside(path) ? hostfs::resolveFile(path) : QString();
     if (!native.isEmpty()) {
         FPlayer->setSource(QUrl::fromLocalFile(native));
     } else if (PackFileExists(path)) {
@@ -153,7 +155,7 @@ void TSkMedia::LoadMedia(const QString& name) {
         FPlayer->setSourceDevice(Source, QUrl::fromLocalFile(hostfs::toNative(path)));
     } else {
         Failed = true;
-        Report(QStringLiteral("Не найден файл ") + path);
+        Report(QStringLiteral("Не найден файл ") + hostfs::displayPath(path));
         return;
     }
     if (TrackBar) {

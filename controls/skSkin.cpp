@@ -3,6 +3,7 @@
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
 #include "controls/skSkinnedWindow.h"
+#include "util/uPlayerTemp.h"
 
 #include <QApplication>
 #include <QCryptographicHash>
@@ -11,17 +12,20 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QScreen>
-#include <QTemporaryDir>
 #include <QWidget>
 #include <algorithm>
 #include <memory>
 
 namespace {
 
-// Files that skins name, copied out of the virtual file access once per process.
-QTemporaryDir& SkinFileCache() {
-    static std::unique_ptr<QTemporaryDir> dir = std::make_unique<QTemporaryDir>();
-    return *dir;
+// Files that skins name, copied out of the virtual file access once per process, in the
+// player's own temporary folder; "" when there is none.
+QString SkinFileCache() {
+    const QString folder = PlayerTempFolder();
+    if (folder.isEmpty())
+        return {};
+    const QString skins = folder + QStringLiteral("/skins");
+    return QDir().mkpath(skins) ? skins : QString();
 }
 
 QString FolderOf(const QString& path) {
@@ -92,8 +96,7 @@ bool QtAcceptsSheet(const QString& sheet) {
 } // namespace
 
 QString SkinCacheFolder() {
-    QTemporaryDir& dir = SkinFileCache();
-    return dir.isValid() ? dir.path() : QString();
+    return SkinFileCache();
 }
 
 QString SkinFileName(const QString& path) {
@@ -120,15 +123,15 @@ QString ResolveSkinUrls(const QString& sheet, const QString& baseFolder) {
                 virt = baseFolder + virt;
             if (PackFileExists(virt)) {
                 TPack pack(virt);
-                QTemporaryDir& dir = SkinFileCache();
-                if (!pack.isEmpty() && dir.isValid()) {
+                const QString cache = SkinFileCache();
+                if (!pack.isEmpty() && !cache.isEmpty()) {
                     const QByteArray key =
                         QCryptographicHash::hash(virt.toLower().toUtf8(), QCryptographicHash::Md5)
                             .toHex();
                     const QString suffix = QFileInfo(SkinFileName(virt)).suffix();
-                    const QString file =
-                        dir.filePath(QString::fromLatin1(key) +
-                                     (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
+                    const QString file = QDir(cache).filePath(
+                        QString::fromLatin1(key) +
+                        (suffix.isEmpty() ? QString() : QLatin1Char('.') + suffix));
                     QFile f(file);
                     if (QFileInfo::exists(file) ||
                         (f.open(QIODevice::WriteOnly) && f.write(pack.bytes()) == pack.size())) {

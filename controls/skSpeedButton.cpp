@@ -3,8 +3,10 @@
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 
 #include <QImage>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPixmap>
 #include <QStyleOptionToolButton>
@@ -15,8 +17,21 @@ TSkSpeedButton::TSkSpeedButton(QWidget* parent) : QToolButton(parent) {
     c->SetShowHint(true);
     c->SetTransparent(true);
     setAutoRaise(true);
-    setFocusPolicy(Qt::NoFocus);
+    // Reached by Tab, not taken by a click: the mouse leaves the focus where it was.
+    setFocusPolicy(Qt::TabFocus);
+    TSkFocusRing::Want(this);
     setToolButtonStyle(Qt::ToolButtonTextOnly);
+}
+
+// Space presses and releases the button (the platform's way); Return and Enter click it.
+void TSkSpeedButton::keyPressEvent(QKeyEvent* e) {
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && e->modifiers() == 0) {
+        if (!e->isAutoRepeat())
+            animateClick();
+        e->accept();
+        return;
+    }
+    QToolButton::keyPressEvent(e);
 }
 
 void TSkSpeedButton::LoadGlyph(const QString& path) {

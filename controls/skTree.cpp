@@ -1,6 +1,7 @@
 #include "controls/skTree.h"
 
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 #include "controls/skPanel.h"
 #include "controls/skTreeFile.h"
 #include "util/uDialogs.h"
@@ -67,6 +68,7 @@ void FitTreeColumn(QTreeView* tree) {
 
 TSkTree::TSkTree(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
+    TSkFocusRing::Want(this); // the skins draw no focus on trees
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setSelectionBehavior(QAbstractItemView::SelectRows);

@@ -1,6 +1,7 @@
 #include "controls/skTreeEx.h"
 
 #include "controls/skControl.h"
+#include "controls/skFocusRing.h"
 #include "controls/skTree.h"
 #include "controls/skTreeFile.h"
 #include "util/uDialogs.h"
@@ -60,6 +61,7 @@ public:
 
 TSkTreeEx::TSkTreeEx(QWidget* parent) : QTreeWidget(parent) {
     setHeaderHidden(true);
+    TSkFocusRing::Want(this); // the skins draw no focus on trees
     setColumnCount(1);
     setSelectionMode(QAbstractItemView::SingleSelection);
     setEditTriggers(QAbstractItemView::NoEditTriggers);

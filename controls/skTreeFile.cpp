@@ -2,6 +2,7 @@
 
 #include "archive/gPack.h"
 #include "util/uCodePage.h"
+#include "util/uHostFs.h"
 #include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
@@ -128,10 +129,10 @@ TTreeFile Load(const QString& path) {
 
 QString Problem(const TTreeFile& file, const QString& path) {
     if (file.NotText)
-        return QStringLiteral("Файл дерева повреждён: ") + path +
+        return QStringLiteral("Файл дерева повреждён: ") + hostfs::displayPath(path) +
                QStringLiteral("\r\nЭто не текстовый файл, дерево осталось пустым.");
     if (file.SkippedLines > 0)
-        return QStringLiteral("Файл дерева повреждён: ") + path +
+        return QStringLiteral("Файл дерева повреждён: ") + hostfs::displayPath(path) +
                QStringLiteral("\r\nПропущено строк: ") + QString::number(file.SkippedLines) +
                QStringLiteral(" (строка длиннее ") + QString::number(MaxLineLength) +
                QStringLiteral(" знаков или вложенность глубже ") + QString::number(MaxDepth) +

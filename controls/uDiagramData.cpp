@@ -1,5 +1,6 @@
 #include "controls/uDiagramData.h"
 
+#include "archive/gPackPaths.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
@@ -70,8 +71,8 @@ RDiagramData ReadDiagramLines(const QStringList& lines) {
 bool ReadDiagramFile(const QString& path, QStringList& lines, QString& error) {
     const QString full = ProgramPath(path);
     QByteArray bytes;
-    if (!hostfs::readWholeFile(full, bytes)) {
-        error = QStringLiteral("Не найден файл \r\n") + full;
+    if (!PackPathInside(full) || !hostfs::readWholeFile(full, bytes)) {
+        error = QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(full);
         return false;
     }
     lines = TextToLines(coursetext::Decode(bytes));

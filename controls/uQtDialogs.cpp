@@ -10,9 +10,11 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPlainTextEdit>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QStandardPaths>
+#include <algorithm>
 
 namespace {
 QString caption(const QString& title) {
@@ -58,6 +60,48 @@ void fitTitle(QMessageBox& box) {
         grid->addItem(new QSpacerItem(want, 0, QSizePolicy::Minimum, QSizePolicy::Minimum),
                       grid->rowCount(), 0, 1, grid->columnCount());
 }
+// A text longer or wider than most of the screen (a long file name has no place to break)
+// goes into a scrolling field that breaks lines anywhere, so that the box and its button
+// stay on the screen.
+void fitText(QMessageBox& box, const QString& text, const QFont* font) {
+    auto* label = box.findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+    auto* grid = qobject_cast<QGridLayout*>(box.layout());
+    const QScreen* screen = QGuiApplication::primaryScreen();
+    if (!label || !grid || !screen)
+        return;
+    const QRect room = screen->availableGeometry();
+    // The box itself is never wider than the screen less 480 pixels, nor 1000 (its own
+    // limit); the icon and the margins take some 120 of that.
+    const int boxLimit = std::min(room.width() - 480, 1000) - 120;
+    const int maxWidth = std::max(240, std::min(room.width() / 2, boxLimit));
+    const int maxHeight = room.height() / 2;
+    const QFontMetrics fm(font ? *font : label->font());
+    const QRect wrapped =
+        fm.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWordWrap | Qt::AlignLeft, text);
+    if (wrapped.width() <= maxWidth && wrapped.height() <= maxHeight)
+        return;
+    const int at = grid->indexOf(label);
+    int row = 0, column = 0, rows = 1, columns = 1;
+    if (at < 0)
+        return;
+    grid->getItemPosition(at, &row, &column, &rows, &columns);
+    auto* field = new QPlainTextEdit(&box);
+    field->setObjectName(QStringLiteral("message_text"));
+    field->setReadOnly(true);
+    field->setFrameShape(QFrame::NoFrame);
+    field->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+    if (font)
+        field->setFont(*font);
+    field->setPlainText(text);
+    const QRect anywhere =
+        fm.boundingRect(QRect(0, 0, maxWidth, 0), Qt::TextWrapAnywhere | Qt::AlignLeft, text);
+    field->setFixedSize(
+        maxWidth, std::clamp(anywhere.height() + 2 * fm.height(), fm.height() * 3, maxHeight));
+    label->hide();
+    label->setText(QString()); // a hidden label still counts in the box's size
+    grid->addWidget(field, row, column, rows, columns);
+}
+
 } // namespace
 
 void QtDialogs::message(dialogs::MsgKind kind, const QString& text, const QString& title) {
@@ -90,6 +134,7 @@ void QtDialogs::messageWithFont(dialogs::MsgKind kind, const QString& text, cons
         break;
     }
     fitTitle(box); // after the icon: setting one lays the box out anew
+    fitText(box, text, font);
     box.exec();
 }
 
@@ -97,6 +142,7 @@ int QtDialogs::question(const QString& text, const QString& title) {
     QMessageBox box(QMessageBox::Question, caption(title), text, QMessageBox::Yes | QMessageBox::No,
                     QApplication::activeWindow());
     fitTitle(box);
+    fitText(box, text, nullptr);
     return box.exec() == QMessageBox::Yes ? dialogs::mrYes : dialogs::mrNo;
 }
 

@@ -1,5 +1,7 @@
 #include "engine/skDispatch.h"
 
+#include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
@@ -16,7 +18,9 @@
 
 #include <QDir>
 #include <QHash>
+#include <QThread>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -30,8 +34,9 @@ void formClose(TCommandCall& c) {
     c.Engine.SuspendImageScaling();
     TSkForm* f = c.Engine.Window();
     if (c.A0.isEmpty()) {
-        f->close();
-        TSkForm::ExitProgram(0);
+        // A window may refuse to close (a test left unchecked): the program goes on then.
+        if (f->close())
+            TSkForm::ExitProgram(0);
         return;
     }
     f->setProperty("tag", result);
@@ -53,6 +58,17 @@ void formMaxi(TCommandCall& c) {
 void formShow(TCommandCall& c) {
     if (c.A0.isEmpty())
         return;
+    // Built inside its own building, a window would build itself again without end.
+    if (TSkStract::BeingBuilt(c.A0)) {
+        dialogs::ShowError(QStringLiteral("form_show. Окно ") + c.A0 +
+                           QStringLiteral(" уже строится и внутри себя не открывается"));
+        return;
+    }
+    // A window without a description would have nothing to close it with.
+    if (!PackFileExists(c.A0)) {
+        TPack missing(c.A0); // the not-found message, with the name as written
+        return;
+    }
     // A blank skinned window of this one; its engine has no owner callback.
     auto window = std::make_unique<TSkForm>(c.Engine.Window());
     auto engine = std::make_unique<TSkStract>(window.get(), c.A0);
@@ -160,9 +176,109 @@ CommandFn builtIn(const QString& name) {
     return table.value(name, nullptr);
 }
 
+// --- nesting ------------------------------------------------------------------------------
+
+// Runs inside runs: a click that clicks, an action that runs an action, a window whose
+// building opens a window. A course can make the chain endless, so it is cut at a depth no
+// sane course reaches, reported once, and the player goes on.
+constexpr int kMaxRunDepth = 32;
+constexpr int kShownCommandLength = 120;
+
+struct TRunFrame {
+    QString Command;
+    int LoopLevel; // the event loop it runs in: a modal window's loop starts a new chain
+};
+
+struct TRunNesting {
+    std::vector<TRunFrame> Frames;
+    bool Cut = false; // a chain was cut and is being unwound: nothing more runs in it
+    int CutLevel = 0;
+    QString Report;
+};
+
+TRunNesting& nesting() {
+    static TRunNesting n;
+    return n;
+}
+
+int loopLevel() {
+    return QThread::currentThread()->loopLevel();
+}
+
+QString shortCommand(const QString& text) {
+    return text.size() > kShownCommandLength ? text.left(kShownCommandLength) + u'…' : text;
+}
+
+// The commands that went round, from the first repetition of the last one; the last
+// frames when nothing repeated.
+QString loopedChain(const std::vector<TRunFrame>& frames, const QString& next) {
+    QStringList chain;
+    for (const TRunFrame& f : frames)
+        chain << shortCommand(f.Command);
+    chain << shortCommand(next);
+    qsizetype from = chain.lastIndexOf(chain.last(), chain.size() - 2);
+    if (from < 0)
+        from = std::max<qsizetype>(0, chain.size() - 4);
+    return chain.mid(from).join(QStringLiteral("\r\n→ "));
+}
+
+QString LoopMessage(const QString& chain) {
+    return QStringLiteral("Команды курса вызывают друг друга без конца; действие прервано:\r\n") +
+           chain;
+}
+
+// One run on the chain; the chain is cut and reported when it is too deep.
+class TRunScope {
+public:
+    explicit TRunScope(const QString& command) {
+        TRunNesting& n = nesting();
+        const int level = loopLevel();
+        if (n.Cut && level > n.CutLevel)
+            n.Cut = false; // a modal window opened meanwhile runs its own chains
+        if (n.Cut)
+            return;
+        if (int(n.Frames.size()) >= kMaxRunDepth) {
+            n.Cut = true;
+            n.CutLevel = level;
+            n.Report = LoopMessage(loopedChain(n.Frames, command));
+            return;
+        }
+        n.Frames.push_back({command, level});
+        Entered = true;
+    }
+    ~TRunScope() {
+        TRunNesting& n = nesting();
+        if (Entered)
+            n.Frames.pop_back();
+        // Back at the first run of the chain's event loop: the cut chain is told of once.
+        if (!n.Cut || (!n.Frames.empty() && n.Frames.back().LoopLevel >= n.CutLevel))
+            return;
+        n.Cut = false;
+        const QString report = std::exchange(n.Report, QString());
+        if (!report.isEmpty())
+            dialogs::ShowError(report);
+    }
+    bool Runs() const { return Entered; }
+    TRunScope(const TRunScope&) = delete;
+    TRunScope& operator=(const TRunScope&) = delete;
+
+private:
+    bool Entered = false;
+};
+
 } // namespace
 
 namespace dispatch {
+
+QStringList BuiltInNames() {
+    QStringList names;
+    for (const TCommandRow& r : WindowCommands)
+        names << QString::fromLatin1(r.Name);
+    for (const TKindModule* m : KindModules())
+        for (const TCommandRow& r : m->Commands)
+            names << QString::fromLatin1(r.Name);
+    return names;
+}
 
 void PlaceAt(RHelpAction& a, QWidget* w) {
     const QPoint p = w->mapToGlobal(w->contentsRect().topLeft());
@@ -173,11 +289,16 @@ void PlaceAt(RHelpAction& a, QWidget* w) {
 
 void Run(TSkStract& e, const RHelpAction& action) {
     const RHelpAction act = action;
+    const TRunScope scope(act.Command);
+    if (!scope.Runs())
+        return;
     const TSkCommand commands(act.Command);
     QPointer<TSkStract> alive(&e);
     try {
         for (int i = 0; i < commands.Count() && !TSkForm::ProgramEnding; ++i) {
-            const RCommand& cmd = commands[i];
+            if (nesting().Cut)
+                return; // a run inside this one went round without end
+            const RCommand cmd = commands[i];
             TCommandCall call{e, act, cmd, CommandArg(cmd.Args, 0), CommandArg(cmd.Args, 1)};
             if (CommandFn fn = builtIn(cmd.Name)) {
                 fn(call);
@@ -191,8 +312,8 @@ void Run(TSkStract& e, const RHelpAction& action) {
                 continue; // nobody to hand it to: dropped
             RHelpAction out = act;
             out.Command = commands.CommandText(i);
-            if (!cmd.Rest.isEmpty())
-                out.Command += QStringLiteral("//") + cmd.Rest;
+            if (const QString rest = commands.Rest(i); !rest.isEmpty())
+                out.Command += QStringLiteral("//") + rest;
             const TActionEvent owner = e.OnAction; // the owner may replace it meanwhile
             owner(out);
             return;

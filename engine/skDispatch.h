@@ -3,6 +3,8 @@
 // window's own (below) and those of each kind (engine/skKinds.h); the first command that is
 // not built in goes, with the commands after it, to the engine's OnAction.
 
+#include <QStringList>
+
 class QObject;
 class QWidget;
 class TSkStract;
@@ -19,5 +21,7 @@ void Click(TSkStract& engine, QObject* component);
 void Key(TSkStract& engine, QObject* component, int key);
 // The screen position of a control's client area and its height, for menus opened under it.
 void PlaceAt(RHelpAction& action, QWidget* control);
+// The name of every built-in command: the window's, then each kind's.
+QStringList BuiltInNames();
 
 } // namespace dispatch

@@ -1,47 +1,11 @@
 #pragma once
 // The object kinds of interface description files: the `type` values a section may name,
-// which of them hold children, and the kind list each control is kept in.
+// which of them hold children, and the kind list each control is kept in. The kinds, their
+// enum and its count come from the format table (engine/skFormat.h).
+
+#include "engine/skFormat.h"
 
 #include <QString>
-
-enum class TKind {
-    // controls, each with its own kind list (the order is the lists' order)
-    ListBox,
-    ComboBox,
-    Media,
-    Flash,
-    Tree,
-    TreeEx,
-    TrackBar,
-    PopMenu,
-    Button,
-    SpButton,
-    Panel,
-    Html,
-    Grid,
-    SpinEdit,
-    Split,
-    Label,
-    EditBox,
-    ScrollBox,
-    Image,
-    Gif,
-    Pic,
-    RButton,
-    ProgressBar,
-    ParentPanel,
-    ListImg,
-    CheckBox,
-    HtmlGrid,
-    Diagram,
-    // sections that make no control
-    Form,
-    HotKey,
-    None,
-    Unknown,
-};
-
-constexpr int KindListCount = 28; // ListBox .. Diagram
 
 struct TKindRow {
     const char* Type; // the `type` value, lower case

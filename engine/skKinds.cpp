@@ -2,47 +2,20 @@
 
 #include <array>
 
-// The registration table: one line per kind, naming the record (TKindModule) its file under
-// engine/kinds/ defines. The window hooks run in this order.
-#define COURSE_KIND_MODULES(X)                                                                     \
-    X(ButtonKind)                                                                                  \
-    X(SpeedButtonKind)                                                                             \
-    X(PanelKind)                                                                                   \
-    X(ParentPanelKind)                                                                             \
-    X(SplitterKind)                                                                                \
-    X(LabelKind)                                                                                   \
-    X(TrackBarKind)                                                                                \
-    X(ListBoxKind)                                                                                 \
-    X(ScrollBoxKind)                                                                               \
-    X(EditBoxKind)                                                                                 \
-    X(CheckBoxKind)                                                                                \
-    X(RadioButtonKind)                                                                             \
-    X(ProgressBarKind)                                                                             \
-    X(ComboBoxKind)                                                                                \
-    X(PicKind)                                                                                     \
-    X(SpinEditKind)                                                                                \
-    X(HtmlKind)                                                                                    \
-    X(GridKind)                                                                                    \
-    X(HtmlGridKind)                                                                                \
-    X(ListImgKind)                                                                                 \
-    X(DiagramKind)                                                                                 \
-    X(TreeKind)                                                                                    \
-    X(TreeExKind)                                                                                  \
-    X(FlashKind)                                                                                   \
-    X(MediaKind)                                                                                   \
-    X(GifKind)                                                                                     \
-    X(ImageKind)                                                                                   \
-    /* a new kind: its line above this one */
-
-#define COURSE_DECLARE_KIND(name) extern const TKindModule name;
-COURSE_KIND_MODULES(COURSE_DECLARE_KIND)
-#undef COURSE_DECLARE_KIND
+// The registration table, skKindList.inc: one X(<Name>Kind) line per file
+// engine/kinds/sk<Name>Kind.cpp, made by the build from the files there, in name order. The
+// window hooks run in that order.
+#define X(name) extern const TKindModule name;
+#include "skKindList.inc"
+#undef X
 
 namespace {
 
-#define COURSE_LIST_KIND(name) &name,
-const TKindModule* const Modules[] = {COURSE_KIND_MODULES(COURSE_LIST_KIND)};
-#undef COURSE_LIST_KIND
+const TKindModule* const Modules[] = {
+#define X(name) &name,
+#include "skKindList.inc"
+#undef X
+};
 
 // The records by kind, for the builder's lookup per section.
 std::array<const TKindModule*, KindListCount> byKind() {

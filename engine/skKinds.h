@@ -1,8 +1,9 @@
 #pragma once
 // The control kinds the engine can make. Each kind is one record (TKindModule) in its own
 // file under engine/kinds/: how a section of that kind is made, its keys, what a click on it
-// runs and its own commands. engine/skKinds.cpp lists every record once; the builder, the
-// property pass and the dispatcher take their tables from that list.
+// runs and its own commands; the format table (engine/skFormat.h) says which keys reach it.
+// The build lists every record once (engine/skKinds.cpp); the builder, the property pass and
+// the dispatcher take their tables from that list.
 
 #include "controls/skAction.h"
 #include "engine/skGlobal.h"

@@ -122,6 +122,7 @@ void RestorePosition(TSkStract& e) {
         screen = QGuiApplication::primaryScreen();
     const QRect area = screen ? screen->availableGeometry() : QRect();
     w->setGeometry(favorites::FitIntoArea(p.Bounds, area));
+    w->FitToScreen(); // also where its minimum size is larger than the area
     if (p.Maximized && w->SkinFrame)
         w->SkinFrame->Maximize();
 }

@@ -1,13 +1,17 @@
 #include "engine/skProperties.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skSkin.h"
 #include "controls/skWindowValues.h"
+#include "engine/skFormat.h"
 #include "engine/skKinds.h"
 #include "engine/skUseStract.h"
+#include "html/uPageZoom.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -32,12 +36,13 @@ namespace {
 // The application's hint colours, as the form keys last gave them (invalid: the skin's).
 QColor HintBackColor, HintTextColor;
 
-// Runs one key, turning a conversion error into its message so the other keys go on.
-template <class F> void guarded(F&& f) {
+// Runs one key, turning a conversion error into its message, with the key's line, so the
+// other keys go on.
+template <class F> void guarded(const TSkStract& engine, F&& f) {
     try {
         f();
     } catch (const EConvertError& e) {
-        dialogs::ShowError(e.text());
+        dialogs::ShowError(engine.Where() + e.text());
     }
 }
 
@@ -220,7 +225,8 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
         if (ParseBool(value, true))
             frame->SetCaptionVisible(false);
     } else if (IsKey(key, "ico")) {
-        const QString native = hostfs::resolveExisting(ProgramPath(value));
+        const QString icon = ProgramPath(value);
+        const QString native = PackPathInside(icon) ? hostfs::resolveExisting(icon) : QString();
         if (!native.isEmpty())
             QApplication::setWindowIcon(QIcon(native));
     } else if (IsKey(key, "skin")) {
@@ -240,14 +246,20 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
 void applyFormKeys(TSkStract& e, const QString& section) {
     TPakIniFile* ini = e.Reader();
     const QStringList keys = ini->ReadSection(section);
+    const std::vector<int> lines = ini->KeyLines(section);
+    auto lineOf = [&lines](qsizetype i) { return size_t(i) < lines.size() ? lines[size_t(i)] : 0; };
     TSkForm* f = e.Window();
     const QRect desktop = DesktopRect();
+    const double textScale = DesktopTextScale();
     // Placement values clamped once, as they are read, whichever pass applies them.
     QStringList values;
     for (const QString& k : keys) {
         const QString written = ini->ReadString(section, k, QString());
         bool absurd = false;
-        values << ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd);
+        values << ScaleForText(
+            k.toLower(), ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd),
+            textScale);
+        TSkStract::TReportAt at(e, lineOf(values.size() - 1));
         if (absurd)
             reportClamped(e, section, k, written, values.last());
     }
@@ -255,7 +267,8 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         const QString key = keys[i].toLower();
         const QString& value = values[i];
-        guarded([&] {
+        TSkStract::TReportAt at(e, lineOf(i));
+        guarded(e, [&] {
             if (IsKey(key, "enabled"))
                 f->setEnabled(ParseBool(value, true));
             else if (IsKey(key, "cursor"))
@@ -266,7 +279,10 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         });
     }
     for (qsizetype i = 0; i < keys.size(); ++i)
-        guarded([&] { applyFormKey(e, keys[i].toLower(), values[i]); });
+        if (const QString key = keys[i].toLower(); format::FormKey(key)) {
+            TSkStract::TReportAt at(e, lineOf(i));
+            guarded(e, [&] { applyFormKey(e, key, values[i]); });
+        }
 }
 
 // A key of a control's section: its name as written and in lower case, and its value.
@@ -274,13 +290,17 @@ struct TKeyLine {
     QString Written;
     QString Key;
     QString Value;
+    int Line = 0; // in the description file
 };
 
 // The section's lines with each key's value as a lookup by name answers it.
 std::vector<TKeyLine> readSection(const TMemIniFile& ini, const QString& section) {
     std::vector<TKeyLine> out;
-    for (auto& [key, value] : ini.SectionLookups(section))
-        out.push_back({key, key.toLower(), std::move(value)});
+    const std::vector<int> lines = ini.KeyLines(section);
+    for (auto& [key, value] : ini.SectionLookups(section)) {
+        const size_t at = out.size();
+        out.push_back({key, key.toLower(), std::move(value), at < lines.size() ? lines[at] : 0});
+    }
     return out;
 }
 
@@ -289,6 +309,10 @@ bool isBoundsKey(const QString& key) {
 }
 
 } // namespace
+
+void ApplyFormKey(TSkStract& e, const QString& key, const QString& value) {
+    applyFormKey(e, key, value);
+}
 
 void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
     e.StepSplashProgress();
@@ -308,12 +332,14 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
     const TKindModule* module = KindModule(kind);
     TSkControl* c = SkCtl(w);
     // Placement values clamped once, as they are read, whichever pass applies them.
+    const double textScale = DesktopTextScale();
     for (TKeyLine& k : keys) {
         bool absurd = false;
         QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
+        TSkStract::TReportAt at(e, k.Line);
         if (absurd)
             reportClamped(e, section, k.Written, k.Value, clamped);
-        k.Value = std::move(clamped);
+        k.Value = ScaleForText(k.Key, clamped, textScale);
     }
     const TAnchors remembered = c->Anchors();
     c->SetAnchors(0);
@@ -331,7 +357,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
         const QString& key = it->Key;
         const QString& value = it->Value;
         if (!ownCommonKeys && isBoundsKey(key)) {
-            guarded([&] {
+            guarded(e, [&] {
                 const int v = StrToInt(value);
                 QRect r = bounds.value_or(c->Bounds());
                 if (IsKey(key, "left"))
@@ -347,12 +373,17 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
             continue;
         }
         place();
-        guarded([&] { applyCommonKey(module, w, key, value); });
+        TSkStract::TReportAt at(e, it->Line);
+        guarded(e, [&] { applyCommonKey(module, w, key, value); });
     }
     place();
+    // Only the keys the format gives the kind reach it.
     if (module && module->ApplyKey)
         for (const TKeyLine& k : keys)
-            guarded([&] { module->ApplyKey(e, w, k.Key, k.Value); });
+            if (format::KindKey(kind, k.Key)) {
+                TSkStract::TReportAt at(e, k.Line);
+                guarded(e, [&] { module->ApplyKey(e, w, k.Key, k.Value); });
+            }
     if (remembered != 0 && c->Anchors() == 0)
         c->SetAnchors(remembered);
 }
@@ -406,6 +437,27 @@ QString ClampWindowPlacement(const QString& key, const QString& value, const QRe
     return out;
 }
 
+QString ScaleForText(const QString& key, const QString& value, double scale) {
+    static const QSet<QString> scaled = {"left",       "top",        "width",
+                                         "height",     "min_width",  "max_width",
+                                         "min_height", "max_height", "anchor"};
+    if (scale <= 1.0 || !scaled.contains(key) || value.contains(QLatin1Char('%')))
+        return value;
+    QStringList fields = value.split(QLatin1Char(' '), Qt::KeepEmptyParts);
+    for (QString& f : fields) {
+        bool ok = false;
+        const int v = f.trimmed().toInt(&ok);
+        if (ok)
+            f = QString::number(std::clamp<qint64>(qRound64(v * scale), -kMaxExtent, kMaxExtent));
+    }
+    return fields.join(QLatin1Char(' '));
+}
+
+double DesktopTextScale() {
+    const QScreen* s = QGuiApplication::primaryScreen();
+    return s ? pagezoom::TextScale(s->logicalDotsPerInchY()) : 1.0;
+}
+
 QRect DesktopRect() {
     if (const QScreen* s = QGuiApplication::primaryScreen())
         if (!s->virtualGeometry().isEmpty())
@@ -418,8 +470,9 @@ QRect DesktopRect() {
 bool ApplySharedKey(QWidget* w, const QString& key, const QString& value, QString* action) {
     if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
-    } else if (IsKey(key, "action") && action) {
+    } else if (action && IsKey(key, "action")) {
         *action = value;
+        SetCommandAction(w, value);
     } else if (IsKey(key, "hint")) {
         SkCtl(w)->SetHint(value);
     } else {

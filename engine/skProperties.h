@@ -11,6 +11,7 @@
 #include <QColor>
 #include <QRect>
 #include <QString>
+#include <QStringList>
 
 class QObject;
 class QWidget;
@@ -20,6 +21,8 @@ namespace properties {
 
 // Applies the keys of `section` to `control`, or (type "form") to the engine's window.
 void Apply(TSkStract& engine, QObject* control, const QString& section, const QString& type);
+// One key of the window's own table (lower case), as the form pass applies it.
+void ApplyFormKey(TSkStract& engine, const QString& key, const QString& value);
 
 // --- placement values ----------------------------------------------------------------------
 //
@@ -46,10 +49,22 @@ QString ClampWindowPlacement(const QString& key, const QString& value, const QRe
                              const QSize& size, bool* absurd = nullptr);
 // The desktop of every screen; kMaxExtent square where there is no screen.
 QRect DesktopRect();
+// A placement value in pixels of 96 dpi, as descriptions are written, for a desktop whose
+// text is `scale` times larger (its fonts at more than 96 dpi without scaling): the
+// positions, sizes, size limits and anchor distances grow with the text, so captions keep
+// their room. Percentages and other keys come back as they are.
+QString ScaleForText(const QString& key, const QString& value, double scale);
+// The desktop's text scale (1 at 96 dpi or less).
+double DesktopTextScale();
 
 // --- shared key effects ----------------------------------------------------------------
 
+// While set, every name a key is compared with is noted: a test lists the keys a kind's
+// chain handles by running it on a key that matches none.
+inline QStringList* KeyProbe = nullptr;
 inline bool IsKey(const QString& key, const char* name) {
+    if (KeyProbe) [[unlikely]]
+        KeyProbe->append(QLatin1String(name));
     return key == QLatin1String(name);
 }
 // anchor, action (into `action` when given) and hint; true when the key was one of them.

@@ -1,5 +1,7 @@
 #include "engine/skScrollBox.h"
 
+#include "controls/skFocusRing.h"
+
 #include <QResizeEvent>
 
 TTeScrollBox::TTeScrollBox(QWidget* parent) : QScrollArea(parent), Inner(new QWidget) {
@@ -7,6 +9,8 @@ TTeScrollBox::TTeScrollBox(QWidget* parent) : QScrollArea(parent), Inner(new QWi
     setWidget(Inner);
     setWidgetResizable(false);
     setFrameShape(QFrame::NoFrame);
+    // It takes the focus to scroll by keys; the skins draw no focus for it.
+    TSkFocusRing::Want(this);
 }
 
 void TTeScrollBox::FitContents() {

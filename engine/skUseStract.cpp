@@ -4,7 +4,9 @@
 #include "engine/skUseStract.h"
 
 #include "archive/gPack.h"
+#include "archive/gPackArchive.h"
 #include "archive/uPakIniFile.h"
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
@@ -154,7 +156,44 @@ QWidget* TSkStract::ChildHost(QWidget* container) const {
 
 // --- Build -----------------------------------------------------------------------------
 
+namespace {
+
+// The description files whose windows are being built, as keys of buildKey.
+QStringList& filesBeingBuilt() {
+    static QStringList files;
+    return files;
+}
+
+// One spelling for one file: absolute under the archive folder, "\" between folders, lower
+// case.
+QString buildKey(const QString& file) {
+    const QString& folder = DatPack().ArchiveFolder;
+    QString key = ExpandRelativePath(QString(file).replace(u'/', u'\\'),
+                                     folder.isEmpty() ? AppDir() : folder);
+    return key.toLower();
+}
+
+class TBuilding {
+public:
+    explicit TBuilding(const QString& file) : Key(buildKey(file)) {
+        filesBeingBuilt().push_back(Key);
+    }
+    ~TBuilding() { filesBeingBuilt().removeAt(filesBeingBuilt().lastIndexOf(Key)); }
+    TBuilding(const TBuilding&) = delete;
+    TBuilding& operator=(const TBuilding&) = delete;
+
+private:
+    QString Key;
+};
+
+} // namespace
+
+bool TSkStract::BeingBuilt(const QString& file) {
+    return filesBeingBuilt().contains(buildKey(file));
+}
+
 void TSkStract::Build() {
+    const TBuilding building(FWindow->DescriptionFile);
     // Hints need no character set of their own: text is Unicode throughout.
     Ini = std::make_unique<TPakIniFile>(FWindow->DescriptionFile);
     RegisterCourseCursors();
@@ -261,13 +300,16 @@ void TSkStract::Build() {
                 return made != nullptr;
             },
             [&](const QString& name, const QString& master) {
+                TReportAt at(*this, Ini->KeyLine(name, QStringLiteral("master")));
                 ReportError(QStringLiteral("Build. Объект ") + name +
                             QStringLiteral(" не размещён: не найден контейнер ") + master);
             });
         Containers.clear();
     } // every held layout runs here, outermost first
 
+    ChainTabOrder();
     navigation::Built(*this);
+    NameWindowControls(FWindow);
     RunCommand(FWindow->FormAction);
     if (SplashAutoClose)
         CloseSplash();
@@ -280,6 +322,33 @@ void TSkStract::Build() {
     FWindow->SkinFrame->OnResize = [this] { FrameResized(); };
 }
 
+// Tab visits the controls in the order the description file lists them; a control is
+// made after its master, which may stand below it in the file.
+void TSkStract::ChainTabOrder() {
+    QWidget* previous = nullptr;
+    for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
+        const QString name = Ini->SectionName(i);
+        QWidget* w = nullptr;
+        if (const std::vector<int>* named = NamedAs(name))
+            for (int at : *named)
+                if (const TMade& m = All[size_t(at)];
+                    m.Obj && sameText(m.Obj->objectName(), name) && m.Obj->isWidgetType()) {
+                    w = static_cast<QWidget*>(m.Obj.data());
+                    break;
+                }
+        if (!w || w == FWindow || w->window() != FWindow)
+            continue;
+        QWidget* taker = w;
+        while (taker->focusProxy())
+            taker = taker->focusProxy();
+        if (!(taker->focusPolicy() & Qt::TabFocus))
+            continue;
+        if (previous)
+            QWidget::setTabOrder(previous, w);
+        previous = w;
+    }
+}
+
 void TSkStract::ReleaseConstructionPaint() {
     if (!ConstructionPaintHeld)
         return;
@@ -289,6 +358,10 @@ void TSkStract::ReleaseConstructionPaint() {
 
 QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QString& type) {
     const TKind kind = KindOfType(type);
+    // Reports name the section's type line (its header when it has none); the key pass
+    // names each key's own.
+    const int typeLine = Ini ? Ini->KeyLine(section, QStringLiteral("type")) : 0;
+    TReportAt at(*this, typeLine > 0 ? typeLine : Ini ? Ini->SectionLine(section) : 0);
     switch (kind) {
     case TKind::Form:
         SetProperty(FWindow, section, QStringLiteral("form"));
@@ -388,11 +461,22 @@ TKind TSkStract::KindOf(const QObject* control) const {
     return TKind::Unknown;
 }
 
+QString TSkStract::Where() const {
+    if (ReportLine <= 0)
+        return {};
+    return QStringLiteral("%1:%2: ")
+        .arg(FWindow ? FWindow->DescriptionFile : QString())
+        .arg(ReportLine);
+}
+
 void TSkStract::ReportError(const QString& message) {
     if (!ShowErrors)
         return;
-    dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) + QStringLiteral("\r\n") +
-                       message);
+    if (ReportLine > 0)
+        dialogs::ShowError(Where() + message);
+    else
+        dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) +
+                           QStringLiteral("\r\n") + message);
 }
 
 // --- splash ------------------------------------------------------------------------------

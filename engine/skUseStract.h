@@ -9,7 +9,8 @@
 // skin loader; it does not own the window. Commands that are not built in go to
 // `OnAction`, set by the window's owner after `Build`; until then they are dropped.
 // Description errors go through `ReportError` (an error box: the file name, a line break,
-// the message); lookups that may miss switch `ShowErrors` off around themselves.
+// the message; while the build is at a line of the file, "file:line: message");
+// lookups that may miss switch `ShowErrors` off around themselves.
 
 #include "controls/skAction.h"
 #include "engine/skCommand.h"
@@ -23,6 +24,7 @@
 #include <QRect>
 #include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLabel;
@@ -136,9 +138,24 @@ public:
     std::vector<QObject*> KindList(TKind kind) const;
     TKind KindOf(const QObject* control) const;
 
+    // Whether a window is being built from the description file `file` right now (its
+    // building, the window action included, is still on the stack).
+    static bool BeingBuilt(const QString& file);
+
     // --- errors --------------------------------------------------------------------
     void ReportError(const QString& message);
     bool ShowErrors = true;
+    // The line of the description the build is at (a section's, a key's); 0 outside.
+    int ReportLine = 0;
+    // "file:line: " while the build is at a line, else "".
+    QString Where() const;
+    // Sets ReportLine for its scope.
+    struct TReportAt {
+        TReportAt(TSkStract& e, int line) : Engine(e), Before(std::exchange(e.ReportLine, line)) {}
+        ~TReportAt() { Engine.ReportLine = Before; }
+        TSkStract& Engine;
+        int Before;
+    };
 
     // --- window chores -------------------------------------------------------------
     void ShowSplash(const QString& text);
@@ -219,6 +236,7 @@ private:
     QElapsedTimer SplashPainted; // since the bar was last put on screen
     bool ResizePaintHeld = false;
     bool ConstructionPaintHeld = false;
+    void ChainTabOrder();
     void ReleaseConstructionPaint();
 };
 

@@ -5,6 +5,8 @@
 
 #include "fuzz/FuzzSupport.h"
 
+#include "controls/skForm.h"
+
 #include <QApplication>
 #include <QDirIterator>
 #include <QFileInfo>
@@ -31,6 +33,13 @@ inline void initUi(int* argc, char*** argv) {
 #ifdef COURSE_SAMPLE_DIR
     copyTree(QStringLiteral(COURSE_SAMPLE_DIR), scratchFolder());
 #endif
+}
+
+// Shows `form` as the window of the description `path`, 320 x 240, before its engine builds it.
+inline void showWindow(TSkForm& form, const QString& path) {
+    form.DescriptionFile = path;
+    form.resize(320, 240);
+    form.show();
 }
 
 } // namespace fuzzsupport

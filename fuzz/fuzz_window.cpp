@@ -54,9 +54,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const QString path = fuzzsupport::writeScratch(QStringLiteral("struct_fuzz.txt"), data, size);
     {
         TSkForm form;
-        form.DescriptionFile = path;
-        form.resize(320, 240);
-        form.show();
+        fuzzsupport::showWindow(form, path);
         TSkStract engine(&form, path);
         engine.Build();
         QApplication::processEvents();

@@ -45,7 +45,7 @@ void TSkFlash::LoadMovie(const QString& path) {
     if (path.isEmpty())
         return;
     if (!PackFileExists(path)) {
-        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + path);
+        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + hostfs::displayPath(path));
         return;
     }
     MovieFile = path;
@@ -89,7 +89,9 @@ void TSkFlash::ViewExternally() {
     if (ProgramDriveKind() == dkCdRom)
         return;
     // An outside program needs a file on disk; a movie of the archive is copied out.
-    QString movie = hostfs::resolveExisting(ProgramPath(MovieFile));
+    QString movie = PackPathInside(ProgramPath(MovieFile))
+                        ? hostfs::resolveExisting(ProgramPath(MovieFile))
+                        : QString();
     if (movie.isEmpty() && PackFileExists(MovieFile)) {
         const QString folder = QStandardPaths::writableLocation(QStandardPaths::TempLocation) +
                                QStringLiteral("/courseplayer-movies");

@@ -1,10 +1,12 @@
 #include "html/skHTML.h"
 
 #include "archive/gPackPaths.h"
+#include "html/uCourseFolders.h"
 #include "html/uLinkRules.h"
 #include "html/uPictureWindow.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
+#include "util/uDialogs.h"
 #include "util/uShell.h"
 
 #include <QCursor>
@@ -47,10 +49,18 @@ void TSkHtml::OnLinkClick(const QString& target, bool& handled) {
         return;
     case linkrules::TLinkKind::Picture:
         handled = true;
-        if (PictureWindow)
+        if (PictureWindow) {
+            // A picture that is not there, or not the course's, opens no empty window.
+            const QString path =
+                ExpandRelativePath(t.File, linkrules::ExtractFilePath(Viewer()->CurrentFile()));
+            if (!coursefolders::Inside(path) || !PackFileExists(path)) {
+                dialogs::ShowError(QStringLiteral("Не найден файл \r\n") + target);
+                return;
+            }
             ShowPictureWindow(Viewer()->CurrentFile(), target);
-        else
+        } else {
             SendAction(linkrules::PrefixedAction(ActionPrefix, target));
+        }
         return;
     case linkrules::TLinkKind::Page:
         SyncLinkedTree(t.File);

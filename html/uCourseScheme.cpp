@@ -193,7 +193,6 @@ void RegisterCourseScheme() {
     if (done)
         return;
     done = true;
-    coursefolders::InstallShellRule();
     QWebEngineUrlScheme scheme(courseurl::kScheme);
     scheme.setSyntax(QWebEngineUrlScheme::Syntax::Host);
     scheme.setDefaultPort(QWebEngineUrlScheme::PortUnspecified);

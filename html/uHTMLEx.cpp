@@ -14,6 +14,7 @@ THtmlEx::THtmlEx(QWidget* parent, ICourseFiles* files) : QWidget(parent) {
     pal.setColor(QPalette::Window, Qt::white);
     setPalette(pal);
     FViewer = new THtmlViewer(this, files);
+    setFocusProxy(FViewer); // a compound control to Tab: the page takes the focus
     FHBar = new QScrollBar(Qt::Horizontal, this);
     FHBar->setObjectName(QStringLiteral("hbar"));
     FVBar = new QScrollBar(Qt::Vertical, this);

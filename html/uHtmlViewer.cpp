@@ -1,16 +1,19 @@
 // The HTML viewer over the web engine.
 #include "html/uHtmlViewer.h"
 
+#include "controls/skFocusRing.h"
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
 #include "html/uFindBar.h"
 #include "html/uLinkRules.h"
+#include "html/uPageZoom.h"
 #include "html/uViewerScripts.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uHostFs.h"
 #include "util/uTextEncoding.h"
 
 #include <QChildEvent>
@@ -111,13 +114,30 @@ QString folderOf(const QString& name) {
 }
 
 QString notFound(const QString& name) {
-    return QStringLiteral("Не найден файл (HtmlView): ") + name;
+    return QStringLiteral("Не найден файл (HtmlView): ") + hostfs::displayPath(name);
 }
 
 QString jsString(const QString& s) {
     // A JSON array's single element is a valid JavaScript string literal.
     const QByteArray a = QJsonDocument(QJsonArray{s}).toJson(QJsonDocument::Compact);
     return QString::fromUtf8(a.mid(1, a.size() - 2));
+}
+
+// Every live view, so a zoom step reaches all of them.
+std::vector<THtmlViewer*>& LiveViewers() {
+    static std::vector<THtmlViewer*> all;
+    return all;
+}
+
+// The learner's zoom of the course shown (read again when another course is).
+int& UserZoomPercent() {
+    static QString folder;
+    static int percent = pagezoom::kDefaultPercent;
+    if (folder.isNull() || folder != AppDir()) {
+        folder = AppDir();
+        percent = pagezoom::Stored(folder);
+    }
+    return percent;
 }
 
 } // namespace
@@ -132,7 +152,10 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);
     View->setAcceptDrops(false);
+    // A page without a focusable element shows no focus of its own.
+    TSkFocusRing::Want(this);
     layout->addWidget(View);
+    setFocusProxy(View);
 
     Bridge = new TViewerBridge(this);
     Channel = new QWebChannel(this);
@@ -159,23 +182,32 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         if (Loading)
             emit LoadProgress(percent);
     });
+    // While a drop-down's list is open the page reports the list's size and scroll position
+    // through these signals, not the document's. Taking them would hide the scroll bars and
+    // resize the view, and the engine closes the list when its view is resized.
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
-        if (ScrollAnswered != ScrollAsked)
+        if (ScrollAnswered != ScrollAsked || FPopup)
             return; // a step on the way to a scroll still asked for; its answer comes
-        Scroll = p;
+        Scroll = p / EnginePixels();
         emit ScrollChanged();
     });
     connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
-        Contents = s;
+        if (FPopup)
+            return;
+        Contents = s / EnginePixels();
         emit ScrollChanged();
+        MeasureContents();
     });
     View->installEventFilter(this);
     for (QObject* child : View->children())
         WatchChild(child);
+    LiveViewers().push_back(this);
+    ApplyZoom();
     THtmlFindBar::InstallKeys(); // Ctrl+F and F3 in every page
 }
 
 THtmlViewer::~THtmlViewer() {
+    std::erase(LiveViewers(), this);
     ReleaseStored({});
     delete View;
     View = nullptr;
@@ -340,10 +372,12 @@ void THtmlViewer::ApplyState(const QVariant& state) {
     const QVariantMap m = state.toMap();
     if (m.isEmpty())
         return;
+    // The page answers in its CSS pixels; the view's are as many times larger as it zooms.
+    const double zoom = Page->zoomFactor();
     Scroll =
-        QPointF(m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("y")).toDouble());
-    Contents =
-        QSizeF(m.value(QStringLiteral("w")).toDouble(), m.value(QStringLiteral("h")).toDouble());
+        QPointF(m.value(QStringLiteral("x")).toDouble(), m.value(QStringLiteral("y")).toDouble()) *
+        zoom;
+    Contents = PageContents(m);
     if (m.contains(QStringLiteral("title")))
         FTitle = m.value(QStringLiteral("title")).toString();
 }
@@ -355,6 +389,8 @@ void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
 
     FTitle.clear();
     ApplyState(state);
+    ApplyZoom(); // a new document may start at the engine's own zoom
+    MeasureContents();
     ReleaseStored(done.Url);
     FStoredUrl = done.Url;
     if (done.ScrollX >= 0 || done.ScrollY >= 0)
@@ -459,8 +495,96 @@ void THtmlViewer::VisitAnchor() {
 
 // --- positions -----------------------------------------------------------------------
 
+// The document's size in the view's pixels from the page's measure (CSS pixels). A page
+// never measures less than its viewport, so one that fitted the viewport it was measured
+// in fits the view as it is now: measured a moment before a bar narrowed the view, it
+// would keep a bar needed for nothing (a page that no longer fits reflows and says so).
+QSizeF THtmlViewer::PageContents(const QVariantMap& m) const {
+    const double zoom = Page->zoomFactor();
+    double w = m.value(QStringLiteral("w")).toDouble();
+    double h = m.value(QStringLiteral("h")).toDouble();
+    if (m.contains(QStringLiteral("iw")) && w <= m.value(QStringLiteral("iw")).toDouble())
+        w = std::min(w, View->width() / zoom);
+    if (m.contains(QStringLiteral("ih")) && h <= m.value(QStringLiteral("ih")).toDouble())
+        h = std::min(h, View->height() / zoom);
+    return QSizeF(w, h) * zoom;
+}
+
+// The page's own measure of its size, asked for after every change: the engine's signal
+// and the answer of a load's last step may each have been taken before the other.
+void THtmlViewer::MeasureContents() {
+    RunHelperScript(QStringLiteral("window.__course ? __course.state() : null"),
+                    [this](const QVariant& state) {
+                        const QVariantMap m = state.toMap();
+                        if (Loading || m.isEmpty())
+                            return;
+                        const QSizeF page = PageContents(m);
+                        if (page == Contents)
+                            return;
+                        Contents = page;
+                        emit ScrollChanged();
+                    });
+}
+
+double THtmlViewer::Zoom() const {
+    return Page->zoomFactor();
+}
+
+int THtmlViewer::UserZoom() {
+    return UserZoomPercent();
+}
+
+void THtmlViewer::SetUserZoom(int percent) {
+    if (percent == UserZoomPercent())
+        return;
+    UserZoomPercent() = percent;
+    pagezoom::Store(AppDir(), percent);
+    for (THtmlViewer* v : LiveViewers())
+        v->ApplyZoom();
+}
+
+void THtmlViewer::ApplyZoom() {
+    const double zoom = pagezoom::TextScale(View->logicalDpiY()) * UserZoomPercent() / 100.0;
+    if (std::abs(Page->zoomFactor() - zoom) < 1e-6)
+        return;
+    Page->setZoomFactor(std::clamp(zoom, 0.25, 5.0));
+    // The position and size in the view's pixels change with the zoom; ask the page again.
+    RunHelperScript(
+        QStringLiteral("window.__course ? __course.state() : null"),
+        [this, asked = ++ScrollAsked](const QVariant& state) { ApplyScrollState(asked, state); });
+}
+
+bool THtmlViewer::ZoomKey(const QKeyEvent* key) {
+    if (!(key->modifiers() & Qt::ControlModifier) ||
+        (key->modifiers() & (Qt::AltModifier | Qt::MetaModifier)))
+        return false;
+    switch (key->key()) {
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        SetUserZoom(pagezoom::Step(UserZoom(), +1));
+        return true;
+    case Qt::Key_Minus:
+        SetUserZoom(pagezoom::Step(UserZoom(), -1));
+        return true;
+    case Qt::Key_0:
+        SetUserZoom(pagezoom::kDefaultPercent);
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The engine's scroll and size signals count device pixels (the view's pixels times the
+// screen's scale), while its page and the view count the view's own.
+double THtmlViewer::EnginePixels() const {
+    const double ratio = View ? View->devicePixelRatioF() : 1.0;
+    return ratio > 0 ? ratio : 1.0;
+}
+
 QSize THtmlViewer::DocumentSize() const {
-    return QSize(int(std::ceil(Contents.width())), int(std::ceil(Contents.height())));
+    // Nearest, not up: at a fractional scale the engine's device pixels give a page as wide
+    // as the view a fraction more than the view (627.33 beside 627), and no bar is needed.
+    return QSize(qRound(Contents.width()), qRound(Contents.height()));
 }
 
 RScrollRange THtmlViewer::HRange() const {
@@ -491,8 +615,11 @@ void THtmlViewer::SetScroll(int x, int y) {
     if (QPointF(x, y) == Scroll)
         return;
     Scroll = QPointF(x, y);
+    const double zoom = Page->zoomFactor();
     RunHelperScript(
-        QStringLiteral("window.__course ? __course.scrollTo(%1, %2) : null").arg(x).arg(y),
+        QStringLiteral("window.__course ? __course.scrollTo(%1, %2) : null")
+            .arg(x / zoom)
+            .arg(y / zoom),
         [this, asked = ++ScrollAsked](const QVariant& state) { ApplyScrollState(asked, state); });
     emit ScrollChanged();
 }
@@ -730,13 +857,44 @@ void THtmlViewer::WatchChild(QObject* child) {
     }
 }
 
+// The engine shows a drop-down's list as a pop-up window made a child of the view.
+void THtmlViewer::PopupShown(QWidget* popup, bool shown) {
+    if (shown) {
+        FPopup = popup;
+        return;
+    }
+    if (FPopup != popup)
+        return;
+    FPopup = nullptr;
+    // What the document did meanwhile was not taken: ask it.
+    if (Loading || !FUrl.isValid())
+        return;
+    RunHelperScript(QStringLiteral("window.__course ? __course.state() : null"),
+                    [this, asked = ScrollAsked](const QVariant& state) {
+                        if (Loading || FPopup || asked != ScrollAsked ||
+                            ScrollAnswered != ScrollAsked)
+                            return;
+                        const QString title = FTitle;
+                        ApplyState(state);
+                        FTitle = title;
+                        emit ScrollChanged();
+                    });
+}
+
 bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
     if (watched == View) {
         if (event->type() == QEvent::ChildAdded)
             WatchChild(static_cast<QChildEvent*>(event)->child());
+        else if (event->type() == QEvent::Resize && !Loading)
+            MeasureContents(); // a bar beside the view narrows it; the page flows anew
         return QWidget::eventFilter(watched, event);
     }
     switch (event->type()) {
+    case QEvent::Show:
+    case QEvent::Hide:
+        if (auto* w = static_cast<QWidget*>(watched); w->isWindow())
+            PopupShown(w, event->type() == QEvent::Show);
+        break;
     case QEvent::MouseButtonPress:
         if (OnMouseDown)
             OnMouseDown(static_cast<QMouseEvent*>(event));
@@ -754,6 +912,9 @@ bool THtmlViewer::eventFilter(QObject* watched, QEvent* event) {
             OnMouseWheel(static_cast<QWheelEvent*>(event));
         break;
     case QEvent::KeyPress:
+        if (ZoomKey(static_cast<QKeyEvent*>(event)))
+            return true;
+        [[fallthrough]];
     case QEvent::KeyRelease:
         if (OnKey)
             OnKey(static_cast<QKeyEvent*>(event), event->type() == QEvent::KeyPress);

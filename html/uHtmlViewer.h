@@ -22,6 +22,7 @@
 
 #include <QColor>
 #include <QPointF>
+#include <QPointer>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariant>
@@ -37,6 +38,7 @@ class QWebEnginePage;
 class QWebEngineView;
 class QWheelEvent;
 class TViewerBridge;
+class QKeyEvent;
 class TCoursePage;
 
 // One scroll bar of the viewer, in the platform's terms: positions run from Min to
@@ -74,6 +76,12 @@ public:
     // Follows a link target the way an unhandled link is followed.
     void FollowLink(const QString& target);
 
+    // --- zoom: the learner's (Ctrl+plus, Ctrl+minus, Ctrl+0 in the view; kept per course
+    // and shared by every view) times the system's text scale ---
+    double Zoom() const;
+    static int UserZoom();
+    static void SetUserZoom(int percent);
+
     // --- positions (device-independent pixels; clipped to the document) ---
     int Position() const { return int(Scroll.y()); }
     void SetPosition(int y) { SetScroll(HScrollPos(), y); }
@@ -82,7 +90,7 @@ public:
     void SetHScrollPos(int x) { SetScroll(x, VScrollPos()); }
     void SetVScrollPos(int y) { SetScroll(HScrollPos(), y); }
     void SetScroll(int x, int y);
-    QSize DocumentSize() const;
+    QSize DocumentSize() const; // in the view's pixels, at any scale and zoom
     RScrollRange HRange() const;
     RScrollRange VRange() const;
     bool ScrollToAnchor(const QString& anchor); // async; false only when nothing is shown
@@ -144,6 +152,11 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    double EnginePixels() const;
+    void ApplyZoom();
+    void MeasureContents();
+    QSizeF PageContents(const QVariantMap& state) const;
+    bool ZoomKey(const QKeyEvent* key);
     friend class TViewerBridge;
     struct RPending {
         QUrl Url;
@@ -172,6 +185,7 @@ private:
     void VisitAnchor();
     void RememberPosition();
     void WatchChild(QObject* child);
+    void PopupShown(QWidget* popup, bool shown);
     void ApplyFont();
 
     ICourseFiles& Files;
@@ -180,6 +194,7 @@ private:
     QWebChannel* Channel = nullptr;
     TViewerBridge* Bridge = nullptr;
     QMenu* FMenu = nullptr;
+    QPointer<QWidget> FPopup; // the open list of a drop-down in the page
 
     QString FCurrentFile;
     QString FBaseFolder; // of a generated document

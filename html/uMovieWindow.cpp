@@ -8,6 +8,7 @@
 #include "html/uLinkRules.h"
 #include "html/uSwfMovie.h"
 #include "util/uDialogs.h"
+#include "util/uHostFs.h"
 
 #include <QGuiApplication>
 #include <QScreen>
@@ -15,7 +16,7 @@
 void ShowMovieWindow(QWidget* owner, const QString& moviePath,
                      const std::function<void(const RHelpAction&)>& onAction) {
     if (!PackFileExists(moviePath)) {
-        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + moviePath);
+        dialogs::ShowMessage(QStringLiteral("Не найден файл ") + hostfs::displayPath(moviePath));
         return;
     }
     TSkForm window(owner);

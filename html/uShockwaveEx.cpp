@@ -346,12 +346,12 @@ void TShockwaveFlashEx::SetMovie(const QString& path) {
     }
     const QByteArray bytes = PackFileExists(path) ? TPack(path).take() : QByteArray();
     if (bytes.isEmpty()) {
-        ShowProblem(QStringLiteral("Не найден файл ") + path);
+        ShowProblem(QStringLiteral("Не найден файл ") + hostfs::displayPath(path));
         return;
     }
     const swfmovie::RSwfInfo info = swfmovie::ReadInfo(bytes);
     if (!info.Valid && info.Signature != 'Z') {
-        ShowProblem(QStringLiteral("Файл не является Flash-фильмом: ") + path);
+        ShowProblem(QStringLiteral("Файл не является Flash-фильмом: ") + hostfs::displayPath(path));
         return;
     }
     Total = info.FrameCount;

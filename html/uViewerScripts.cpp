@@ -73,7 +73,8 @@ const char kHelper[] = R"JS(
     var s = {
       title: document.title || '',
       x: window.scrollX, y: window.scrollY,
-      w: r ? r.scrollWidth : 0, h: r ? r.scrollHeight : 0
+      w: r ? r.scrollWidth : 0, h: r ? r.scrollHeight : 0,
+      iw: window.innerWidth, ih: window.innerHeight
     };
     if (extra) for (var k in extra) s[k] = extra[k];
     return s;

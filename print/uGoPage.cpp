@@ -36,7 +36,7 @@ TGoPageForm::TGoPageForm(QWidget* owner) : TSkForm(owner) {
     PageNum->SetValue(1);
     OKBtn = new TSkButton(page);
     OKBtn->setObjectName(QStringLiteral("OKBtn"));
-    OKBtn->setText(QStringLiteral("Ok"));
+    OKBtn->setText(QStringLiteral("ОК"));
     OKBtn->setGeometry(40, 104, 75, 25);
     OKBtn->setDefault(true);
     CancelBtn = new TSkButton(page);

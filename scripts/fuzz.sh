@@ -25,7 +25,7 @@ cd "$(dirname "$0")/.."
 build=${COURSE_FUZZ_BUILD:-build-fuzz}
 core_targets="fuzz_archive fuzz_ini fuzz_tutor fuzz_engine fuzz_links fuzz_checking fuzz_options
     fuzz_tree fuzz_table fuzz_diagram fuzz_question fuzz_results"
-ui_targets="fuzz_window fuzz_skin fuzz_items"
+ui_targets="fuzz_window fuzz_skin fuzz_items fuzz_dispatch"
 targets=${COURSE_FUZZ_TARGETS:-"$core_targets $ui_targets"}
 
 # One target: run_one TARGET SECONDS RUNS; its log is <build>/<target>.log.
@@ -46,6 +46,7 @@ run_one() {
     fuzz_window) seeds="fuzz/seeds/window" max_len=16384 ;;
     fuzz_skin) seeds="fuzz/seeds/skin" max_len=8192 ;;
     fuzz_items) seeds="fuzz/seeds/items" max_len=8192 ;;
+    fuzz_dispatch) seeds="fuzz/seeds/dispatch" max_len=1024 ;;
     *)
         echo "unknown target $target" >&2
         return 2

@@ -7,12 +7,13 @@ usage_on_help "$0" "$@"
 
 PACKAGES="cmake ninja-build g++ clang libclang-rt-14-dev ccache pkg-config
 qt6-base-dev qt6-base-dev-tools qt6-webengine-dev qt6-pdf-dev qt6-multimedia-dev
-qt6-svg-dev libqt6opengl6-dev libgl1-mesa-dri qt6-translations-l10n libxcb1-dev
+qt6-svg-dev libqt6opengl6-dev libgl1-mesa-dri qt6-translations-l10n libxcb1-dev libxtst-dev
 libxapian-dev
 googletest libgtest-dev libgmock-dev libbenchmark-dev
-xvfb xauth x11-apps openbox imagemagick fonts-liberation2 fonts-dejavu-core manpages-ru
+xvfb xauth x11-apps x11-utils xdotool openbox weston qt6-wayland imagemagick fonts-liberation2 fonts-dejavu-core manpages-ru
 cups printer-driver-cups-pdf poppler-utils gstreamer1.0-plugins-good
-zip unzip dpkg-dev lintian desktop-file-utils"
+zip unzip dpkg-dev lintian desktop-file-utils
+aptitude-doc-ru doublecmd-help-ru"
 
 missing=""
 for p in $PACKAGES; do

@@ -1,6 +1,7 @@
 #!/bin/sh
 # Takes the screenshots into docs/screenshots/: the tutor screens (instruction, test, answer,
-# journal, sound), the content trees (contents, favorites, guide) and the tables window:
+# journal, sound), the content trees (contents, favorites, guide), the tables window and the
+# focus rings:
 # builds courseplayer-probe, the sample course and the e2e tests, then drives the player
 # under xvfb-run, with openbox as the window manager when installed.
 #

@@ -10,6 +10,7 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
+#include "util/uPlayerTemp.h"
 #include "util/uShell.h"
 #ifdef COURSE_PROBE
 #include "shell/uProbe.h"
@@ -61,6 +62,7 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");
     LoadTranslations();
+    RemoveStalePlayerTempFolders(); // those of players that were killed
     // The platform's options are gone from arguments() now: anything else unknown is a
     // mistake worth naming.
     const TStartOptions options = ParseStartArgs(QCoreApplication::arguments(), true);
@@ -110,5 +112,6 @@ int main(int argc, char** argv) {
         SetShellDocumentViewer(previousViewer);
     }
     dialogs::install(nullptr);
+    RemovePlayerTempFolder();
     return rc;
 }

@@ -19,6 +19,7 @@
 #include "shell/uProgress.h"
 #include "shell/uSchoolResults.h"
 #include "shell/uSound.h"
+#include "tutor/uChecking.h"
 #include "tutor/uTutorText.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -26,14 +27,17 @@
 #include "util/uShell.h"
 #include "util/uValues.h"
 
+#include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QEvent>
 #include <QEventLoop>
 #include <QScreen>
 #include <QScrollBar>
 #include <QTimer>
 #include <algorithm>
+#include <memory>
 #include <utility>
 
 namespace {
@@ -155,9 +159,13 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         if (FHtml)
             FHtml->update(); // repaint what the resize left invalid, now
     } else if (is("go_examen") || is("test_rep")) {
-        GenerateTest();
+        if (ConfirmLeaveTest()) // a new test replaces the one on screen
+            GenerateTest();
     } else if (is("act_instruction") || is("test_go")) {
-        ShowInstruction();
+        if (ConfirmLeaveTest())
+            ShowInstruction();
+    } else if (is("more_time")) {
+        MoreTime();
     } else if ((is("goto") && arg == QLatin1String("2")) || is("show_test")) {
         FEngine->ActivatePage();
         SetButton("but_examen", -1, -1, 1);
@@ -169,7 +177,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
     } else if (is("read")) {
         ReadPage(arg);
     } else if (is("go_diary")) {
-        ShowJournal();
+        if (ConfirmLeaveTest())
+            ShowJournal();
     } else if (is("diary_csv")) {
         FResults->SaveTable();
     } else if (is("print")) {
@@ -180,7 +189,8 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
         ShellStartTrusted(ReturnProgram, WindowPlacementText(this)); // named on the command line
         close();
     } else {
-        dialogs::ShowMessage(name);
+        // A bare name in a box ("exec") tells the learner nothing.
+        dialogs::ShowMessage(QStringLiteral("Неизвестная команда: ") + name);
     }
 }
 
@@ -254,9 +264,26 @@ void TfrmMain::ShowPageThen(TScreen screen) {
         if (serial != FLoadSerial)
             return;
         FHtml->SyncScrollBars();
-        FBusy = false;
-        emit ScreenShown(screen);
+        auto done = [this, serial, screen] {
+            if (serial != FLoadSerial)
+                return;
+            FBusy = false;
+            emit ScreenShown(screen);
+        };
+        if (screen == TScreen::Answer)
+            NamePageControls(done);
+        else
+            done();
     });
+}
+
+void TfrmMain::NamePageControls(std::function<void()> then) {
+    if (!FHtml) {
+        then();
+        return;
+    }
+    NameTestControls(*FHtml->Viewer(), FTutor.Options().TrueAnsv, FTutor.Options().FalseAnsv,
+                     std::move(then));
 }
 
 // --- the tutor screens -----------------------------------------------------------------
@@ -323,6 +350,7 @@ void TfrmMain::GenerateTest() {
     SetBusyCursor(false);
     if (FTimerLabel)
         FTimerLabel->SetFullCaption(FTutor.TimerText());
+    SpeakTimeLeft(false);
     if (FHtml)
         FHtml->Viewer()->LoadFromString(screen.Html, screen.BaseFolder);
     FTimer.start();
@@ -359,8 +387,12 @@ void TfrmMain::GenerateTest() {
             SetButton("but_no_test", 1, -1, -1);
             viewer->SetScroll(0, 0);
             FHtml->SyncScrollBars();
-            FBusy = false;
-            emit ScreenShown(TScreen::Test);
+            NamePageControls([this, serial] {
+                if (serial != FLoadSerial)
+                    return;
+                FBusy = false;
+                emit ScreenShown(TScreen::Test);
+            });
         };
         if (fills.empty())
             shown();
@@ -380,6 +412,77 @@ void TfrmMain::TimerTimer() {
     }
     if (FTimerLabel)
         FTimerLabel->SetFullCaption(FTutor.TimerText());
+    SpeakTimeLeft(true);
+    if (FTutor.WarningDue() && FHtml) {
+        QString link;
+        if (const int m = FTutor.Options().MoreTimeMinutes; FTutor.MoreTimeLeft() > 0)
+            link = QStringLiteral("Добавить ") + QString::number(m) + QLatin1Char(' ') +
+                   RussianPlural(m, QStringLiteral("минуту"), QStringLiteral("минуты"),
+                                 QStringLiteral("минут"));
+        ShowTimeWarning(*FHtml->Viewer(),
+                        TimeLeftPhrase(FTutor.SecondsLeft) +
+                            QStringLiteral(". Проверьте ответы, пока идёт время."),
+                        link, QStringLiteral("$more_time"));
+    }
+}
+
+void TfrmMain::MoreTime() {
+    if (FScreen != TScreen::Test || FBusy || !FTutor.AddTime())
+        return;
+    if (FTimerLabel)
+        FTimerLabel->SetFullCaption(FTutor.TimerText());
+    if (FHtml) {
+        HideTimeWarning(*FHtml->Viewer());
+        AnnounceInPage(*FHtml->Viewer(), TimeLeftPhrase(FTutor.SecondsLeft));
+    }
+    SpeakTimeLeft(false);
+}
+
+// The timer label reads as the time left in words, a whole minute at a time; the moments
+// worth saying aloud go to the page's live region too.
+void TfrmMain::SpeakTimeLeft(bool announce) {
+    if (!FTimerLabel || !FTutor.InTest || FTutor.WarningSeconds() == 0)
+        return;
+    const int left = FTutor.SecondsLeft;
+    const QString said = announce ? FTutor.Announcement() : QString();
+    // Whole minutes rounded up, the last minute in tens of seconds, the last ten exactly.
+    const int shown = left > 60 ? (left + 59) / 60 * 60 : left > 10 ? (left + 9) / 10 * 10 : left;
+    const QString name = said.isEmpty() ? TimeLeftPhrase(shown) : said;
+    if (FTimerLabel->accessibleName() != name)
+        FTimerLabel->setAccessibleName(name);
+    if (said.isEmpty())
+        return;
+    QAccessibleEvent alert(FTimerLabel, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
+    emit TimeAnnounced(said);
+    if (FHtml && !FTutor.WarningDue())
+        AnnounceInPage(*FHtml->Viewer(), said); // the warning is an alert of its own
+}
+
+bool TfrmMain::ConfirmLeaveTest() {
+    if (!FTutor.InTest || FScreen != TScreen::Test || !FHtml)
+        return true;
+    // The answers are in the page: wait for them, without taking the learner's input. The
+    // answer may come after the wait gave up, so it goes to a state that outlives it.
+    struct TRead {
+        bool read = false, given = false;
+        QEventLoop wait;
+    };
+    auto state = std::make_shared<TRead>();
+    ReadTestControls(*FHtml->Viewer(), [state](const std::vector<TFormControl>& controls) {
+        state->read = true;
+        state->given = AnswersGiven(controls);
+        state->wait.quit();
+    });
+    if (!state->read) {
+        QTimer::singleShot(kReadLoadWaitMs, &state->wait, &QEventLoop::quit);
+        state->wait.exec(QEventLoop::ExcludeUserInputEvents);
+    }
+    const bool read = state->read, given = state->given;
+    if (!read || !given || !FTutor.InTest)
+        return true;
+    return dialogs::current().question(QStringLiteral("Тест не проверен. Прервать тест?"),
+                                       windowTitle()) == dialogs::mrYes;
 }
 
 void TfrmMain::CheckTest() {
@@ -442,6 +545,8 @@ void TfrmMain::FinishCheck(const std::vector<TFormControl>& controls) {
 }
 
 void TfrmMain::ActionVariantExecute(int tag) {
+    if (!ConfirmLeaveTest())
+        return;
     FTutor.VariantMode = true;
     FTutor.VariantNo = tag;
     GenerateTest();
@@ -573,6 +678,14 @@ void TfrmMain::ReadPage(const QString& page, bool titleFromPage) {
 
 // --- window events ---------------------------------------------------------------------
 
+void TfrmMain::closeEvent(QCloseEvent* e) {
+    if (!ConfirmLeaveTest()) {
+        e->ignore();
+        return;
+    }
+    TSkForm::closeEvent(e);
+}
+
 void TfrmMain::changeEvent(QEvent* e) {
     TSkForm::changeEvent(e);
     if (e->type() == QEvent::ActivationChange && isActiveWindow())
@@ -582,6 +695,7 @@ void TfrmMain::changeEvent(QEvent* e) {
 void TfrmMain::FormActivate() {
     if (!Moved) {
         move(x(), y() - 11);
+        FitToScreen(); // never up off the screen's top
         Moved = true;
     }
     Activated = true;

@@ -14,6 +14,7 @@
 
 #include <QStringList>
 #include <QTimer>
+#include <functional>
 #include <memory>
 
 class QAction;
@@ -60,6 +61,11 @@ public:
     void PrintPage();
     void ShowLoadProgress(int percent);
     void TimerTimer();
+    // more_time: the learner asks for more time (options more_time_count, more_time).
+    void MoreTime();
+    // The learner leaves the running test (Отказаться, closing the window): once an
+    // answer is given, asks first. True when the test may be left.
+    bool ConfirmLeaveTest();
     void ActionVariantExecute(int tag); // Ctrl+1..Ctrl+9
     void ActionSetAnversExecute();      // Ctrl+O
 
@@ -84,9 +90,13 @@ public:
 signals:
     // A tutor screen's page has loaded in the html view.
     void ScreenShown(TfrmMain::TScreen screen);
+    // The time left is said aloud ("Осталось 5 минут"): the timer label's alert to
+    // assistive technology and the page's live region carry it.
+    void TimeAnnounced(const QString& text);
 
 protected:
     void changeEvent(QEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:
@@ -100,6 +110,10 @@ private:
     void FinishCheck(const std::vector<TFormControl>& controls);
     void SetButton(const char* name, int visible, int enabled, int down);
     void HideTitle();
+    // The timer label's spoken time and the page's announcements after a tick.
+    void SpeakTimeLeft(bool announce);
+    // After a test or answer page has loaded: names for its controls and marks.
+    void NamePageControls(std::function<void()> then);
 
     std::unique_ptr<TSkStract> FEngine;
     TTutor FTutor;

@@ -1,6 +1,8 @@
 // The test-only control channel; see uProbe.h for the protocol.
 #include "shell/uProbe.h"
 
+#include "controls/skButton.h"
+#include "controls/skFocusRing.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
 #include "engine/skUseStract.h"
@@ -28,9 +30,12 @@
 #include <QLocalServer>
 #include <QLocalSocket>
 #include <QMetaEnum>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QScrollBar>
 #include <QStyleHints>
 #include <QTimer>
+#include <QWebEnginePage>
 #include <QWebEngineView>
 #include <QWindow>
 #include <algorithm>
@@ -63,6 +68,21 @@ bool ParseScreen(const QString& name, TfrmMain::TScreen& out) {
     if (ok)
         out = TfrmMain::TScreen(v);
     return ok;
+}
+
+// A widget as tests name it: its own name or that of its nearest named parent (the web
+// view's inner widgets have none), its class and its window.
+QJsonObject Described(QWidget* w) {
+    if (!w)
+        return {};
+    QWidget* named = w;
+    while (named && named->objectName().isEmpty() && !named->isWindow())
+        named = named->parentWidget();
+    QWidget* top = w->window();
+    return QJsonObject{
+        {"name", named ? named->objectName() : QString()},
+        {"class", QString::fromLatin1(w->metaObject()->className())},
+        {"window", top && !top->parentWidget() ? QStringLiteral("main") : top->objectName()}};
 }
 
 QString KindName(dialogs::MsgKind k) {
@@ -142,12 +162,26 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
     connect(poll, &QTimer::timeout, this, &TProbe::CheckWaits);
     poll->start();
     MainObject = main;
-    main->installEventFilter(this);
+    qApp->installEventFilter(this); // the main window's show, the pointer over every window
 }
 
 // Without a window manager nothing activates a shown window, and the window's shortcuts
 // take keys only while it is active: do what the window manager would.
 bool TProbe::eventFilter(QObject* watched, QEvent* e) {
+    // Where the window system's pointer last moved, in the window it moved over: the real
+    // position of a window (a Wayland compositor's placement, which Qt never learns) is
+    // the pointer's screen position less this.
+    if (e->type() == QEvent::MouseMove && e->spontaneous() && watched->isWidgetType()) {
+        auto* w = static_cast<QWidget*>(watched);
+        if (QWidget* top = w->window()) {
+            const QPointF at = static_cast<QMouseEvent*>(e)->scenePosition();
+            Pointer = QJsonObject{{"window", WindowName(top)},
+                                  {"x", qRound(at.x())},
+                                  {"y", qRound(at.y())},
+                                  {"serial", ++PointerSerial}};
+        }
+        return false;
+    }
     // The type first: during the window's destruction `watched` is no longer a TfrmMain,
     // and comparing it with the typed pointer would cast it.
     if (e->type() == QEvent::Show && watched == MainObject)
@@ -241,6 +275,98 @@ QWidget* TProbe::FindWidget(const QString& name, const QString& window) const {
     return nullptr;
 }
 
+QString TProbe::WindowName(const QWidget* w) const {
+    if (w == Main)
+        return QStringLiteral("main");
+    if (!w->objectName().isEmpty())
+        return w->objectName();
+    return QString::fromLatin1(w->metaObject()->className());
+}
+
+namespace {
+
+QJsonObject RectJson(const QRect& r) {
+    return QJsonObject{{"x", r.x()}, {"y", r.y()}, {"w", r.width()}, {"h", r.height()}};
+}
+
+QString WindowKind(const QWidget* w) {
+    switch (w->windowType()) {
+    case Qt::Popup:
+        return QStringLiteral("popup");
+    case Qt::ToolTip:
+        return QStringLiteral("tooltip");
+    case Qt::Dialog:
+        return QStringLiteral("dialog");
+    default:
+        return QStringLiteral("window");
+    }
+}
+
+} // namespace
+
+namespace {
+
+// A caption shown shortened or wider than its control: a button's shown caption differs
+// from its own, a label's text is cut or runs past its width.
+QJsonArray Elided(QWidget* top) {
+    QJsonArray out;
+    auto add = [&](QWidget* w, const QString& full, const QString& shown) {
+        out.append(QJsonObject{{"name", w->objectName()},
+                               {"caption", full},
+                               {"shown", shown},
+                               {"width", w->width()},
+                               {"needs", w->fontMetrics().horizontalAdvance(full)}});
+    };
+    for (QWidget* w : top->findChildren<QWidget*>()) {
+        if (!w->isVisible())
+            continue;
+        if (auto* b = qobject_cast<TSkSpeedButton*>(w)) {
+            if (!b->text().isEmpty() && b->ShownCaption() != b->text())
+                add(w, b->text(), b->ShownCaption());
+        } else if (auto* b = qobject_cast<TSkButton*>(w)) {
+            if (!b->text().isEmpty() && b->ShownCaption() != b->text())
+                add(w, b->text(), b->ShownCaption());
+        } else if (auto* l = qobject_cast<TSkLabel*>(w)) {
+            const QString full = l->FullCaption.isEmpty() ? l->text() : l->FullCaption;
+            if (full.isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText)
+                continue;
+            if (l->text() != full ||
+                l->fontMetrics().horizontalAdvance(full) > l->contentsRect().width())
+                add(w, full, l->text());
+        }
+    }
+    return out;
+}
+
+} // namespace
+
+// Every visible top-level window as Qt has it; the test compares the real placement (from
+// the pointer) and the screen's area with these.
+QJsonArray TProbe::Windows() const {
+    QJsonArray out;
+    for (QWidget* w : QApplication::topLevelWidgets()) {
+        if (!w->isVisible())
+            continue;
+        QJsonObject o{{"name", WindowName(w)},
+                      {"kind", WindowKind(w)},
+                      {"geometry", RectJson(w->geometry())},
+                      {"frame", RectJson(w->frameGeometry())},
+                      {"minimum", QJsonObject{{"w", w->minimumWidth()}, {"h", w->minimumHeight()}}},
+                      {"exposed", w->windowHandle() && w->windowHandle()->isExposed()},
+                      {"maximized", w->isMaximized()}};
+        if (QScreen* screen = w->screen()) {
+            o["available"] = RectJson(screen->availableGeometry());
+            o["screen"] = RectJson(screen->geometry());
+            o["dpr"] = screen->devicePixelRatio();
+        }
+        if (QWidget* parent = w->parentWidget())
+            o["parent"] = WindowName(parent->window());
+        o["elided"] = Elided(w);
+        out.append(o);
+    }
+    return out;
+}
+
 // What a screen reader reads of a control: its name, and the names and values of
 // everything below it, depth first (at most 5000). Widgets are walked as widgets and item
 // views and combo boxes through their accessible items; web views are left out (their
@@ -321,6 +447,16 @@ QJsonObject TProbe::State() const {
                   : active == Main ? QStringLiteral("main")
                                    : active->objectName();
     s["messages"] = Dialogs ? Dialogs->Messages : QJsonArray();
+    s["focus"] = Described(QApplication::focusWidget());
+    s["ring"] = Described(TSkFocusRing::Target());
+    QJsonArray popups;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowType() == Qt::Popup) {
+            const QRect g = w->geometry();
+            popups.append(
+                QJsonObject{{"x", g.x()}, {"y", g.y()}, {"w", g.width()}, {"h", g.height()}});
+        }
+    s["popups"] = popups;
     return s;
 }
 
@@ -415,6 +551,19 @@ void TProbe::Key(const QString& seq, QString* error) {
     }
 }
 
+// Characters as a keyboard types them: each a key press and release with its text.
+void TProbe::Type(const QString& text) {
+    for (const QChar ch : text) {
+        QPointer<QWindow> w = QGuiApplication::focusWindow();
+        if (!w)
+            return;
+        const int key = ch.isLetterOrNumber() || ch.isSpace() ? int(ch.toUpper().unicode()) : 0;
+        qt_handleKeyEvent(w, QEvent::KeyPress, key, Qt::NoModifier, QString(ch));
+        if (w)
+            qt_handleKeyEvent(w, QEvent::KeyRelease, key, Qt::NoModifier, QString(ch));
+    }
+}
+
 void TProbe::Tick() {
     if (!Main)
         return;
@@ -505,6 +654,53 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
     });
 }
 
+// The element's box on the screen, scrolled into the middle of the view first.
+void TProbe::ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer) {
+    QPointer<QLocalSocket> s(socket);
+    QPointer<THtmlViewer> v(viewer);
+    const QString selector = request["selector"].toString();
+    const int index = request["index"].toInt();
+    viewer->WhenLoaded([this, s, v, request, selector, index] {
+        if (!v)
+            return;
+        const QString js =
+            QStringLiteral("(function () { var a = document.activeElement;"
+                           " var e = %1 === ':focus' ? (a && a !== document.body ? a : null)"
+                           " : document.querySelectorAll(%1)[%2];"
+                           " if (!e) return null; e.scrollIntoView({block: 'nearest'});"
+                           " var r = e.getBoundingClientRect();"
+                           " return {x: r.left, y: r.top, w: r.width, h: r.height,"
+                           " doc_x: r.left + window.scrollX, doc_y: r.top + window.scrollY,"
+                           " tag: e.tagName.toLowerCase(), type: e.type || '', element_id: e.id,"
+                           " name: e.getAttribute('name') || '', checked: !!e.checked,"
+                           " index: e.selectedIndex === undefined ? -1 : e.selectedIndex,"
+                           " options: e.options ? e.options.length : 0,"
+                           " value: e.value === undefined ? '' : String(e.value)}; })()")
+                .arg(QString::fromUtf8(
+                         QJsonDocument(QJsonArray{selector}).toJson(QJsonDocument::Compact))
+                         .mid(1)
+                         .chopped(1))
+                .arg(index);
+        v->RunHelperScript(js, [this, s, v, request](const QVariant& r) {
+            const QVariantMap box = r.toMap();
+            if (!v || box.isEmpty()) {
+                Fail(s, request, QStringLiteral("no such element"));
+                return;
+            }
+            QWidget* view = v->WebView();
+            const double zoom = v->WebPage()->zoomFactor();
+            const QPointF topLeft(box["x"].toDouble() * zoom, box["y"].toDouble() * zoom);
+            const QPoint global = view->mapToGlobal(topLeft.toPoint());
+            QJsonObject answer = QJsonObject::fromVariantMap(box);
+            answer["x"] = global.x();
+            answer["y"] = global.y();
+            answer["w"] = int(box["w"].toDouble() * zoom);
+            answer["h"] = int(box["h"].toDouble() * zoom);
+            Reply(s, request, answer);
+        });
+    });
+}
+
 void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
     const QString cmd = request["cmd"].toString();
     if (!Main) {
@@ -583,6 +779,38 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             [](THtmlViewer* v, const QVariant& html) {
                 return QJsonObject{{"html", html.toString()}, {"base", v->DocumentFolder()}};
             });
+    } else if (cmd == QLatin1String("widget")) {
+        QWidget* w = FindWidget(request["name"].toString(), request["window"].toString());
+        if (!w) {
+            Fail(socket, request, QStringLiteral("no control ") + request["name"].toString());
+            return;
+        }
+        const QPoint inWindow = w->mapTo(w->window(), QPoint(0, 0));
+        const QPoint global = w->mapToGlobal(QPoint(0, 0));
+        Reply(socket, request,
+              QJsonObject{{"x", inWindow.x()},
+                          {"y", inWindow.y()},
+                          {"w", w->width()},
+                          {"h", w->height()},
+                          {"screen_x", global.x()},
+                          {"screen_y", global.y()},
+                          {"visible", w->isVisible()},
+                          {"enabled", w->isEnabled()},
+                          {"focus", w->hasFocus()},
+                          {"tab_focus", bool(w->focusPolicy() & Qt::TabFocus)},
+                          {"window", WindowName(w->window())},
+                          {"rect", RectJson(QRect(inWindow, w->size()))},
+                          {"global", RectJson(QRect(global, w->size()))}});
+    } else if (cmd == QLatin1String("type")) {
+        const QString text = request["text"].toString();
+        ReplyThenRun(socket, request, {}, [this, text] { Type(text); });
+    } else if (cmd == QLatin1String("element")) {
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        ElementRect(socket, request, viewer);
     } else if (cmd == QLatin1String("load")) {
         THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
         if (!viewer) {
@@ -671,6 +899,52 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             RHelpAction a;
             a.Command = text;
             Main->Engine()->RunAction(a);
+        });
+    } else if (cmd == QLatin1String("windows")) {
+        Reply(socket, request,
+              QJsonObject{{"windows", Windows()},
+                          {"platform", QGuiApplication::platformName()},
+                          {"pointer", Pointer}});
+    } else if (cmd == QLatin1String("pointer")) {
+        Reply(socket, request, Pointer);
+    } else if (cmd == QLatin1String("scroll")) {
+        // The page's scroll bars beside what the page itself measures (CSS pixels and the
+        // zoom), once no load is running.
+        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        if (!viewer) {
+            Fail(socket, request, QStringLiteral("no html view"));
+            return;
+        }
+        QPointer<QLocalSocket> s(socket);
+        QPointer<THtmlViewer> v(viewer);
+        viewer->WhenLoaded([this, s, v, request] {
+            if (!v)
+                return;
+            v->RunHelperScript(
+                QStringLiteral("[document.documentElement.scrollWidth, "
+                               "document.documentElement.scrollHeight, window.innerWidth, "
+                               "window.innerHeight]"),
+                [this, s, v, request](const QVariant& page) {
+                    if (!v || !Main || !Main->Html())
+                        return;
+                    auto bar = [](const QScrollBar* b) {
+                        return QJsonObject{{"visible", b->isVisibleTo(b->parentWidget())},
+                                           {"maximum", b->maximum()},
+                                           {"page", b->pageStep()},
+                                           {"value", b->value()}};
+                    };
+                    const QVariantList p = page.toList();
+                    const QSize doc = v->DocumentSize();
+                    Reply(s, request,
+                          QJsonObject{
+                              {"h_bar", bar(Main->Html()->HBar())},
+                              {"v_bar", bar(Main->Html()->VBar())},
+                              {"document", QJsonObject{{"w", doc.width()}, {"h", doc.height()}}},
+                              {"page", QJsonArray::fromVariantList(p)},
+                              {"zoom", v->Zoom()},
+                              {"view", QJsonObject{{"w", v->WebView()->width()},
+                                                   {"h", v->WebView()->height()}}}});
+                });
         });
     } else if (cmd == QLatin1String("sleep")) {
         // For screenshots: lets pictures and animations paint. Tests wait for events instead.

@@ -16,9 +16,15 @@
 //   state                       screen, in_test, busy, timer label, seconds_left,
 //                               timer_active, the named buttons (visible, enabled, down),
 //                               the modal window, visible windows, messages shown,
-//                               window_ms (how long the main window took to make)
+//                               window_ms (how long the main window took to make), the
+//                               focus and the focus ring's control ({name, class, window}),
+//                               the open pop-ups' boxes on the screen
 //   key {seq}                   a key press and release through the window system's path
 //                               (shortcuts first, then the focus widget), e.g. "Ctrl+1"
+//   type {text}                 each character a key press and release carrying it
+//   widget {name, window?}      a control's box in its window and on the screen, whether it
+//                               is shown, enabled, focused, and reached by Tab; its
+//                               window's name, its "rect" there and "global" rect
 //   click|press|release {name, window?, at_seconds_left?}
 //                               mouse events at the control's centre through the window
 //                               system's path; with at_seconds_left, right after the tick
@@ -27,6 +33,12 @@
 //   painted                     once no load is running and the page has shown two
 //                               animation frames (benchmarks' "painted" point)
 //   page_html                   the shown document's markup and its base folder
+//   element {selector, index?}  the index-th element matching the CSS selector in the html
+//                               view (":focus": the page's focused element), scrolled into
+//                               view: its box on the
+//                               screen (x, y, w, h in screen pixels; doc_x, doc_y in the
+//                               document), its tag, type, element_id,
+//                               name, checked state, selected index and option count
 //   load {html, base?}          loads a generated document into the html view
 //   wait {screen|window, timeout_ms}
 //                               until that tutor screen has been shown and nothing is busy,
@@ -41,6 +53,11 @@
 //   action {text, at_seconds_left?}
 //                               the engine's RunAction with that command text
 //   geometry {x, y, w, h}       moves and resizes the main window
+//   windows                     every visible top-level window: name, kind, geometry,
+//                               frame, minimum size, its screen's area and scale; the
+//                               platform; the pointer (below)
+//   pointer                     the window the window system's pointer last moved over
+//                               and its place there {window, x, y, serial}
 //   sleep {ms}                  replies after that long (screenshots let pictures paint)
 //   close_modal                 closes the active modal window
 //   type {text}                 each character as a key press with its text (any script)
@@ -105,7 +122,10 @@ private:
 
     void Painted(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer,
                  QDeadlineTimer deadline);
+    void ElementRect(QLocalSocket* socket, const QJsonObject& request, THtmlViewer* viewer);
     QJsonObject State() const;
+    QJsonArray Windows() const;
+    QString WindowName(const QWidget* w) const;
     QJsonObject Accessible(QWidget* root) const;
     QWidget* FindWidget(const QString& name, const QString& window) const;
     QWidget* FindWindow(const QString& name) const;
@@ -114,6 +134,7 @@ private:
                           std::function<QJsonObject(THtmlViewer*, const QVariant&)> answer);
     QWindow* KeyWindow() const;
     void Key(const QString& seq, QString* error);
+    void Type(const QString& text);
     void Tick();
     void CheckWaits();
 
@@ -124,6 +145,8 @@ private:
     std::vector<std::unique_ptr<TArmed>> Armed;
     Qt::MouseButtons Buttons;
     ulong Timestamp = 0;
+    QJsonObject Pointer; // the last real pointer move: window, x, y, serial
+    int PointerSerial = 0;
 };
 
 // What courseplayer-probe's entry adds around the main window.

@@ -16,7 +16,7 @@ TfrmProgress::TfrmProgress(QWidget* owner) : TSkForm(owner) {
     // while the tutor works behind it.
     setWindowFlags(Qt::Tool | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint);
     setAttribute(Qt::WA_ShowWithoutActivating, true);
-    setWindowTitle(QStringLiteral("Progress"));
+    setWindowTitle(QStringLiteral("Выполнение"));
     setObjectName(QStringLiteral("progress"));
     FormCreate();
 }

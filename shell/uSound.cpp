@@ -1,5 +1,6 @@
 #include "shell/uSound.h"
 
+#include "archive/gPackPaths.h"
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
@@ -56,7 +57,7 @@ QString CannotPlay(const QString& path) {
 } // namespace
 
 TfrmSound::TfrmSound(QWidget* owner) : TSkForm(owner) {
-    setWindowTitle(QStringLiteral("Sound"));
+    setWindowTitle(QStringLiteral("Звук"));
     setObjectName(QStringLiteral("sound"));
     FormCreate();
 }
@@ -139,11 +140,12 @@ void TfrmSound::Play() {
     FReported = false;
     EnsurePlayer();
     FPlayer->stop();
-    const QString native =
-        hostfs::fileExists(FFileName) ? hostfs::resolveExisting(FFileName) : QString();
+    const QString native = hostfs::fileExists(FFileName) && PackPathInside(FFileName)
+                               ? hostfs::resolveExisting(FFileName)
+                               : QString();
     if (native.isEmpty()) {
         FPlayer->setSource(QUrl());
-        Report(QStringLiteral("Не найден файл \r\n") + FFileName);
+        Report(QStringLiteral("Не найден файл \r\n") + hostfs::displayPath(FFileName));
         return;
     }
     FPlayer->setSource(QUrl::fromLocalFile(native));

@@ -161,7 +161,8 @@ void TfrmViewPic::SavePictureAs() {
     const QByteArray bytes = TPack(shown).bytes();
     QFile f(hostfs::toNative(target));
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        dialogs::ShowError(QStringLiteral("Не удалось записать файл ") + target);
+        dialogs::ShowError(QStringLiteral("Не удалось записать файл ") +
+                           hostfs::displayPath(target));
 }
 
 void TfrmViewPic::SetAsWallpaper() {
@@ -177,7 +178,8 @@ void TfrmViewPic::SetAsWallpaper() {
     }
     const QString target = WindowsDir() + QStringLiteral("Sailboat.bmp");
     if (!image.save(hostfs::toNative(target), "BMP")) {
-        dialogs::ShowError(QStringLiteral("Не удалось записать файл ") + target);
+        dialogs::ShowError(QStringLiteral("Не удалось записать файл ") +
+                           hostfs::displayPath(target));
         return;
     }
     SetWallpaper(target, false);

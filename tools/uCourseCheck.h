@@ -2,24 +2,25 @@
 // The course checker of the archive tool: `coursepack check FOLDER|ARCHIVE`.
 //
 // Reads a course as the player would find it (a folder of loose files, or an archive with
-// its entries descrambled) and reports, one line each as "file:line: message":
-//   - description files (struct_*.txt and every file a form_show names): a missing or
-//     second form section, unknown kinds and keys, sections that can never be placed
-//     (master missing, not a container, or a cycle), references to missing controls
-//     (link_html, menu, ... and the controls commands name), missing files and pictures
-//     (load, bmp, skin, const, ico, pages and windows commands name), malformed numbers
-//     and colours, menus whose captions and commands do not match;
-//   - pages the descriptions name: pictures and links to files of the course that are
-//     not there;
-//   - options.txt: lists of the test plan of different lengths, malformed numbers,
-//     missing test files, instruction page and answer marks;
-//   - test files: XML that does not parse, no LISTDATA, missing fragments, questions
-//     without QUESTBLOCK1/TEXT or QUESTBLOCK2 options, question templates that break the
-//     markers the check relies on; header.htm, footer.htm and the journal template with
-//     its "<insert>" marker.
+// its entries descrambled) and reports, in Russian as the player speaks, one line each as
+// "file:line: message" (or one JSON document for tools):
+//   - description files (struct_*.txt and every file a form_show names), by the format
+//     table the engine uses: kinds and keys, value syntaxes, sections the builder can never
+//     place, controls named by keys and commands (present, of the right kind, made before
+//     the key that names them), commands the window cannot run (unknown ones with the
+//     nearest name, an owner's commands in another window), the files and pages they name,
+//     the description files commands open (struct_print.txt, struct_read.txt, form_show);
+//     menus whose captions and commands do not match; the message window;
+//   - pages reached from descriptions, trees, lists, strips and links: what their tags name
+//     (read by a tokenizer, so text, comments and scripts name nothing) and the commands
+//     their "$" links run;
+//   - options.txt, the test files and their templates' markers, the journal template.
 // Exit status 0 when nothing was found, 1 otherwise (2 for a usage error).
 
 #include <QString>
 #include <QTextStream>
 
-int CheckCourse(const QString& path, QTextStream& out, QTextStream& err);
+enum class TCheckFormat { Text, Json };
+
+int CheckCourse(const QString& path, QTextStream& out, QTextStream& err,
+                TCheckFormat format = TCheckFormat::Text);

@@ -2,6 +2,7 @@
 
 #include "archive/uPackFormat.h"
 #include "archive/uScrambleKey.h"
+#include "engine/skFormat.h"
 #include "tools/uCourseCheck.h"
 #include "tools/uResultsMerge.h"
 #include "util/uCodePage.h"
@@ -33,7 +34,8 @@ const char* const kUsageText =
     "       coursepack list <archive>\n"
     "       coursepack extract <archive> <folder>\n"
     "       coursepack verify <archive>\n"
-    "       coursepack check <folder>|<archive>\n"
+    "       coursepack check [--format=json] <folder>|<archive>\n"
+    "       coursepack commands | keys\n"
     "       coursepack results <log>|<folder>... --csv <out.csv>\n"
     "PATTERN chooses files to scramble (\"*.txt\", \"content/*.htm\"; several, or one\n"
     "comma-separated list). The scramble key is the setting archive/scramble_key.\n";
@@ -572,9 +574,27 @@ int RunCoursePack(const QStringList& args, QTextStream& out, QTextStream& err) {
     if (cmd == QLatin1String("verify"))
         return verify(rest, c);
     if (cmd == QLatin1String("check")) {
-        if (rest.size() != 1)
+        QStringList paths;
+        TCheckFormat format = TCheckFormat::Text;
+        for (const QString& a : rest) {
+            if (a == QLatin1String("--format=json"))
+                format = TCheckFormat::Json;
+            else if (a == QLatin1String("--format=text"))
+                format = TCheckFormat::Text;
+            else if (a.startsWith(QLatin1String("--")))
+                return err << kUsageText, kUsage;
+            else
+                paths << a;
+        }
+        if (paths.size() != 1)
             return err << kUsageText, kUsage;
-        return CheckCourse(rest[0], out, err);
+        return CheckCourse(paths[0], out, err, format);
+    }
+    if (cmd == QLatin1String("commands") || cmd == QLatin1String("keys")) {
+        // The command and key tables of the authoring guide, made from the format table.
+        out << (cmd == QLatin1String("commands") ? format::CommandTableMarkdown()
+                                                 : format::KeyTableMarkdown());
+        return kOk;
     }
     if (cmd == QLatin1String("results"))
         return RunResultsMerge(rest, out, err);

@@ -116,33 +116,49 @@ bool CheckAnswer(const QString& right, const QString& given, const QString& sepa
     return false;
 }
 
-QString LearnerAnswer(const QString& right, const QString& separator) {
-    QString r = right.trimmed();
-    // The mode prefix is read with blanks removed, as CheckAnswer reads it.
+// Cuts a leading "$" and digit off the trimmed `r` (read with blanks removed, as
+// CheckAnswer reads it) and returns the digit; a null QChar without one.
+static QChar CutModePrefix(QString& r) {
+    r = r.trimmed();
     QString squeezed = r;
     squeezed.remove(QLatin1Char(' '));
-    if (squeezed.size() > 2 && squeezed.at(0) == QLatin1Char('$') && squeezed.at(1).isDigit() &&
-        squeezed.at(1).unicode() < 128) {
-        const QChar mode = squeezed.at(1);
-        r.remove(0, r.indexOf(mode) + 1);
-        r = r.trimmed();
-        if (mode == QLatin1Char('1')) {
-            // The first alternative that has a part at all: one of separators only has none.
-            QString sep = separator.trimmed();
-            if (sep.isEmpty())
-                sep = QStringLiteral(",");
-            QString rest = r;
-            while (!rest.isEmpty()) {
-                const QString alt = CutToken(rest, QStringLiteral("#")).trimmed();
-                // Judged as CheckAnswer cuts it: lower case, blanks removed (so a letter
-                // separator splits only its own case there).
-                if (!PartsAt(Squeeze(alt), sep).isEmpty())
-                    return alt;
-            }
-            return {};
-        }
+    if (squeezed.size() <= 2 || squeezed.at(0) != QLatin1Char('$') || !squeezed.at(1).isDigit() ||
+        squeezed.at(1).unicode() >= 128)
+        return {};
+    const QChar mode = squeezed.at(1);
+    r.remove(0, r.indexOf(mode) + 1);
+    r = r.trimmed();
+    return mode;
+}
+
+QString LearnerAnswer(const QString& right, const QString& separator) {
+    QString r = right;
+    if (CutModePrefix(r) != QLatin1Char('1'))
+        return r;
+    // The first alternative that has a part at all: one of separators only has none.
+    QString sep = separator.trimmed();
+    if (sep.isEmpty())
+        sep = QStringLiteral(",");
+    QString rest = r;
+    while (!rest.isEmpty()) {
+        const QString alt = CutToken(rest, QStringLiteral("#")).trimmed();
+        // Judged as CheckAnswer cuts it: lower case, blanks removed (so a letter
+        // separator splits only its own case there).
+        if (!PartsAt(Squeeze(alt), sep).isEmpty())
+            return alt;
     }
-    return r;
+    return {};
+}
+
+QString ShownAnswer(const QString& right) {
+    QString r = right;
+    if (CutModePrefix(r) != QLatin1Char('1'))
+        return r;
+    QStringList alternatives;
+    for (const QString& alt : r.split(QLatin1Char('#'), Qt::SkipEmptyParts))
+        if (!alt.trimmed().isEmpty())
+            alternatives << alt.trimmed();
+    return alternatives.join(QStringLiteral(" или "));
 }
 
 QString MarkFor(int right, int questions) {
@@ -269,7 +285,7 @@ TJudged Judge(const TFormControl& c, const TRightAnswers& rights, const TRadioTa
         j.marker = QStringLiteral("id=\"") + c.Id + QStringLiteral("\"");
         j.first = Mark(o, j.right ? o.TrueAnsv : o.FalseAnsv, fieldText);
         if (!j.right) {
-            j.second = Mark(o, o.TrueAnsv, rightAnswer.toHtmlEscaped());
+            j.second = Mark(o, o.TrueAnsv, ShownAnswer(rightAnswer).toHtmlEscaped());
             j.after = QStringLiteral("<br><") + j.second;
         }
         j.counts = j.right;
@@ -614,6 +630,26 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
         }
     }
     return CheckAnswersSequential(controls, answerPage, fieldIds, fieldAnswers, options);
+}
+
+bool AnswersGiven(const std::vector<TFormControl>& controls) {
+    for (const TFormControl& c : controls) {
+        switch (c.kind) {
+        case TFormControl::Kind::Radio:
+        case TFormControl::Kind::CheckBox:
+            if (c.Checked)
+                return true;
+            break;
+        case TFormControl::Kind::Select:
+        case TFormControl::Kind::Text:
+            if (!c.Text.trimmed().isEmpty())
+                return true;
+            break;
+        default:
+            break;
+        }
+    }
+    return false;
 }
 
 std::vector<TControlFill> FillRightAnswers(const std::vector<TFormControl>& controls,

@@ -30,6 +30,12 @@ bool CheckAnswer(const QString& right, const QString& given, const QString& sepa
 // `separator` is the field's, as CheckAnswer takes it ("" means ",").
 QString LearnerAnswer(const QString& right, const QString& separator = {});
 
+// The right answer R as the answer page shows it, the way a learner would type it: without
+// a leading "$" and digit, and in mode 1 its "#" alternatives joined by " или "
+// ("$1Москва#Москва-река" gives "Москва или Москва-река"). Parts that must all be given
+// ("Обь#Енисей#Лена", "$2a#b") keep their "#", as they are typed.
+QString ShownAnswer(const QString& right);
+
 // The school mark "2" to "5" for n right answers of q questions (n * 100 div q: below 25
 // is 2, below 50 is 3, below 75 is 4, up to 100 is 5, anything else 2). A part without
 // questions (q <= 0) has no mark: "".
@@ -69,6 +75,10 @@ TCheckResult CheckAnswers(const std::vector<TFormControl>& controls, const QStri
 TCheckResult CheckAnswersSequential(const std::vector<TFormControl>& controls,
                                     const QString& answerPage, const QStringList& fieldIds,
                                     const QStringList& fieldAnswers, const TCheckOptions& options);
+
+// True when the learner has given at least one answer on the test page: a radio button
+// or check box checked, a text field or a drop-down list holding a text that is not blank.
+bool AnswersGiven(const std::vector<TFormControl>& controls);
 
 // The states that put the right answers into the controls: every radio button checked
 // exactly when its need attribute is true; every text field with a right answer (from

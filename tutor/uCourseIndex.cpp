@@ -550,8 +550,8 @@ struct TIndexed {
 
 TIndexed indexPage(TShard& shard, const RFetched& f, const RBuildInput& input) {
     TIndexed out;
-    const QString text = input.Decode ? input.Decode(f.Bytes)
-                                      : coursetext::Decode(f.Bytes, coursetext::KindOfName(f.Name));
+    const QString text =
+        input.Decode ? input.Decode(f.Bytes) : coursetext::Decode(f.Bytes, coursetext::TKind::Html);
     const RPageText page = ExtractPage(text);
     const QString pageFolder = folderOf(f.Name);
     for (const QString& link : page.Links) {

@@ -9,14 +9,17 @@
 #include "util/uDurableFile.h"
 #include "util/uFolders.h"
 #include "util/uHostFs.h"
+#include "util/uPlayerTemp.h"
 #include "util/uRandomClock.h"
 #include "util/uTextEncoding.h"
 #include "util/uValues.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QLockFile>
+#include <QSysInfo>
 #include <QTemporaryFile>
 #include <cerrno>
 #include <cstring>
@@ -54,6 +57,9 @@ QString SubFolder(const QString& dirJournal) {
 
 // How long a second player waits for the first to finish its write.
 constexpr int kLockWaitMs = 10000;
+// A lock with no holder written in it is being made (a name first, then its content) for
+// no longer than this; one older was left by a player killed between the two.
+constexpr qint64 kUnfinishedLockMs = 3000;
 
 using durable::FsPath;
 using durable::SyncFile;
@@ -89,7 +95,7 @@ QString SystemReason(int error) {
 
 void ShowWriteError(const QString& file, const QString& reason) {
     dialogs::ShowError(QStringLiteral("Не удалось записать журнал: ") + reason +
-                       QStringLiteral("\r\n") + file);
+                       QStringLiteral("\r\n") + hostfs::displayPath(file));
 }
 
 // The journal's lines; false, after a message with the system's reason, when it cannot be
@@ -101,7 +107,7 @@ bool ReadJournalFile(const QString& file, QStringList& lines) {
         bytes = f.readAll();
     if (!f.isOpen() || f.error() != QFileDevice::NoError) {
         dialogs::ShowError(QStringLiteral("Не удалось прочитать журнал: ") + f.errorString() +
-                           QStringLiteral("\r\n") + file);
+                           QStringLiteral("\r\n") + hostfs::displayPath(file));
         return false;
     }
     lines = TextToLines(coursetext::Decode(bytes, coursetext::TKind::Html));
@@ -124,7 +130,37 @@ QByteArray JournalBytes(const QString& text) {
 
 } // namespace
 
+namespace {
+
+// A journal that is a symbolic link is neither read nor written through: it could lead to
+// any file of the user's. True after a message.
+bool RefusedLink(const QString& file) {
+    const QString native = hostfs::resolveExisting(file);
+    if (!QFileInfo(native.isEmpty() ? hostfs::toNative(file) : native).isSymLink())
+        return false;
+    dialogs::ShowError(QStringLiteral("Журнал — символическая ссылка: он не читается и не "
+                                      "записывается\r\n") +
+                       file);
+    return true;
+}
+
+// A temporary file beside the journal that no write holds: its writer was killed between
+// making and renaming it. Called with the journal's lock held, when no other write runs.
+void RemoveLeftTemporaries(const QString& nativeFolder) {
+    const QDir folder(nativeFolder);
+    for (const QFileInfo& fi : folder.entryInfoList({QStringLiteral("Journal.htm.??????")},
+                                                    QDir::Files | QDir::System | QDir::Hidden)) {
+        if (fi.fileName().endsWith(QStringLiteral(".lock")))
+            continue;
+        QFile::remove(fi.absoluteFilePath());
+    }
+}
+
+} // namespace
+
 bool TJournal::ReadLines(QStringList& lines) const {
+    if (RefusedLink(JournalFile()))
+        return false;
     if (!hostfs::fileExists(JournalFile())) {
         lines = LoadPackStrings(TemplatePath);
         return true;
@@ -138,6 +174,7 @@ bool TJournal::WriteText(const QString& text) const {
     const QString nativeFolder = QFileInfo(nativeFile).absolutePath();
     const QByteArray bytes = JournalBytes(text);
 
+    RemoveLeftTemporaries(nativeFolder);
     QTemporaryFile tmp(nativeFolder + QStringLiteral("/Journal.htm.XXXXXX"));
     tmp.setAutoRemove(true);
     if (!tmp.open() || !WriteAll(tmp, bytes)) {
@@ -185,18 +222,50 @@ QString WhyNoLockFile(const QString& nativeFolder) {
     return probe.errorString();
 }
 
+// Whether the lock file was left by a player that is gone: one of this computer whose
+// process no longer runs, or one killed before it wrote itself into the file.
+bool LockHolderGone(const QString& lockFile) {
+    const QFileInfo fi(lockFile);
+    if (!fi.exists())
+        return false;
+    QFile f(lockFile);
+    QList<QByteArray> lines;
+    if (f.open(QIODevice::ReadOnly))
+        lines = f.read(4096).split('\n');
+    bool numeric = false;
+    const qint64 pid = lines.value(0).trimmed().toLongLong(&numeric);
+    if (numeric && pid > 0) {
+        const QString host = QString::fromUtf8(lines.value(2).trimmed());
+        return (host.isEmpty() || host == QSysInfo::machineHostName()) && !ProcessRunning(pid);
+    }
+    const qint64 age = fi.lastModified().msecsTo(QDateTime::currentDateTime());
+    return qAbs(age) > kUnfinishedLockMs;
+}
+
+// Takes a dead player's lock away at once instead of waiting it out. The lock's own
+// removal lock keeps two players from taking it over together.
+void RemoveDeadLock(const QString& lockFile) {
+    if (!LockHolderGone(lockFile))
+        return;
+    QLockFile removal(lockFile + QStringLiteral(".rmlock"));
+    if (removal.tryLock(0) && LockHolderGone(lockFile))
+        QFile::remove(lockFile);
+}
+
 // Holds the journal's lock for one read-modify-write; reports when it cannot be had.
 class TJournalLock {
 public:
     TJournalLock(const QString& journalFile, bool& ok)
         : Lock(hostfs::toNative(journalFile) + QStringLiteral(".lock")) {
-        ok = durable::TryLock(Lock, hostfs::toNative(journalFile) + QStringLiteral(".lock"),
-                              kLockWaitMs);
+        const QString lockFile = hostfs::toNative(journalFile) + QStringLiteral(".lock");
+        RemoveDeadLock(lockFile);
+        ok = durable::TryLock(Lock, lockFile, kLockWaitMs);
         if (ok)
             return;
         // Only a lock that another player holds means the journal is busy.
         if (Lock.error() == QLockFile::LockFailedError)
-            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") + journalFile);
+            dialogs::ShowError(QStringLiteral("Журнал занят другой программой\r\n") +
+                               hostfs::displayPath(journalFile));
         else
             ShowWriteError(journalFile,
                            WhyNoLockFile(QFileInfo(hostfs::toNative(journalFile)).absolutePath()));
@@ -216,7 +285,7 @@ bool MakeFolder(const QString& folder) {
         return true;
     const QString reason = ec ? QString::fromLocal8Bit(ec.message()) : SystemReason(ENOTDIR);
     dialogs::ShowError(QStringLiteral("Не удалось создать папку журнала: ") + reason +
-                       QStringLiteral("\r\n") + folder);
+                       QStringLiteral("\r\n") + hostfs::displayPath(folder));
     return false;
 }
 
@@ -271,7 +340,7 @@ QString KeepAside(const QString& journalFile) {
     if (reason.isEmpty())
         reason = SystemReason(EEXIST);
     dialogs::ShowError(QStringLiteral("Не удалось сохранить журнал без метки <insert>: ") + reason +
-                       QStringLiteral("\r\n") + journalFile);
+                       QStringLiteral("\r\n") + hostfs::displayPath(journalFile));
     return {};
 }
 
@@ -286,7 +355,7 @@ bool TJournal::AppendJournal(const QString& row, const std::function<bool()>& al
         return false;
     bool locked = false;
     TJournalLock lock(JournalFile(), locked);
-    if (!locked)
+    if (!locked || RefusedLink(JournalFile()))
         return false;
     // A journal that is there but cannot be read must not be replaced by the template.
     QString text;
@@ -335,7 +404,7 @@ bool TJournal::ClearJournal() {
     const QStringList lines = LoadPackStrings(TemplatePath);
     bool locked = false;
     TJournalLock lock(JournalFile(), locked);
-    if (!locked)
+    if (!locked || RefusedLink(JournalFile()))
         return false;
     return WriteText(LinesToText(lines));
 }

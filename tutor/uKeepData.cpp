@@ -40,6 +40,9 @@ TTutorOptions ReadTutorOptions(const TKeepData& data, TArrayInt& plan) {
     o.FalseAnsv = AppDir() + data.Value(QStringLiteral("false_ansv"));
     o.DefAnsv = AppDir() + data.Value(QStringLiteral("def_ansv"));
     o.TimerMinutes = data.IntValue(QStringLiteral("timer"));
+    o.MoreTimeCount = qMax(0, data.IntValue(QStringLiteral("more_time_count")));
+    if (!data.Value(QStringLiteral("more_time")).isEmpty())
+        o.MoreTimeMinutes = qMax(0, data.IntValue(QStringLiteral("more_time")));
     o.CourseId = data.Value(QStringLiteral("course_id")).trimmed();
     o.CourseTitle = data.Value(QStringLiteral("course_title")).trimmed();
     o.TestTitle = data.Value(QStringLiteral("test_title")).trimmed();

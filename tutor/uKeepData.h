@@ -43,6 +43,10 @@ struct TTutorOptions {
     QString FalseAnsv;
     QString DefAnsv;
     int TimerMinutes = 0;
+    // more_time_count: how many times the learner may ask for more time in one test (0,
+    // the default, offers none); more_time: minutes added each time (default 5).
+    int MoreTimeCount = 0;
+    int MoreTimeMinutes = 5;
     // What results sent to a school name the course by (keys beyond the original's):
     // course_id (an IRI, or a word made into one), course_title, test_title, and
     // learner_field, the edit box of the main window where the learner types a name.

@@ -59,13 +59,40 @@ bool TTutor::Tick() {
     return false;
 }
 
+int TTutor::WarningSeconds() const {
+    if (!Timed())
+        return 0;
+    return TimerMinutes * 60 + AddedSeconds > 60 ? 60 : 20;
+}
+
+QString TTutor::Announcement() const {
+    if (!Timed() || !InTest || SecondsLeft <= 0)
+        return {};
+    if (SecondsLeft == 600 || SecondsLeft == 300 || SecondsLeft == 60 ||
+        SecondsLeft == WarningSeconds())
+        return TimeLeftPhrase(SecondsLeft);
+    return {};
+}
+
+bool TTutor::AddTime() {
+    if (!InTest || SecondsLeft <= 0 || MoreTimeLeft() <= 0)
+        return false;
+    const int added = Opt.MoreTimeMinutes * 60;
+    SecondsLeft += added;
+    AddedSeconds += added;
+    --FMoreTimeLeft;
+    return true;
+}
+
 QString TTutor::TimerText() const {
     return FormatSeconds(Timed() ? SecondsLeft : Elapsed);
 }
 
 int TTutor::SecondsUsed() const {
-    if (Timed())
-        return qBound(0, TimerMinutes * 60 - SecondsLeft, TimerMinutes * 60);
+    if (Timed()) {
+        const int total = TimerMinutes * 60 + AddedSeconds;
+        return qBound(0, total - SecondsLeft, total);
+    }
     return qMax(Elapsed, 0);
 }
 
@@ -86,8 +113,7 @@ TTutor::TAnswerScreen TTutor::CheckTest(const std::vector<TFormControl>& control
     screen.BaseFolder = AppDir() + Opt.DirTest;
     screen.Mark = TestMark(MarkFor(result.RightA, CountA), MarkFor(result.RightB, CountB),
                            RightCount, QuestionCount);
-    const QString date =
-        QLocale::system().toString(sources::clock().Now().date(), QLocale::ShortFormat);
+    const QString date = JournalDate(sources::clock().Now().date(), QLocale::system());
     screen.JournalRow =
         QStringLiteral("<tr align=\"center\"> <td>%1/%2</td> <td>%3</td> <td>%4</td> "
                        "<td>%5</td> </tr>\r\n<insert>")
@@ -237,7 +263,7 @@ void TTutor::FinishQuestion(QString& t, QString& r, const TQuestionParts& parts)
         Replace(r, QStringLiteral("value=\"<need>\""),
                 QStringLiteral("value=\"<need>\" id=\"") + id +
                     QStringLiteral("\" testtype=\"B\""));
-        Replace(r, QStringLiteral("<rightanswer>"), right);
+        Replace(r, QStringLiteral("<rightanswer>"), ShownAnswer(right));
         Replace(r, QStringLiteral("<need>"), right);
         FieldIds << id;
         FieldAnswers << right;
@@ -257,6 +283,8 @@ TTutor::TTestScreen TTutor::GenerateTest(const std::function<void(int)>& progres
         progress(0);
 
     SecondsLeft = TimerMinutes * 60 + 1;
+    AddedSeconds = 0;
+    FMoreTimeLeft = Opt.MoreTimeCount;
     Elapsed = -1;
     Tick(); // the label shows the full duration (or 00:00:00 without a limit)
 

@@ -71,6 +71,19 @@ public:
     // One second of the running test. True when the time is up: the caller then runs
     // CheckTest. A test without a time limit counts the time used instead.
     bool Tick();
+    // Seconds left at which the learner is warned that time runs out: a minute, or 20
+    // seconds when the whole test is no longer than a minute. 0 without a time limit.
+    int WarningSeconds() const;
+    // The tick just taken brought the time left to the warning.
+    bool WarningDue() const { return Timed() && InTest && SecondsLeft == WarningSeconds(); }
+    // The time left to announce after the tick just taken ("Осталось 5 минут"), "" when
+    // this tick announces nothing: at 10, 5 and 1 minutes left and at the warning.
+    QString Announcement() const;
+    // Asks for more time (option more_time_count, more_time): true when it was added.
+    // Never once the time is up or the test is checked.
+    bool AddTime();
+    // How many more times AddTime may add time in the running test.
+    int MoreTimeLeft() const { return Timed() && Opt.MoreTimeMinutes > 0 ? FMoreTimeLeft : 0; }
     // The timer label's text: the time left, or the time used without a limit.
     QString TimerText() const;
     // Seconds used so far in the running (or just checked) test.
@@ -125,4 +138,6 @@ private:
     TCheckRecord MakeCheckRecord(int mark) const;
     TTutorOptions Opt;
     int Elapsed = 0;
+    int FMoreTimeLeft = 0;
+    int AddedSeconds = 0; // time given on the learner's asking in the running test
 };

@@ -13,6 +13,52 @@ QString FormatSeconds(int seconds) {
     return two(h) + sep + two(m) + sep + two(s);
 }
 
+QString JournalDate(const QDate& date, const QLocale& locale) {
+    const QLocale& use =
+        locale.language() == QLocale::C ? QLocale(QLocale::Russian, QLocale::Russia) : locale;
+    return use.toString(date, QLocale::ShortFormat);
+}
+
+QString RussianPlural(int n, const QString& one, const QString& few, const QString& many) {
+    const int m100 = qAbs(n) % 100;
+    const int m10 = m100 % 10;
+    if (m100 >= 11 && m100 <= 14)
+        return many;
+    if (m10 == 1)
+        return one;
+    if (m10 >= 2 && m10 <= 4)
+        return few;
+    return many;
+}
+
+QString TimeLeftPhrase(int seconds) {
+    seconds = qMax(seconds, 0);
+    const int minutes = seconds / 60;
+    const int rest = seconds % 60;
+    auto minutesText = [](int n) {
+        return QString::number(n) + QLatin1Char(' ') +
+               RussianPlural(n, QStringLiteral("минута"), QStringLiteral("минуты"),
+                             QStringLiteral("минут"));
+    };
+    auto secondsText = [](int n) {
+        return QString::number(n) + QLatin1Char(' ') +
+               RussianPlural(n, QStringLiteral("секунда"), QStringLiteral("секунды"),
+                             QStringLiteral("секунд"));
+    };
+    const int first = minutes > 0 ? minutes : rest;
+    // "Осталась одна", but "осталось" with every other number.
+    const bool one = first % 10 == 1 && first % 100 != 11;
+    QString text = one ? QStringLiteral("Осталась ") : QStringLiteral("Осталось ");
+    if (minutes > 0) {
+        text += minutesText(minutes);
+        if (rest > 0)
+            text += QLatin1Char(' ') + secondsText(rest);
+    } else {
+        text += secondsText(rest);
+    }
+    return text;
+}
+
 QString TimeSeparator(const QLocale& locale) {
     const QString format = locale.timeFormat(QLocale::ShortFormat);
     const qsizetype hour = format.indexOf(QRegularExpression(QStringLiteral("[hH]")));

@@ -434,6 +434,13 @@ QString toNative(const QString& winPath) {
 #endif
 }
 
+QString displayPath(const QString& path) {
+    if (!hasDrive(path))
+        return path;
+    const QString found = resolveExisting(path);
+    return found.isEmpty() ? toNative(path) : found;
+}
+
 QString fromNative(const QString& nativePath) {
 #ifdef Q_OS_WIN
     return QDir::toNativeSeparators(nativePath);

@@ -18,6 +18,10 @@ namespace hostfs {
 QString toNative(const QString& winPath);
 // Native absolute path to Windows form.
 QString fromNative(const QString& nativePath);
+// A path as messages show it to the user: an absolute Windows-form path becomes the
+// native path of this machine (the file's real spelling when it exists in another case);
+// a relative course name stays as written.
+QString displayPath(const QString& path);
 // The native path of an existing file or folder for a Windows-form path (absolute, or
 // relative to the current folder), trying the exact case first, then case-insensitively
 // folder by folder; "" when nothing matches.

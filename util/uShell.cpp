@@ -1,6 +1,6 @@
 #include "util/uShell.h"
 
-#include "util/uAppDir.h"
+#include "util/uConfine.h"
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 
@@ -24,11 +24,6 @@ namespace {
 TShellOpenHook& shellHook() {
     static TShellOpenHook hook;
     return hook;
-}
-
-TShellCourseFolders& courseFolders() {
-    static TShellCourseFolders folders;
-    return folders;
 }
 
 // The scheme of an address: two letters or more before ":" ("C:" is a drive); "" for none.
@@ -58,27 +53,6 @@ bool isProgram(const QFileInfo& fi) {
         return true;
 #endif
     return fi.isFile() && runsWhenOpened(fi.fileName());
-}
-
-// Canonical native paths, so that neither ".." nor a link inside the course leads out.
-bool insideCourse(const QString& canonical) {
-    const QStringList folders = courseFolders() ? courseFolders()() : QStringList{AppDir()};
-    for (const QString& f : folders) {
-        if (f.isEmpty())
-            continue;
-        const QString native = hostfs::resolveExisting(f);
-        const QString root = native.isEmpty() ? QString() : QFileInfo(native).canonicalFilePath();
-        if (root.isEmpty() || QDir(root).isRoot())
-            continue; // a drive's root would let in the whole disk
-        const QString prefix = root.endsWith(u'/') ? root : root + u'/';
-#ifdef Q_OS_WIN
-        if (canonical.startsWith(prefix, Qt::CaseInsensitive))
-#else
-        if (canonical.startsWith(prefix))
-#endif
-            return true;
-    }
-    return false;
 }
 
 TShellDocumentViewer& documentViewer() {
@@ -173,12 +147,6 @@ QString ShellNotOpenedText(const QString& url) {
     return notOpenedText(QUrl(url));
 }
 
-TShellCourseFolders SetShellCourseFolders(TShellCourseFolders folders) {
-    TShellCourseFolders previous = std::move(courseFolders());
-    courseFolders() = std::move(folders);
-    return previous;
-}
-
 RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
     RShellDecision d;
     const QString scheme = addressScheme(file);
@@ -200,19 +168,25 @@ RShellDecision DecideShellOpen(const QString& file, const QString& verb) {
     const QString native = win.isEmpty() ? QString() : hostfs::resolveExisting(win);
     const QFileInfo fi(native);
     if (native.isEmpty() || !fi.exists()) {
-        d.Message = QStringLiteral("Не найден файл: ") + file;
+        d.Message = QStringLiteral("Не найден файл: ") + hostfs::displayPath(file);
         return d;
     }
     const QString canonical = fi.canonicalFilePath();
+    const bool inside = confine::InsideCourse(hostfs::fromNative(fi.absoluteFilePath()));
     if (isProgram(fi)) {
-        if (!insideCourse(canonical)) {
-            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + file;
+        if (!inside) {
+            d.Message = QStringLiteral("Программа вне папки курса не запускается: ") + native;
             return d;
         }
         // There is no separate "edit" program here: editing opens the desktop's program.
         const bool edit = verb.compare(u"edit", Qt::CaseInsensitive) == 0;
         d.Action = edit ? RShellDecision::Handler : RShellDecision::Start;
         d.Target = edit ? QUrl::fromLocalFile(canonical).toString() : canonical;
+        return d;
+    }
+    // Outside the course a document is not there for the course, as a page is not.
+    if (!inside) {
+        d.Message = QStringLiteral("Не найден файл \r\n") + file;
         return d;
     }
     d.Action = RShellDecision::Handler;

@@ -2,10 +2,11 @@
 // Handing a file, folder, program or address to the operating system's shell.
 //
 // What course content names (page links, commands, list items) goes through `ShellOpen`:
-// a program starts only when it lies inside the course's folders; documents and folders
-// go to the desktop's handler, which does not execute them; web and mail addresses to the
-// browser or mail program. Everything else is refused with a message. Names are never
-// looked up on the search path: a course names its programs by their place in it.
+// a program starts only when it lies inside the course's folders (util/uConfine.h);
+// documents and folders of the course go to the desktop's handler, which does not execute
+// them; web and mail addresses to the browser or mail program. Everything else is refused with a
+// message. Names are never looked up on the search path: a course names its programs by their place
+// in it.
 
 #include <QString>
 #include <QStringList>
@@ -26,11 +27,6 @@ struct RShellDecision {
     QString Message; // why it was refused
 };
 RShellDecision DecideShellOpen(const QString& file, const QString& verb);
-
-// The course's folders (Windows form); the HTML view installs its list (the program
-// folder, the archive folder), until then the program folder alone. Returns the previous.
-using TShellCourseFolders = std::function<QStringList()>;
-TShellCourseFolders SetShellCourseFolders(TShellCourseFolders folders);
 
 // A document that no program of the desktop opens (a help page the course ships, say) may
 // be shown by the player itself: the viewer gets the native path and answers whether it

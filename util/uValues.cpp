@@ -1,5 +1,6 @@
 #include "util/uValues.h"
 
+#include "util/uConfine.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 
@@ -258,5 +259,8 @@ QString CommandArg(const QStringList& args, int i) {
 }
 
 QString AskOpenFile(const QString& filter) {
-    return dialogs::current().openFile(filter, QString());
+    const QString chosen = dialogs::current().openFile(filter, QString());
+    if (!chosen.isEmpty())
+        confine::AllowChosenFile(chosen); // the user's own choice, wherever it lies
+    return chosen;
 }

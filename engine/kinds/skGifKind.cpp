@@ -14,12 +14,11 @@ QWidget* make(TSkStract&, QWidget* parent, const QString&) {
     return new TSkGif(parent);
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
     if (IsKey(key, "anchor"))
         ApplyAnchorText(w, value);
     else if (IsKey(key, "load"))
         static_cast<TSkGif*>(w)->LoadGif(value);
-    properties::DragWhenMoving(e, w);
 }
 
 } // namespace
@@ -27,5 +26,6 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
 extern const TKindModule GifKind = {
     .Kind = TKind::Gif,
     .Make = make,
+    .Prepare = properties::DragWhenMoving, // after its keys, whichever they were
     .ApplyKey = applyKey,
 };

@@ -1,6 +1,7 @@
 // The picture (type image): a course picture, scaled to its parent when asked, with a
 // click action and a pop-up menu. The commands img_load, img_save_as, img_wallpaper,
 // img_visible and img_print (the picture's page in the print preview).
+#include "controls/skAccessible.h"
 #include "controls/skControl.h"
 #include "controls/skForm.h"
 #include "controls/skImage.h"
@@ -46,6 +47,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     auto* i = static_cast<TSkImage*>(w);
     if (IsKey(key, "action")) {
         i->Action = value;
+        SetCommandAction(w, value);
     } else if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
     } else if (IsKey(key, "load")) {

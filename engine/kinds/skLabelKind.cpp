@@ -45,7 +45,6 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "skin")) {
         properties::ApplySkinObject(w, value);
     }
-    properties::DragWhenMoving(e, w);
 }
 
 bool click(TSkStract&, QObject* control, RHelpAction& a) {
@@ -67,6 +66,7 @@ const TCommandRow Commands[] = {
 extern const TKindModule LabelKind = {
     .Kind = TKind::Label,
     .Make = make,
+    .Prepare = properties::DragWhenMoving, // after its keys, whichever they were
     .ApplyKey = applyKey,
     .Click = click,
     .Commands = Commands,

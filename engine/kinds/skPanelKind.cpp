@@ -19,7 +19,7 @@ QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
     return p;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
     auto* p = static_cast<TSkPanel*>(w);
     if (IsKey(key, "visible_ex")) {
         if (ParseBool(value, true))
@@ -37,8 +37,11 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "skin")) {
         properties::ApplySkinObject(w, value);
     }
-    // A panel shows no caption of its own, whatever its keys.
-    p->SetCaption(QString());
+}
+
+// A panel shows no caption of its own, whatever its keys.
+void afterKeys(TSkStract& e, QWidget* w) {
+    static_cast<TSkPanel*>(w)->SetCaption(QString());
     properties::DragWhenMoving(e, w);
 }
 
@@ -79,6 +82,7 @@ const TCommandRow Commands[] = {
 extern const TKindModule PanelKind = {
     .Kind = TKind::Panel,
     .Make = make,
+    .Prepare = afterKeys,
     .ApplyKey = applyKey,
     .CommonKey = commonKey,
     .Click = click,

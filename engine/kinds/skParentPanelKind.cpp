@@ -18,9 +18,11 @@ QWidget* make(TSkStract&, QWidget* parent, const QString&) {
 void bindDoubleClick(TSkStract& e, QWidget* w) {
     auto* p = static_cast<TParentPanel*>(w);
     QObject::connect(p, &TParentPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
+    // Its section always holds keys its table lacks (type at least), each of which binds it.
+    properties::DragWhenMoving(e, w);
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
     auto* p = static_cast<TParentPanel*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action")) {
         properties::ApplySharedKey(w, key, value, &p->Action);
@@ -33,8 +35,6 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "color")) {
         SkCtl(w)->SetColor(properties::KeyColor(value));
         p->update();
-    } else {
-        properties::DragWhenMoving(e, w);
     }
 }
 

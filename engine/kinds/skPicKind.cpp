@@ -13,12 +13,11 @@ QWidget* make(TSkStract&, QWidget* parent, const QString&) {
     return new TSkPic(parent);
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
     if (IsKey(key, "anchor"))
         ApplyAnchorText(w, value);
     else if (IsKey(key, "skin"))
         properties::ApplySkinObject(w, value);
-    properties::DragWhenMoving(e, w);
 }
 
 } // namespace
@@ -26,5 +25,6 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
 extern const TKindModule PicKind = {
     .Kind = TKind::Pic,
     .Make = make,
+    .Prepare = properties::DragWhenMoving, // after its keys, whichever they were
     .ApplyKey = applyKey,
 };

@@ -1,4 +1,5 @@
 #include "ArchiveFixture.h"
+#include "util/uHostFs.h"
 
 #include "archive/gPack.h"
 #include "archive/gPackArchive.h"
@@ -6,6 +7,7 @@
 #include "archive/uPakIniFile.h"
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
+#include "support/TestCourseFolders.h"
 #include "util/uCodePage.h"
 #include "util/uErrors.h"
 
@@ -109,7 +111,8 @@ TEST_F(VfsTest, AMissingFileShowsOneMessageWithThePathAsRequested) {
     rec.messages.clear();
     const QString abs = winFolder() + "Nowhere\\X.gif";
     EXPECT_TRUE(LoadPackText(abs).isEmpty());
-    EXPECT_EQ(rec.texts(), QStringList{kNotFound + abs});
+    // Messages name the file as this machine does.
+    EXPECT_EQ(rec.texts(), QStringList{kNotFound + hostfs::toNative(abs)});
 
     rec.messages.clear();
     EXPECT_EQ(TPakIniFile("struct_none.txt").Sections(), QStringList());
@@ -128,23 +131,49 @@ TEST_F(VfsTest, AnEmptyPathIsSilentAndLeavesTheStreamAlone) {
 TEST_F(VfsTest, PackFileExistsTriesDiskFirstForAbsoluteAndArchiveFirstForRelative) {
     mount({{"content\\p1.htm", "p1"}});
     loose("disk only.txt", "d");
-    QTemporaryDir elsewhere;
-    QFile outside(elsewhere.filePath("Outside.txt"));
-    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
-    outside.write("o");
-    outside.close();
-    const QString outsideWin = hostfs::fromNative(outside.fileName());
 
     EXPECT_TRUE(PackFileExists("content\\p1.htm"));
     EXPECT_TRUE(PackFileExists("Content\\P1.htm"));
     EXPECT_TRUE(PackFileExists(winFolder() + "content\\p1.htm"));
     EXPECT_TRUE(PackFileExists("disk only.txt"));
     EXPECT_TRUE(PackFileExists(winFolder() + "Disk Only.txt"));
-    EXPECT_TRUE(PackFileExists(outsideWin));
     EXPECT_FALSE(PackFileExists("content\\p2.htm"));
     EXPECT_FALSE(PackFileExists(winFolder() + "content\\p2.htm"));
     EXPECT_FALSE(PackFileExists("content")); // a folder is no file
-    EXPECT_EQ(TPack(outsideWin).bytes(), QByteArray("o"));
+    EXPECT_TRUE(rec.messages.empty());
+}
+
+// The disk is read only inside the course: an absolute path, a "..\" that climbs or a link
+// in the course that leads out reads as a missing file, with the path as written; a link
+// that stays inside is followed.
+TEST_F(VfsTest, NothingOutsideTheCourseIsRead) {
+    const TCourseFoldersOnly only;
+    mount({{"content\\p1.htm", "p1"}});
+    QTemporaryDir elsewhere;
+    QFile outside(elsewhere.filePath("Outside.txt"));
+    ASSERT_TRUE(outside.open(QIODevice::WriteOnly));
+    outside.write("o");
+    outside.close();
+    loose("sub/own.txt", "own");
+    ASSERT_TRUE(QFile::link(elsewhere.path(), dir.filePath("outlink")));
+    ASSERT_TRUE(QFile::link(dir.filePath("sub"), dir.filePath("inlink")));
+    const QString climb = "..\\" + QFileInfo(elsewhere.path()).fileName() + "\\Outside.txt";
+    for (const QString& path :
+         {hostfs::fromNative(outside.fileName()), climb, QString("outlink\\Outside.txt"),
+          winFolder() + "OUTLINK\\outside.txt", QString("C:\\etc\\passwd")}) {
+        SCOPED_TRACE(path.toStdString());
+        rec.messages.clear();
+        EXPECT_FALSE(PackFileExists(path));
+        EXPECT_FALSE(PackPathInside(path));
+        EXPECT_TRUE(TPack(path).isEmpty());
+        EXPECT_EQ(rec.texts(), QStringList{kNotFound + path});
+    }
+    rec.messages.clear();
+    EXPECT_TRUE(PackFileExists("inlink\\own.txt"));
+    EXPECT_EQ(TPack("inlink\\own.txt").bytes(), QByteArray("own"));
+    EXPECT_EQ(TPack(winFolder() + "sub\\own.txt").bytes(), QByteArray("own"));
+    EXPECT_TRUE(PackPathInside("content\\p1.htm"));
+    EXPECT_TRUE(PackPathInside("content\\new.htm")); // inside, though not there
     EXPECT_TRUE(rec.messages.empty());
 }
 
@@ -189,23 +218,43 @@ TEST_F(VfsTest, PakIniFileReadsADescriptionFromTheArchive) {
     EXPECT_EQ(ini.ReadString("BTN", "type", ""), "button");
 }
 
-TEST_F(VfsTest, BitmapsByExtension) {
+TEST_F(VfsTest, PicturesAreReadInTheFormatTheirBytesAreIn) {
     const QByteArray bmp = imageBytes("BMP"), jpg = imageBytes("JPEG"), png = imageBytes("PNG");
+    // Qt writes no GIF: one white pixel, by hand
+    static const char kGif[] = "GIF89a\x01\x00\x01\x00\x80\x00\x00\xff\xff\xff\x00\x00\x00"
+                               ",\x00\x00\x00\x00\x01\x00\x01\x00\x00\x02\x02\x44\x01\x00;";
+    const QByteArray gif(kGif, sizeof(kGif) - 1);
     mount({{"a.bmp", bmp},
            {"b.jpg", jpg},
            {"c.jpeg", jpg},
            {"d", jpg},
            {"e.jpg", png},
            {"f.bmp", jpg},
-           {"dir.bmp\\g", jpg}});
-    EXPECT_EQ(LoadPackBitmap("A.BMP").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("b.jpg").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("c.jpeg").size(), QSize(4, 3));
-    EXPECT_EQ(LoadPackBitmap("d").size(), QSize(4, 3));          // no extension: JPEG
-    EXPECT_EQ(LoadPackBitmap("dir.bmp\\g").size(), QSize(4, 3)); // the folder's dot is no extension
-    EXPECT_THROW(LoadPackBitmap("e.jpg"), EPackImageError);      // only BMP and JPEG are read
-    EXPECT_THROW(LoadPackBitmap("f.bmp"), EPackImageError);
+           {"g.png", png},
+           {"h.gif", gif},
+           {"dir.bmp\\g", jpg},
+           {"broken.jpg", jpg.left(jpg.size() / 3)},
+           {"text.jpg", "not a picture at all"}});
+    for (const char* name :
+         {"A.BMP", "b.jpg", "c.jpeg", "d", "e.jpg", "f.bmp", "g.png", "dir.bmp\\g"})
+        EXPECT_EQ(LoadPackBitmap(name).size(), QSize(4, 3)) << name;
+    EXPECT_EQ(LoadPackBitmap("h.gif").size(), QSize(1, 1));
     EXPECT_TRUE(rec.messages.empty());
-    EXPECT_THROW(LoadPackBitmap("missing.bmp"), EConvertError);
+    const struct {
+        const char* Name;
+        const char* Reason; // the start of what the error says
+    } failing[] = {
+        {"broken.jpg", "JPEG image is not valid ("},
+        {"text.jpg", "Picture format is not recognised: text.jpg"},
+        {"missing.bmp", "Picture file is empty: missing.bmp"},
+    };
+    for (const auto& f : failing) {
+        try {
+            LoadPackBitmap(f.Name);
+            ADD_FAILURE() << f.Name << " was read";
+        } catch (const EPackImageError& e) {
+            EXPECT_TRUE(e.text().startsWith(f.Reason)) << e.text().toStdString();
+        }
+    }
     EXPECT_EQ(rec.texts(), QStringList{kNotFound + "missing.bmp"});
 }

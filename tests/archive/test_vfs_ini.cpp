@@ -151,3 +151,26 @@ TEST(MemIniFile, RepeatedKeysAnswerWithTheirFirstLineAtAnyLength) {
         EXPECT_FALSE(ini.ValueExists("s", "Key99"));
     }
 }
+
+// Lines count from 1 whatever ends them, blank and comment lines included; a repeated header
+// keeps the first one's line and a repeated key answers with its first line.
+TEST(MemIniFile, KnowsTheLinesOfSectionsAndKeys) {
+    for (const char* eol : {"\n", "\r\n", "\r"}) {
+        const QString text =
+            QStringLiteral("; comment\n\n[Main]\ntype=form\n  Caption = x\n[b]\ntype=button\n"
+                           "[MAIN]\nwidth=10\ntype=again\n")
+                .replace(u'\n', QString::fromLatin1(eol));
+        TMemIniFile ini;
+        ini.SetText(text);
+        EXPECT_EQ(ini.SectionLine("main"), 3) << eol;
+        EXPECT_EQ(ini.SectionLine("B"), 6);
+        EXPECT_EQ(ini.SectionLine("none"), 0);
+        EXPECT_EQ(ini.KeyLine("main", "CAPTION"), 5);
+        EXPECT_EQ(ini.KeyLine("main", "type"), 4);
+        EXPECT_EQ(ini.KeyLine("main", "width"), 9);
+        EXPECT_EQ(ini.KeyLine("main", "missing"), 0);
+        EXPECT_EQ(ini.KeyLines("main"), (std::vector<int>{4, 5, 9, 10}));
+        TMemIniFile lines(TextToLines(text));
+        EXPECT_EQ(lines.KeyLines("main"), ini.KeyLines("main"));
+    }
+}

@@ -6,6 +6,7 @@
 #include "controls/skComboBox.h"
 #include "controls/skControl.h"
 #include "controls/skEditBox.h"
+#include "controls/skFocusRing.h"
 #include "controls/skForm.h"
 #include "controls/skListBox.h"
 #include "controls/skRadioButton.h"
@@ -103,6 +104,66 @@ TEST(Focus, TheFocusedControlLooksIt) {
         EXPECT_NE(c->grab().toImage(), before)
             << c->metaObject()->className() << " looks the same with the focus";
     }
+}
+
+// Speed buttons are reached by Tab (a click leaves the focus where it was) and run on Space
+// and Return like buttons; a list box runs its action on Return and Space as on a double click.
+TEST(Keys, ButtonsAndListsRunOnSpaceAndReturn) {
+    Window w;
+    auto* speed = w.Add<TSkSpeedButton>(10, 10, 100, 28);
+    auto* button = w.Add<TSkButton>(10, 50, 100, 28);
+    auto* list = w.Add<TSkListBox>(10, 90, 160, 90);
+    list->addItems({"Волга", "Лена"});
+    w.Show();
+    QApplication::setActiveWindow(&w.f);
+    EXPECT_TRUE(speed->focusPolicy() & Qt::TabFocus);
+    EXPECT_FALSE(speed->focusPolicy() & Qt::ClickFocus);
+    for (QAbstractButton* b :
+         {static_cast<QAbstractButton*>(speed), static_cast<QAbstractButton*>(button)}) {
+        int clicks = 0;
+        QObject::connect(b, &QAbstractButton::clicked, [&clicks] { ++clicks; });
+        b->setFocus(Qt::TabFocusReason);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return b->hasFocus(); }, 2000));
+        int expected = 0;
+        for (Qt::Key k : {Qt::Key_Space, Qt::Key_Return, Qt::Key_Enter}) {
+            QTest::keyClick(b, k);
+            ++expected;
+            EXPECT_TRUE(QTest::qWaitFor([&] { return clicks == expected; }, 2000))
+                << b->metaObject()->className() << " key " << k;
+        }
+    }
+    int runs = 0;
+    QObject::connect(list, &TSkListBox::DoubleClicked, [&runs] { ++runs; });
+    list->setFocus(Qt::TabFocusReason);
+    list->setCurrentRow(1);
+    QTest::keyClick(list, Qt::Key_Return);
+    QTest::keyClick(list, Qt::Key_Space);
+    QTest::keyClick(list, Qt::Key_Up); // moves, runs nothing
+    EXPECT_EQ(runs, 2);
+    EXPECT_EQ(list->currentRow(), 0);
+}
+
+// The ring's colours keep 3:1 against the face (inner line) and the surroundings (outer
+// line) for light, dark, mid-grey and accent faces on any background.
+TEST(Focus, RingColoursKeepTheirContrast) {
+    const QColor colours[] = {Qt::white,
+                              Qt::black,
+                              QColor(0x80, 0x80, 0x80),
+                              QColor(0x13, 0x7c, 0x8b),
+                              QColor(0x2f, 0x6f, 0xde),
+                              QColor(0xe9, 0xed, 0xf3),
+                              QColor(0x0b, 0x4f, 0xc8),
+                              QColor(0xff, 0xd7, 0x00)};
+    for (const QColor& face : colours)
+        for (const QColor& around : colours) {
+            QColor outer, inner;
+            TSkFocusRing::PickColors(face, around, &outer, &inner);
+            EXPECT_GE(TSkFocusRing::Contrast(outer, around), 3.0)
+                << face.name().toStdString() << " in " << around.name().toStdString();
+            EXPECT_GE(TSkFocusRing::Contrast(inner, face), 3.0)
+                << face.name().toStdString() << " in " << around.name().toStdString();
+        }
+    EXPECT_NEAR(TSkFocusRing::Contrast(Qt::black, Qt::white), 21.0, 0.01);
 }
 
 // A button with the focus answers Return and Enter as it answers Space: the course's

@@ -133,7 +133,7 @@ TEST(DiagramFile, ReadFromTheDiskUnderTheProgramFolder) {
     EXPECT_TRUE(ReadDiagramFile(QStringLiteral("DATA.TXT"), lines, error));
     EXPECT_EQ(lines, (QStringList{"Волга=3530", "Ob=3650"}));
     EXPECT_FALSE(ReadDiagramFile(QStringLiteral("missing.txt"), lines, error));
-    EXPECT_EQ(error,
-              QStringLiteral("Не найден файл \r\n") + AppDir() + QStringLiteral("missing.txt"));
+    EXPECT_EQ(error, QStringLiteral("Не найден файл \r\n") +
+                         hostfs::toNative(AppDir() + QStringLiteral("missing.txt")));
     SetAppDirOverride(QString());
 }

@@ -138,6 +138,34 @@ TEST(Form, EscAndDialogMode) {
     EXPECT_FALSE(f.SkinFrame->BorderIcons() & kbiHelp);
 }
 
+// Esc closes every window another window opened, whatever its description says; the main
+// window keeps its rule. The control that had the focus gets it back.
+TEST(Form, EscClosesEveryOwnedWindowAndTheFocusGoesBack) {
+    Window w;
+    QApplication::setActiveWindow(&w.f);
+    w.edits[0]->setFocus();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.edits[0]->hasFocus(); }, 5000));
+    {
+        TSkForm owned(&w.f);
+        owned.CreatePages();
+        auto* inside = new TSkEditBox(owned.Pages->Page(0));
+        owned.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&owned));
+        QApplication::setActiveWindow(&owned);
+        inside->setFocus();
+        ASSERT_TRUE(QTest::qWaitFor([&] { return inside->hasFocus(); }, 5000));
+        EXPECT_FALSE(owned.EscClose);
+        QTest::keyClick(inside, Qt::Key_Escape);
+        EXPECT_FALSE(owned.isVisible());
+        EXPECT_TRUE(QTest::qWaitFor([&] { return w.edits[0]->hasFocus(); }, 5000))
+            << "the focus is on "
+            << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className()
+                                            : "nothing");
+    }
+    w.Press(Qt::Key_Escape);
+    EXPECT_TRUE(w.f.isVisible()) << "a window nobody opened closes on Esc only with esc_close";
+}
+
 TEST(Form, ProgramKeys) {
     ShellCalls shell;
     QList<int> exits;

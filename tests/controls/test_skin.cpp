@@ -15,6 +15,7 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSpinEdit.h"
 #include "controls/skTrackBar.h"
+#include "util/uAppDir.h"
 #include "util/uHostFs.h"
 
 #include <QBuffer>
@@ -347,8 +348,9 @@ TEST(Showcase, DefaultSkinWindow) {
 
 // The sample course's example skin, read from its sources as the archive would give it.
 TEST(Showcase, SampleSkinWindow) {
-    const QString skin =
-        hostfs::fromNative(QStringLiteral(COURSE_SOURCE_DIR "/courses/sample/skins/ocean.skn"));
+    const QString course = hostfs::fromNative(QStringLiteral(COURSE_SOURCE_DIR "/courses/sample/"));
+    SetAppDirOverride(course); // the course the skin is part of
+    const QString skin = course + QStringLiteral("skins\\ocean.skn");
     TSkForm f;
     TTeThemeEngine engine(&f);
     engine.SetThemeFile(skin);
@@ -362,6 +364,7 @@ TEST(Showcase, SampleSkinWindow) {
     EXPECT_GT(bar.green(), bar.red() + 60);
     const QColor sea(shot.pixel(600, 444));
     EXPECT_GT(sea.green(), sea.red() + 60) << sea.name().toStdString();
+    SetAppDirOverride(QString());
 }
 
 // The window's skin key as the engine applies it: the file through the loader, then the

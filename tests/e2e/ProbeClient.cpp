@@ -3,10 +3,16 @@
 #include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
 #include <QThread>
 #include <unistd.h>
+
+#if defined(COURSE_HAVE_XTEST)
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#endif
 
 TProbeClient::TProbeClient(QString program) : FProgram(std::move(program)) {}
 
@@ -43,11 +49,24 @@ bool TProbeClient::Start(const TOptions& options) {
         env.insert("COURSE_PROBE_TICK_MS", QString::number(options.TickMs));
     if (::geteuid() == 0)
         env.insert("QTWEBENGINE_DISABLE_SANDBOX", "1");
+    for (const QString& pair : options.Env) {
+        const qsizetype eq = pair.indexOf(u'=');
+        if (eq > 0)
+            env.insert(pair.left(eq), pair.mid(eq + 1));
+    }
+    FDisplayName = qEnvironmentVariable("DISPLAY");
     if (options.OwnDisplay) {
         QString display;
-        if (StartDisplay(&display)) {
+        if (StartDisplay(&display, options)) {
             env.insert("DISPLAY", display);
             env.remove("XAUTHORITY");
+            FDisplayName = display;
+            if (!StartHelpers(options, env))
+                return false;
+            if (options.Wayland) {
+                env.insert("QT_QPA_PLATFORM", "wayland");
+                env.insert("WAYLAND_DISPLAY", "course-wayland");
+            }
         } else if (!FError.isEmpty()) {
             return false;
         }
@@ -79,13 +98,24 @@ bool TProbeClient::Start(const TOptions& options) {
 }
 
 // Xvfb picks a free display number itself and writes it to its standard output.
-bool TProbeClient::StartDisplay(QString* display) {
+namespace {
+constexpr int kBelowOutput = 32;
+} // namespace
+
+bool TProbeClient::StartDisplay(QString* display, const TOptions& options) {
     const QString xvfb = QStandardPaths::findExecutable("Xvfb");
     if (xvfb.isEmpty())
         return false;
     FDisplay.setProcessChannelMode(QProcess::SeparateChannels);
     FDisplay.setStandardErrorFile(FHome.path() + "/xvfb.log");
-    FDisplay.start(xvfb, {"-displayfd", "1", "-screen", "0", "1280x1024x24", "-nolisten", "tcp"});
+    // Under a compositor the X screen is a strip taller than its output, so the pointer
+    // can enter the compositor's window from outside: it tracks the pointer from an enter.
+    QString screen = options.Screen;
+    if (options.Wayland) {
+        const QStringList size = options.Screen.split(u'x');
+        screen = size.value(0) + u'x' + QString::number(size.value(1).toInt() + kBelowOutput);
+    }
+    FDisplay.start(xvfb, {"-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp"});
     if (!FDisplay.waitForStarted(30000)) {
         FError = QStringLiteral("cannot start Xvfb: ") + FDisplay.errorString();
         return false;
@@ -102,6 +132,96 @@ bool TProbeClient::StartDisplay(QString* display) {
     }
     *display = u':' + QString::fromLatin1(out.trimmed());
     return true;
+}
+
+// The window manager or the compositor on the own display, once it is up.
+bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironment& env) {
+    if (options.WindowManager && !options.Wayland) {
+        FWindowManager.setProcessEnvironment(env);
+        FWindowManager.setStandardOutputFile(QProcess::nullDevice());
+        FWindowManager.setStandardErrorFile(FHome.path() + "/wm.log");
+        FWindowManager.start(QStringLiteral("openbox"), {});
+        if (!FWindowManager.waitForStarted(30000)) {
+            FError = QStringLiteral("cannot start openbox: ") + FWindowManager.errorString();
+            return false;
+        }
+        // Up once it owns the screen's window manager selection.
+        const QDeadlineTimer deadline(60000);
+        QByteArray last;
+        while (!deadline.hasExpired()) {
+            if (FWindowManager.state() == QProcess::NotRunning) {
+                // It gives up when the display is slow to answer it at its start.
+                FWindowManager.start(QStringLiteral("openbox"), {});
+                FWindowManager.waitForStarted(30000);
+            }
+            QProcess probe;
+            probe.setProcessEnvironment(env);
+            probe.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
+            probe.waitForFinished(10000);
+            last = probe.readAllStandardOutput() + probe.readAllStandardError();
+            if (last.contains("window id"))
+                return true;
+            QThread::msleep(50);
+        }
+        QFile log(FHome.path() + "/wm.log");
+        log.open(QIODevice::ReadOnly);
+        FError = QStringLiteral("openbox did not come up (%1; xprop: %2; its log: %3)")
+                     .arg(FWindowManager.state() == QProcess::NotRunning ? "ended" : "running",
+                          QString::fromLocal8Bit(last.trimmed()),
+                          QString::fromLocal8Bit(log.readAll().right(500)));
+        return false;
+    }
+    if (!options.Wayland)
+        return true;
+    const QString socket = env.value("XDG_RUNTIME_DIR") + "/course-wayland";
+    FCompositor.setProcessEnvironment(env);
+    FCompositor.setStandardOutputFile(FHome.path() + "/weston.log");
+    FCompositor.setStandardErrorFile(FHome.path() + "/weston.log", QIODevice::Append);
+    const QStringList size = options.Screen.split(u'x');
+    FCompositor.start(QStringLiteral("weston"),
+                      {"--backend=x11-backend.so", "--use-pixman", "--socket=course-wayland",
+                       "--width=" + size.value(0), "--height=" + size.value(1), "--idle-time=0"});
+    FAway = QPoint(0, size.value(1).toInt() + kBelowOutput / 2);
+    PointerAway();
+    if (!FCompositor.waitForStarted(30000)) {
+        FError = QStringLiteral("cannot start weston: ") + FCompositor.errorString();
+        return false;
+    }
+    const QDeadlineTimer deadline(30000);
+    while (!QFileInfo::exists(socket)) {
+        if (deadline.hasExpired() || FCompositor.state() == QProcess::NotRunning) {
+            FError = QStringLiteral("weston served no socket");
+            return false;
+        }
+        QThread::msleep(20);
+    }
+    return true;
+}
+
+bool TProbeClient::Tool(const QStringList& args) {
+    if (FDisplayName.isEmpty())
+        return false;
+    QProcess tool;
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert("DISPLAY", FDisplayName);
+    tool.setProcessEnvironment(env);
+    tool.start(QStringLiteral("xdotool"), args);
+    return tool.waitForFinished(10000) && tool.exitCode() == 0;
+}
+
+bool TProbeClient::PointerTo(int x, int y, int button) {
+    QStringList args{"mousemove", QString::number(x), QString::number(y)};
+    if (button != 0)
+        args << "click" << QString::number(button);
+    return Tool(args);
+}
+
+bool TProbeClient::PointerAway() {
+    return FAway.x() < 0 || PointerTo(FAway.x(), FAway.y());
+}
+
+bool TProbeClient::PressKey(const QString& name) {
+    return Tool({"key", name});
 }
 
 namespace {
@@ -176,6 +296,20 @@ void TProbeClient::Stop() {
 }
 
 void TProbeClient::StopDisplay() {
+    for (QProcess* helper : {&FCompositor, &FWindowManager}) {
+        if (helper->state() == QProcess::NotRunning)
+            continue;
+        helper->terminate();
+        if (!helper->waitForFinished(10000)) {
+            helper->kill();
+            helper->waitForFinished(5000);
+        }
+    }
+#if defined(COURSE_HAVE_XTEST)
+    if (FX)
+        XCloseDisplay(static_cast<Display*>(FX));
+#endif
+    FX = nullptr;
     if (FDisplay.state() == QProcess::NotRunning)
         return;
     FDisplay.terminate();
@@ -191,4 +325,61 @@ QString TProbeClient::Log() const {
         return {};
     const QByteArray all = f.readAll();
     return QString::fromLocal8Bit(all.right(6000));
+}
+
+void* TProbeClient::XDisplay() {
+#if defined(COURSE_HAVE_XTEST)
+    if (!FX && !FDisplayName.isEmpty()) {
+        Display* d = XOpenDisplay(FDisplayName.toLocal8Bit().constData());
+        int event = 0, error = 0, major = 0, minor = 0;
+        if (d && !XTestQueryExtension(d, &event, &error, &major, &minor)) {
+            XCloseDisplay(d);
+            d = nullptr;
+        }
+        FX = d;
+    }
+#endif
+    return FX;
+}
+
+bool TProbeClient::HasRealInput() {
+    return XDisplay() != nullptr;
+}
+
+bool TProbeClient::RealClick(int x, int y) {
+#if defined(COURSE_HAVE_XTEST)
+    auto* d = static_cast<Display*>(XDisplay());
+    if (!d)
+        return false;
+    XTestFakeMotionEvent(d, -1, x, y, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, True, CurrentTime);
+    XSync(d, False);
+    XTestFakeButtonEvent(d, 1, False, CurrentTime);
+    XSync(d, False);
+    return true;
+#else
+    Q_UNUSED(x);
+    Q_UNUSED(y);
+    return false;
+#endif
+}
+
+bool TProbeClient::RealKey(const char* keysymName) {
+#if defined(COURSE_HAVE_XTEST)
+    auto* d = static_cast<Display*>(XDisplay());
+    if (!d)
+        return false;
+    const KeyCode code = XKeysymToKeycode(d, XStringToKeysym(keysymName));
+    if (code == 0)
+        return false;
+    XTestFakeKeyEvent(d, code, True, CurrentTime);
+    XSync(d, False);
+    XTestFakeKeyEvent(d, code, False, CurrentTime);
+    XSync(d, False);
+    return true;
+#else
+    Q_UNUSED(keysymName);
+    return false;
+#endif
 }

@@ -6,6 +6,7 @@
 #include <QHash>
 #include <QJsonObject>
 #include <QLocalSocket>
+#include <QPoint>
 #include <QProcess>
 #include <QString>
 #include <QTemporaryDir>
@@ -26,6 +27,13 @@ public:
         // then cached instead of rebuilt.
         QString Home;
         QStringList Args; // the player's command line after its name
+        // Of the own display: its screen, a window manager on it (openbox, as a desktop
+        // places and frames windows), or a Wayland compositor on it (weston's X11
+        // back-end: a seat with a real pointer and keyboard) that the player runs under.
+        QString Screen = QStringLiteral("1280x1024");
+        bool WindowManager = false;
+        bool Wayland = false;
+        QStringList Env; // NAME=value pairs for the player
     };
 
     explicit TProbeClient(QString program);
@@ -54,20 +62,44 @@ public:
     QString Text();
     QJsonObject Journal() { return Request({{"cmd", "journal"}}); }
 
+    // Real input through the X server's test extension, on the player's own display: the
+    // pointer moves there and clicks, a key (by its X name: "Escape", "Return") is pressed
+    // and released. False when the display or the extension is not there.
+    bool RealClick(int x, int y);
+    bool RealKey(const char* keysymName);
+    bool HasRealInput();
+
     QString Error() const { return FError; }
     // The program's output so far (its last lines when long).
     QString Log() const;
     QString HomeDir() const { return FHomeDir; }
+    // The own X display ("" without one).
+    QString DisplayName() const { return FDisplayName; }
+    // The display's real pointer: moves to (x, y) in screen pixels of the display, and
+    // clicks `button` there when it is not 0; a key press and release by its X name.
+    bool PointerTo(int x, int y, int button = 0);
+    bool PressKey(const QString& name);
+    // Under a compositor: the pointer out of its output (onto the strip below), so that its
+    // next move enters it anew.
+    bool PointerAway();
     qint64 Pid() const { return FProcess.processId(); }
 
 private:
     QString FProgram;
     QTemporaryDir FHome;
     QString FHomeDir;
-    bool StartDisplay(QString* display);
+    bool StartDisplay(QString* display, const TOptions& options);
+    bool StartHelpers(const TOptions& options, const QProcessEnvironment& env);
+    bool Tool(const QStringList& args);
+    void* XDisplay(); // the X connection for real input, opened at first use
+    void* FX = nullptr;
     void StopDisplay();
 
     QProcess FDisplay;
+    QProcess FWindowManager;
+    QProcess FCompositor;
+    QString FDisplayName;
+    QPoint FAway{-1, -1};
     QProcess FProcess;
     QLocalSocket FSocket;
     QString FError;

@@ -70,3 +70,62 @@ TEST(ExampleCourse, PackedByTheToolItRunsThroughATest) {
         std::cerr << "--- player output ---\n" << player.Log().toStdString() << "\n";
     player.Stop();
 }
+
+// A course whose buttons click themselves, or each other, cannot take the player down: a
+// click by the mouse is cut off with one message naming the commands that went round, and
+// the next click does what it says.
+TEST(ExampleCourse, ButtonsThatClickThemselvesAreCutOffOnce) {
+    QTemporaryDir dir;
+    ASSERT_TRUE(dir.isValid());
+    // The example course as loose files, through the archive tool, with three buttons
+    // changed: one clicks itself, two click each other.
+    const QString archive = dir.filePath("example.dat"), course = dir.filePath("course");
+    QProcess pack;
+    pack.setProcessChannelMode(QProcess::MergedChannels);
+    for (const QStringList& args :
+         {QStringList{"create", kExample, archive}, QStringList{"extract", archive, course}}) {
+        pack.start(kPack, args);
+        ASSERT_TRUE(pack.waitForFinished(60000));
+        ASSERT_EQ(pack.exitCode(), 0) << pack.readAll().toStdString();
+    }
+    QFile description(course + "/struct_main.txt");
+    ASSERT_TRUE(description.open(QIODevice::ReadOnly));
+    QByteArray text = description.readAll();
+    description.close();
+    for (const auto& [from, to] :
+         {std::pair<QByteArray, QByteArray>{"action=html_load*html*content\\lesson1.htm",
+                                            "action=click_spbut*but_lesson1"},
+          {"action=show_test", "action=click_spbut*but_menu"},
+          {"action=menu_show*menu_main", "action=click_spbut*but_examen"}}) {
+        ASSERT_TRUE(text.contains(from)) << from.toStdString();
+        text.replace(from, to);
+    }
+    ASSERT_TRUE(description.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    description.write(text);
+    description.close();
+
+    TProbeClient player(kProgram);
+    TProbeClient::TOptions options;
+    options.Args = {"--course", course};
+    ASSERT_TRUE(player.Start(options)) << player.Error().toStdString() << "\n"
+                                       << player.Log().toStdString();
+    ASSERT_TRUE(player.WaitScreen("Instruction")["ok"].toBool()) << player.Log().toStdString();
+    for (const char* button : {"but_lesson1", "but_examen"}) {
+        SCOPED_TRACE(button);
+        const int before = player.State()["messages"].toArray().size();
+        EXPECT_TRUE(player.Click(button)["ok"].toBool());
+        const QJsonArray messages = player.State()["messages"].toArray();
+        ASSERT_EQ(messages.size(), before + 1) << S(player.State());
+        const QString shown = messages.last().toObject()["text"].toString();
+        EXPECT_TRUE(shown.startsWith(QStringLiteral("Команды курса вызывают друг друга без конца")))
+            << shown.toStdString();
+    }
+    // The player goes on: a lesson button that does what it says still works.
+    EXPECT_TRUE(player.Click("but_lesson2")["ok"].toBool());
+    EXPECT_TRUE(QTest::qWaitFor(
+        [&] { return player.Text().contains(QStringLiteral("Сложение дробей")); }, 30000))
+        << player.Text().toStdString();
+    if (::testing::Test::HasFailure())
+        std::cerr << "--- player output ---\n" << player.Log().toStdString() << "\n";
+    player.Stop();
+}

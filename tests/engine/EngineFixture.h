@@ -44,6 +44,10 @@ protected:
     }
     // The text a report of the engine shows.
     QString Report(const QString& message) const { return Path + "\r\n" + message; }
+    // The same made while the build stood at `line` of the description.
+    QString Report(int line, const QString& message) const {
+        return QStringLiteral("%1:%2: %3").arg(Path).arg(line).arg(message);
+    }
 
     QTemporaryDir Dir;
     DialogRecorder Dialogs;

@@ -80,12 +80,13 @@ TEST_F(Builder, UnknownTypesAndUnplaceableSectionsAreReportedAndTheBuildGoesOn) 
                          "[ok]\ntype=Button\n");
     EXPECT_EQ(Dialogs.texts(),
               QStringList({
-                  Report("MakeObject. Объект x имеет неизвестный тип blah"),
-                  Report("MakeObject. Объект notype имеет неизвестный тип "),
-                  Report("Build. Объект under_x не размещён: не найден контейнер x"),
-                  Report("Build. Объект lost не размещён: не найден контейнер nowhere"),
-                  Report("Build. Объект under_btn не размещён: не найден контейнер btn"),
-                  Report("Build. Объект under_m не размещён: не найден контейнер m"),
+                  // the type's line, or the header's without one; the master's
+                  Report(4, "MakeObject. Объект x имеет неизвестный тип blah"),
+                  Report(22, "MakeObject. Объект notype имеет неизвестный тип "),
+                  Report(7, "Build. Объект under_x не размещён: не найден контейнер x"),
+                  Report(10, "Build. Объект lost не размещён: не найден контейнер nowhere"),
+                  Report(15, "Build. Объект under_btn не размещён: не найден контейнер btn"),
+                  Report(21, "Build. Объект under_m не размещён: не найден контейнер m"),
               }));
     EXPECT_EQ(names(e.Controls()), QStringList({"m", "btn", "ok"}));
     EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Error);

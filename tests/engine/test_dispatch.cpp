@@ -279,4 +279,72 @@ TEST_F(Dispatch, MenuShowOpensUnderTheRaisingButtonOrTheNamedOne) {
     m->hide();
 }
 
+// Clicks that click and actions that run actions go round without end in a course's
+// hands: the chain is cut, told of once with the commands that went round, and the next
+// action runs as usual.
+TEST_F(Dispatch, RunsThatGoRoundAreCutAndReportedOnce) {
+    struct Case {
+        const char* Name;
+        const char* Controls;
+        const char* Start;
+        const char* Looped; // a command of the chain the report names
+    };
+    const Case cases[] = {
+        {"a speed button that clicks itself", "[bb]\ntype=sp_button\naction=click_spbut*bb\n",
+         "click_spbut*bb//label*lbl*after", "click_spbut*bb"},
+        {"two buttons that click each other",
+         "[b1]\ntype=button\naction=click_spbut*b2\n[b2]\ntype=sp_button\naction=click_but*b1\n",
+         "click_but*b1", "click_but*b1"},
+        {"actions that run actions",
+         "[b1]\ntype=button\naction=label*lbl*in//click_spbut*b2\n"
+         "[b2]\ntype=sp_button\naction=nil//click_but*b1\n",
+         "click_spbut*b2", "label*lbl*in//click_spbut*b2"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Name);
+        TSkStract& e = Build(QString("[main]\ntype=form\n[lbl]\ntype=label\n") + c.Controls);
+        Dialogs.messages.clear();
+        e.RunCommand(c.Start);
+        ASSERT_EQ(Dialogs.messages.size(), 1u) << Dialogs.texts().join("|").toStdString();
+        EXPECT_TRUE(Dialogs.texts()[0].startsWith("Команды курса вызывают друг друга без конца"));
+        EXPECT_TRUE(Dialogs.texts()[0].contains(c.Looped));
+        EXPECT_NE(Find<TSkLabel>("lbl")->FullCaption, "after"); // the cut action ends there
+        e.RunCommand("label*lbl*next");
+        EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, "next");
+        EXPECT_EQ(Dialogs.messages.size(), 1u);
+    }
+}
+
+// A window whose building opens itself, at once or through another window, is not built
+// again inside itself: the inner form_show is refused and the windows open once each.
+TEST_F(Dispatch, AWindowIsNotBuiltInsideItsOwnBuilding) {
+    const QString self = hostfs::fromNative(Dir.path() + "/self.txt");
+    const QString a = hostfs::fromNative(Dir.path() + "/a.txt");
+    Write("self.txt", "[self]\ntype=form\naction=form_show*" + self + "\n");
+    Write("a.txt",
+          "[a]\ntype=form\naction=form_show*" + hostfs::fromNative(Dir.path()) + "\\B.TXT\n");
+    Write("b.txt", "[b]\ntype=form\naction=form_show*" + a.toUpper() + "\n");
+    struct Case {
+        QString Start;
+        QStringList Windows; // in the order they closed
+        QString Refused;
+    };
+    const Case cases[] = {
+        {"form_show*" + self, {"self"}, self},
+        {"form_show*" + a, {"b", "a"}, a.toUpper()},
+    };
+    TSkStract& e = Build(Window);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.Start.toStdString());
+        Dialogs.messages.clear();
+        Dialogs.windows.clear();
+        Dialogs.windowResults.assign(c.Windows.size(), dialogs::mrOk);
+        e.RunCommand(c.Start);
+        EXPECT_EQ(Dialogs.windows, c.Windows);
+        ASSERT_EQ(Dialogs.messages.size(), 1u) << Dialogs.texts().join("|").toStdString();
+        EXPECT_EQ(Dialogs.texts()[0],
+                  "form_show. Окно " + c.Refused + " уже строится и внутри себя не открывается");
+    }
+}
+
 } // namespace

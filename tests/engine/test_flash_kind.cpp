@@ -188,8 +188,8 @@ TEST_F(FlashKindTest, MissingAndBrokenMoviesSaySo) {
     EXPECT_TRUE(f->MovieFile.isEmpty());
     EXPECT_FALSE(f->PollTimer->isActive());
     f->LoadMovie(course.win() + "media\\broken.swf");
-    EXPECT_EQ(f->Problem(), QStringLiteral("Файл не является Flash-фильмом: ") + course.win() +
-                                "media\\broken.swf");
+    EXPECT_EQ(f->Problem(), QStringLiteral("Файл не является Flash-фильмом: ") + course.native() +
+                                "media/broken.swf");
     // A movie that loads after it plays as usual, the message gone.
     f->LoadMovie(movie);
     EXPECT_TRUE(f->Problem().isEmpty());
@@ -231,7 +231,7 @@ TEST_F(FlashKindTest, AMovieLinkOpensTheMovieWindow) {
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
     engine->RunCommand(QStringLiteral("swf*") + course.win() + "none.swf");
     EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Не найден файл ") + course.win() + "none.swf"});
+              QStringList{QStringLiteral("Не найден файл ") + course.native() + "none.swf"});
 }
 
 // The helper goes in after the file attributes; a damaged or foreign file is left alone.

@@ -140,14 +140,14 @@ TEST_F(MediaKindTest, WhatCannotBePlayedIsReportedOnce) {
     engine->RunCommand(QStringLiteral("media_load*md*sound\\none.wav"));
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.messages.empty(); }, 3000));
     EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Не найден файл ") + course.win() + "sound\\none.wav"});
+              QStringList{QStringLiteral("Не найден файл ") + course.native() + "sound/none.wav"});
     dialogs.messages.clear();
     engine->RunCommand(QStringLiteral("media_stop*md")); // nothing open: nothing to stop
     engine->RunCommand(QStringLiteral("media_load*md*sound\\noise.wav"));
     ASSERT_TRUE(WaitUntil([&] { return !dialogs.messages.empty(); }, 10000));
     QTest::qWait(500);
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не удаётся воспроизвести файл ") +
-                                           course.win() + "sound\\noise.wav"});
+                                           course.native() + "sound/noise.wav"});
 }
 
 // The GIF comes from the archive and animates; the same name again changes nothing.

@@ -305,6 +305,26 @@ TEST(PlacementValues, NumbersBeyondAnyScreenAreClampedWhereTheKeyIsRead) {
     }
 }
 
+// Descriptions count pixels of 96 dpi: on a desktop whose text is larger the placement
+// grows with it; percentages, other keys and text stay.
+TEST(PlacementValues, GrowWithTheDesktopsText) {
+    struct Case {
+        const char* key;
+        const char* value;
+        double scale;
+        const char* taken;
+    } cases[] = {
+        {"width", "64", 2.0, "128"},        {"left", "-30", 1.5, "-45"},
+        {"min_height", "540", 2.0, "1080"}, {"anchor", "12 134 * 7", 2.0, "24 268 * 14"},
+        {"width", "50%", 2.0, "50%"},       {"width", "abc", 2.0, "abc"},
+        {"caption", "12", 2.0, "12"},       {"font_size", "12", 2.0, "12"},
+        {"width", "64", 1.0, "64"},         {"height", "16384", 2.0, "16384"},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(properties::ScaleForText(c.key, c.value, c.scale), c.taken)
+            << c.key << "=" << c.value << " at " << c.scale;
+}
+
 TEST(PlacementValues, TheWindowFitsTheDesktopAndAnAbsurdPositionLandsOnIt) {
     const QRect desktop(0, 0, 1280, 1024);
     const QSize size(400, 300);
@@ -351,12 +371,13 @@ TEST_F(Properties, AnAbsurdSizeIsReportedAndTheWindowStillShown) {
     EXPECT_FALSE(Form->grab().isNull()); // the window paints
     const QStringList reports = Dialogs.texts();
     ASSERT_EQ(reports.size(), 6) << reports.join("|").toStdString();
-    EXPECT_TRUE(reports.contains(Report("SetProperty. main: width=999999999 вне пределов "
-                                        "экрана, взято " +
-                                        QString::number(desktop.width()))))
+    EXPECT_TRUE(reports.contains(Report(3, "SetProperty. main: width=999999999 вне пределов "
+                                           "экрана, взято " +
+                                               QString::number(desktop.width()))))
         << reports.join("|").toStdString();
-    EXPECT_TRUE(reports.contains(Report("SetProperty. b: anchor=10 10 999999999 * вне пределов "
-                                        "экрана, взято 10 10 16384 *")));
+    EXPECT_TRUE(reports.contains(Report(16, "SetProperty. b: anchor=10 10 999999999 * вне "
+                                            "пределов экрана, взято 10 10 16384 *")))
+        << reports.join("|").toStdString();
 }
 
 TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {
@@ -373,7 +394,8 @@ TEST_F(Properties, CursorsByNameOrNumberIncludingTheCourseCursors) {
 
 TEST_F(Properties, AMissingReferenceIsReportedAndIgnored) {
     Build("[main]\ntype=form\n[sb]\ntype=sp_button\nmenu=nomenu\n");
-    EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetComponent. Не найден контрол: nomenu")}));
+    // The key's line comes first, as the checker gives it.
+    EXPECT_EQ(Dialogs.texts(), QStringList({Report(5, "GetComponent. Не найден контрол: nomenu")}));
     EXPECT_EQ(Find<TSkSpeedButton>("sb")->menu(), nullptr);
 }
 

@@ -12,6 +12,7 @@
 #include "controls/skTreeFile.h"
 #include "engine/kinds/skHtmlKind.h"
 #include "engine/skCommand.h"
+#include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/uHtmlViewer.h"
@@ -227,10 +228,11 @@ TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
     std::stable_partition(commands.begin(), commands.end(),
                           [](const QString& c) { return !c.startsWith("form_close"); });
 
-    static const QStringList mainCommands = {
-        "resize_form", "go_examen",   "test_rep", "act_instruction", "test_go",     "show_test",
-        "play",        "clear_diary", "read",     "go_diary",        "test_examen", "show_main",
-        "print",       "diary_csv"};
+    // The main window's commands, as the format table lists them.
+    QStringList mainCommands;
+    for (const format::TCommandFormat& c : format::Commands())
+        if (c.Owner == format::TOwner::MainWindow)
+            mainCommands << QString::fromLatin1(c.Name);
     QStringList handed;
     Main->Engine()->OnAction = [&](const RHelpAction& a) { handed << a.Command; };
     const TShellOpenHook previous = SetShellOpenHook([](auto&&...) {});

@@ -132,7 +132,7 @@ TEST_F(TableKindsTest, DiagramBadValuesAndMissingFile) {
     EXPECT_EQ(d->Bars()[2]->ValueText(), QStringLiteral("-3"));
     const QStringList shown = dialogs.texts();
     ASSERT_EQ(shown.size(), 3) << shown.join(u'|').toStdString();
-    EXPECT_EQ(shown[0], QStringLiteral("Не найден файл \r\n") + course.win() + "nothing.txt");
+    EXPECT_EQ(shown[0], QStringLiteral("Не найден файл \r\n") + course.native() + "nothing.txt");
     EXPECT_TRUE(shown[1].contains(QStringLiteral("'lots' is not a valid floating point value")));
     EXPECT_TRUE(shown[2].contains(QStringLiteral("'x' is not a valid integer value")));
     EXPECT_EQ(find<TskDiagram>("bad")->MaxValue(), 0);

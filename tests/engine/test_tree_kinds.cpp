@@ -156,8 +156,8 @@ TEST_F(TreeKinds, MissingAndDamagedFilesGiveOneMessage) {
     EXPECT_EQ(Find<TSkTreeEx>("toc")->topLevelItemCount(), 0);
     EXPECT_EQ(Find<TSkTree>("tree")->topLevelItemCount(), 0);
     EXPECT_EQ(Dialogs.texts(),
-              QStringList({"Не найден файл \r\n" + missing,
-                           "Файл дерева повреждён: " + binPath +
+              QStringList({"Не найден файл \r\n" + Dir.filePath("missing.txt"),
+                           "Файл дерева повреждён: " + Dir.filePath("bin.txt") +
                                "\r\nЭто не текстовый файл, дерево осталось пустым."}));
 }
 

@@ -77,6 +77,8 @@ public:
         QString w = hostfs::fromNative(dir.path());
         return w.endsWith(u'\\') ? w : w + u'\\';
     }
+    // The folder as messages name it (native, with a trailing "/").
+    QString native() const { return dir.path() + u'/'; }
     // A loose file (name relative, "\" between folders); returns its Windows-form path.
     QString disk(const QString& name, const QByteArray& bytes) {
         const QString native = dir.filePath(QString(name).replace(u'\\', u'/'));

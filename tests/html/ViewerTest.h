@@ -4,6 +4,7 @@
 
 #include "HtmlFixture.h"
 #include "html/skHTML.h"
+#include "support/TestCourseFolders.h"
 #include "util/uErrors.h"
 
 #include <QJsonArray>

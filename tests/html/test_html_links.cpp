@@ -57,6 +57,7 @@ const char kLinks[] = "<html><head><title>Ссылки</title></head><body style
 
 TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     course.disk(QStringLiteral("html\\a.htm"), cp(kLinks));
+    course.disk(QStringLiteral("html\\pic.jpg"), PictureBytes(8, 8, "JPEG"));
     course.disk(QStringLiteral("html\\sub\\p2.htm"),
                 cp("<html><head><title>Вторая</title></head><body>вторая</body></html>"));
     const QString page = course.win() + QStringLiteral("html\\a.htm");
@@ -104,17 +105,47 @@ TEST_F(LinkTest, EachKindOfLinkDoesItsOwnThing) {
     DialogRecorder dialogs;
     clickAndWait("missing", [&] { return !dialogs.messages.empty(); });
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
-                                           course.win() + QStringLiteral("html\\nothere.htm")});
+                                           course.native() + QStringLiteral("html/nothere.htm")});
     ASSERT_EQ(dialogs.messages.size(), 1u);
     EXPECT_EQ(dialogs.messages[0].Kind, dialogs::MsgKind::Error);
     EXPECT_EQ(viewer()->CurrentFile(), page);
     EXPECT_TRUE(rec.actions.isEmpty());
 }
 
+// A picture link to a picture that is not there, or not the course's, opens no empty
+// picture window: the learner reads which one was not found.
+TEST_F(LinkTest, APictureLinkThatIsNotThereOrNotTheCoursesSaysSo) {
+    const TCourseFoldersOnly only;
+    QTemporaryDir outside;
+    QFile png(outside.filePath("s.png"));
+    ASSERT_TRUE(png.open(QIODevice::WriteOnly));
+    png.write(PictureBytes(8, 8, "PNG"));
+    png.close();
+    ASSERT_TRUE(
+        QFile::link(outside.path(), hostfs::toNative(course.win()) + QStringLiteral("outlink")));
+    const QString hrefs[] = {QStringLiteral("none.jpg"), QStringLiteral("outlink/s.png"),
+                             hostfs::fromNative(outside.filePath("s.png"))};
+    QString links;
+    for (int i = 0; i < 3; ++i)
+        links += QStringLiteral("<p><a id=p%1 href='%2'>p</a></p>").arg(i).arg(hrefs[i]);
+    course.disk(QStringLiteral("a.htm"), ("<html><body>" + links + "</body></html>").toUtf8());
+    ASSERT_TRUE(loadPage(course.win() + QStringLiteral("a.htm")));
+    DialogRecorder dialogs;
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(hrefs[i].toStdString());
+        dialogs.messages.clear();
+        clickAndWait(QStringLiteral("p%1").arg(i).toLatin1().constData(),
+                     [&] { return !dialogs.messages.empty() || !rec.pictures.isEmpty(); });
+        EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл \r\n") + hrefs[i]});
+        EXPECT_TRUE(rec.pictures.isEmpty());
+    }
+}
+
 // A followed link stays inside the course like what a page loads: "..\", "../" and a drive
 // path to a page outside show the not-found message, leave the page as it is and serve
 // nothing from the outside folder afterwards; "..\" up to the course's root still works.
 TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
+    const TCourseFoldersOnly only;
     QTemporaryDir outside; // beside the program folder, not inside it
     ASSERT_TRUE(outside.isValid());
     const QString outName = QFileInfo(outside.path()).fileName();
@@ -136,7 +167,10 @@ TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
         {"fwd", QStringLiteral("../../%1/secret.htm").arg(outName)},
         {"drive", out + QStringLiteral("secret.htm")},
         {"dots", course.win() + QStringLiteral("..\\%1\\secret.htm").arg(outName)},
+        {"link", QStringLiteral("..\\outlink\\secret.htm")}, // a link in the course, led out
     };
+    ASSERT_TRUE(
+        QFile::link(outside.path(), hostfs::toNative(course.win()) + QStringLiteral("outlink")));
     QString links;
     for (const auto& l : leaving)
         links += QStringLiteral("<p><a id=%1 href='%2'>%1</a></p>").arg(l.id, l.href);
@@ -166,10 +200,10 @@ TEST_F(LinkTest, FollowedLinksStayInsideTheCourse) {
     // A picture the view follows itself (the control hands picture links on).
     dialogs.messages.clear();
     viewer()->FollowLink(QStringLiteral("../../%1/s.png").arg(outName));
-    EXPECT_EQ(dialogs.texts(),
-              QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
-                          ExpandRelativePath(QStringLiteral("../../%1/s.png").arg(outName),
-                                             course.win() + QStringLiteral("html\\"))});
+    EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не найден файл (HtmlView): ") +
+                                           hostfs::toNative(ExpandRelativePath(
+                                               QStringLiteral("../../%1/s.png").arg(outName),
+                                               course.win() + QStringLiteral("html\\")))});
     EXPECT_EQ(viewer()->CurrentFile(), page);
 
     clickAndWait("root", [&] { return viewer()->DocumentTitle() == QStringLiteral("Корень"); });

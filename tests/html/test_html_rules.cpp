@@ -4,6 +4,7 @@
 #include "html/uCourseUrl.h"
 #include "html/uHtmlHistory.h"
 #include "html/uLinkRules.h"
+#include "support/TestCourseFolders.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 
@@ -148,6 +149,7 @@ TEST(HtmlHistory, NewestFirstDropsForwardEntriesAndTrims) {
 // The one rule for what the view serves, follows and lets a course start: the program
 // folder, the archive folder and their sub-folders, never a "." or ".." step.
 TEST(CourseFolders, InsideTheProgramAndArchiveFoldersOnly) {
+    const TCourseFoldersOnly only;
     SetAppDirOverride(QStringLiteral("C:\\course\\"));
     CloseArchive();
     MountArchive(QStringLiteral("D:\\pack\\none.dat")); // finds nothing, keeps its folder

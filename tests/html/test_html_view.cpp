@@ -1,5 +1,7 @@
 // Course pages in the view: where they are read from, what they show, history, bars.
 #include "ViewerTest.h"
+#include "html/uPageZoom.h"
+#include "util/uSettings.h"
 
 #include "support/DialogRecorder.h"
 
@@ -246,6 +248,7 @@ TEST_F(ViewerTest, NoRequestLeavesTheScheme) {
 // Pictures and frames a page names outside the course, by absolute path, file URL, "..",
 // a root-relative name or an encoded backslash, are not served; the course's own are.
 TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
+    const TCourseFoldersOnly only;
     QTemporaryDir outside;
     ASSERT_TRUE(outside.isValid());
     const QString out = outside.path(); // beside the program folder, not inside it
@@ -259,6 +262,8 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
     htm.close();
     course.disk(QStringLiteral("img\\in.png"), PictureBytes(8, 8, "PNG"));
     course.disk(QStringLiteral("inner.htm"), "<html><body>inner</body></html>");
+    // a link inside the course that leads out of it
+    ASSERT_TRUE(QFile::link(out, hostfs::toNative(course.win()) + QStringLiteral("outlink")));
     const QString win = hostfs::fromNative(out);
     const QString up = QStringLiteral("../") + QFileInfo(out).fileName();
     course.disk(QStringLiteral("sec.htm"),
@@ -268,8 +273,10 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
                                "<img id=up src='%3/secret.png'>"
                                "<img id=root src='%2/secret.png'>"
                                "<img id=enc src='img%5C..%5C..%5C%4/secret.png'>"
+                               "<img id=link src='outlink/secret.png'>"
                                "<iframe id=fin src='inner.htm'></iframe>"
                                "<iframe id=fout src='file://%2/secret.htm'></iframe>"
+                               "<iframe id=flink src='outlink/secret.htm'></iframe>"
                                "</body></html>")
                     .arg(win, out, up, QFileInfo(out).fileName())
                     .toUtf8());
@@ -283,12 +290,12 @@ TEST_F(ViewerTest, PagesReadNothingOutsideTheCourseFolders) {
     }
     const QVariant widths = script(QStringLiteral(
         "Array.from(document.images).map(function(i){return i.id+'='+i.naturalWidth;}).join()"));
-    EXPECT_EQ(widths.toString(), QStringLiteral("in=8,abs=0,file=0,up=0,root=0,enc=0"));
+    EXPECT_EQ(widths.toString(), QStringLiteral("in=8,abs=0,file=0,up=0,root=0,enc=0,link=0"));
     const QVariant frames = script(QStringLiteral(
         "Array.from(document.querySelectorAll('iframe')).map(function(f){"
         "var b=f.contentDocument&&f.contentDocument.body;return f.id+'='+(b?b.innerText:'');"
         "}).join()"));
-    EXPECT_EQ(frames.toString(), QStringLiteral("fin=inner,fout="));
+    EXPECT_EQ(frames.toString(), QStringLiteral("fin=inner,fout=,flink="));
     EXPECT_GE(CourseSchemeHandler().Refused() - refusedBefore, 3); // one per distinct URL
 }
 
@@ -304,4 +311,62 @@ TEST_F(ViewerTest, ALoadStartedDuringAnotherOneWinsAndTheStoreKeepsOnlyWhatIsSho
     EXPECT_EQ(CourseDocuments().Count(), before + 1);
     view.reset();
     EXPECT_EQ(CourseDocuments().Count(), before);
+}
+
+// Ctrl+plus, Ctrl+minus and Ctrl+0 typed in the page zoom every view of the course, in the
+// view's own pixels, and the zoom outlives the view (the next start reads it).
+TEST_F(ViewerTest, LearnersZoomWithTheKeysAndTheZoomIsKeptForTheCourse) {
+    TSettings::SetStoreOverride(course.native() + QStringLiteral("settings.ini"));
+    course.disk(QStringLiteral("tall.htm"),
+                "<body style='margin:0'><div style='height:3000px;width:100px'>x</div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("tall.htm")));
+    ASSERT_EQ(THtmlViewer::UserZoom(), 100);
+    QWidget* keys = viewer()->WebView()->focusProxy();
+    ASSERT_NE(keys, nullptr);
+    viewer()->WebView()->setFocus();
+    auto documentHeight = [&] { return viewer()->DocumentSize().height(); };
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3000; }, 5000)) << documentHeight();
+
+    QTest::keyClick(keys, Qt::Key_Equal, Qt::ControlModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 110);
+    EXPECT_DOUBLE_EQ(viewer()->Zoom(), 1.1);
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3300; }, 5000)) << documentHeight();
+    EXPECT_TRUE(WaitUntil(
+        [&] { return view->VBar()->maximum() + view->VBar()->pageStep() == 3300; }, 5000));
+    QTest::keyClick(keys, Qt::Key_Plus, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 125);
+    {
+        TSkHtml other; // a second view of the course starts at the course's zoom
+        EXPECT_DOUBLE_EQ(other.Viewer()->Zoom(), 1.25);
+        QTest::keyClick(keys, Qt::Key_Minus, Qt::ControlModifier);
+        EXPECT_DOUBLE_EQ(other.Viewer()->Zoom(), 1.1); // and follows its steps
+    }
+    EXPECT_EQ(pagezoom::Stored(AppDir()), 110);
+    QTest::keyClick(keys, Qt::Key_0, Qt::ControlModifier);
+    EXPECT_EQ(THtmlViewer::UserZoom(), 100);
+    EXPECT_EQ(pagezoom::Stored(AppDir()), 100);
+    EXPECT_TRUE(WaitUntil([&] { return documentHeight() == 3000; }, 5000)) << documentHeight();
+    TSettings::SetStoreOverride(QString());
+}
+
+TEST(PageZoom, StepsScaleAndCoursesOfTheirOwn) {
+    EXPECT_EQ(pagezoom::Step(100, +1), 110);
+    EXPECT_EQ(pagezoom::Step(100, -1), 90);
+    EXPECT_EQ(pagezoom::Step(105, +1), 110); // off a step: to the next one each way
+    EXPECT_EQ(pagezoom::Step(105, -1), 100);
+    EXPECT_EQ(pagezoom::Step(400, +1), 400);
+    EXPECT_EQ(pagezoom::Step(30, -1), 30);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(96), 1.0);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(72), 1.0);
+    EXPECT_DOUBLE_EQ(pagezoom::TextScale(192), 2.0);
+    QTemporaryDir dir;
+    TSettings::SetStoreOverride(dir.filePath("settings.ini"));
+    pagezoom::Store("C:\\courses\\a\\", 150);
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\a\\"), 150);
+    EXPECT_EQ(pagezoom::Stored("C:\\COURSES\\A\\"), 150); // the same folder in any case
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\b\\"), 100);
+    TSettings settings;
+    settings.WriteInteger("page_zoom", settings.ValueNames("page_zoom").value(0), 123);
+    EXPECT_EQ(pagezoom::Stored("C:\\courses\\a\\"), 100); // not a step: the default
+    TSettings::SetStoreOverride(QString());
 }

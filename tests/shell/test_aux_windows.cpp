@@ -1,6 +1,7 @@
 // The sound and progress windows, the course message window and its fall-back box, and
 // the hourglass.
 #include "html/HtmlFixture.h"
+#include "util/uHostFs.h"
 
 #include "controls/skButton.h"
 #include "controls/skLabel.h"
@@ -16,6 +17,8 @@
 #include <QFontMetrics>
 #include <QMediaPlayer>
 #include <QMessageBox>
+#include <QPlainTextEdit>
+#include <QScreen>
 #include <QUrl>
 #include <QtEndian>
 
@@ -186,7 +189,8 @@ TEST_F(SoundWindowTest, MissingFileIsReportedAfterTheWindowHasClosed) {
     EXPECT_EQ(sound->ListensLeft, 1); // the listen goes as the play is asked for
     EXPECT_TRUE(sound->Player()->source().isEmpty());
     ASSERT_TRUE(WaitUntil([&] { return !seam.labels.isEmpty(); }));
-    EXPECT_EQ(seam.labels, QStringList{QStringLiteral("Не найден файл \r\n") + missing});
+    EXPECT_EQ(seam.labels,
+              QStringList{QStringLiteral("Не найден файл \r\n") + hostfs::toNative(missing)});
 }
 
 TEST_F(SoundWindowTest, UnplayableFileIsReportedOnce) {
@@ -371,6 +375,43 @@ TEST(CourseMessage, MessageBoxIsAsWideAsItsTitle) {
             real.message(dialogs::MsgKind::Warning, QStringLiteral("Ок"), title);
         poll.stop();
         EXPECT_GE(width, titleWidth + 100) << "question " << question;
+    }
+}
+
+// A long text (a file name of 100,000 letters without a space, or thousands of lines)
+// wraps and scrolls: the box and its button stay on the screen, the whole text is there.
+TEST(CourseMessage, ALongTextWrapsAndScrollsInsideTheScreen) {
+    QtDialogs real;
+    const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+    QStringList manyLines;
+    for (int i = 0; i < 3000; ++i)
+        manyLines << QStringLiteral("строка %1").arg(i);
+    const QString texts[] = {QStringLiteral("Не найден файл \r\n") + QString(100000, u'x'),
+                             manyLines.join(QStringLiteral("\r\n"))};
+    for (const QString& text : texts) {
+        QRect box, button, fieldRect;
+        QString shown;
+        QTimer poll;
+        QObject::connect(&poll, &QTimer::timeout, [&] {
+            auto* b = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!b || !b->isVisible())
+                return;
+            box = b->frameGeometry();
+            if (QAbstractButton* ok = b->buttons().value(0))
+                button = QRect(ok->mapToGlobal(QPoint(0, 0)), ok->size());
+            if (auto* field = b->findChild<QPlainTextEdit*>(QStringLiteral("message_text"))) {
+                shown = field->toPlainText();
+                fieldRect = QRect(field->mapToGlobal(QPoint(0, 0)), field->size());
+            }
+            b->accept();
+        });
+        poll.start(10);
+        real.message(dialogs::MsgKind::Error, text, QString());
+        poll.stop();
+        EXPECT_TRUE(screen.contains(box)) << box.width() << "x" << box.height();
+        EXPECT_TRUE(screen.contains(button));
+        EXPECT_TRUE(box.contains(fieldRect)); // no part of the text cut off by the box
+        EXPECT_EQ(shown.size(), QString(text).remove(u'\r').size());
     }
 }
 

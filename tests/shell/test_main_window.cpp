@@ -126,8 +126,9 @@ TEST_F(MainWindow, OnlyTheFirstCommandOfTheTextRunsAndGotoTakesOnlyTwo) {
         {"test_go//go_examen", false, ""},
         {"goto*2", false, ""},
         {"show_test", false, ""},
-        {"goto*3", false, "goto"},
-        {"no_such_command*x", false, "no_such_command"},
+        {"goto*3", false, "Неизвестная команда: goto"},
+        {"no_such_command*x", false, "Неизвестная команда: no_such_command"},
+        {"exec*calc.exe", false, "Неизвестная команда: exec"}, // a movie's fscommand
         {"go_examen", true, ""},
     };
     for (const Case& c : cases) {
@@ -139,7 +140,7 @@ TEST_F(MainWindow, OnlyTheFirstCommandOfTheTextRunsAndGotoTakesOnlyTwo) {
         ASSERT_TRUE(WaitUntil([&] { return !main->Busy(); }));
         EXPECT_EQ(main->Tutor().InTest, c.generates);
         if (*c.message)
-            EXPECT_EQ(seam.texts, QStringList{QString::fromLatin1(c.message)});
+            EXPECT_EQ(seam.texts, QStringList{QString::fromUtf8(c.message)});
         else
             EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join('\n').toStdString();
     }

@@ -155,7 +155,8 @@ TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
 }
 
 TEST_F(ViewPicTest, PictureLinkOpensTheWindowModally) {
-    course.disk(QStringLiteral("html\\pic.png"), PictureBytes(20, 20, "PNG"));
+    // where the link of a view without a page leads: the course's top
+    course.disk(QStringLiteral("pic.png"), PictureBytes(20, 20, "PNG"));
     dialogs.windowResults.push_back(dialogs::mrOk); // the seam closes it at once
     const TPictureWindowOpener previous = InstallPictureWindow();
     TSkHtml view;

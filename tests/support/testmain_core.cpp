@@ -2,8 +2,11 @@
 #include <QCoreApplication>
 #include <gtest/gtest.h>
 
+#include "TestCourseFolders.h"
+
 int main(int argc, char** argv) {
     QCoreApplication app(argc, argv);
+    AdmitTemporaryFolderToCourse();
     ::testing::InitGoogleTest(&argc, argv);
     return RUN_ALL_TESTS();
 }

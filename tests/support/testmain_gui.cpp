@@ -1,4 +1,6 @@
 // Test entry for windowed tests; they run under xvfb-run.
+#include "TestCourseFolders.h"
+
 #include <QApplication>
 #include <QTemporaryDir>
 #include <QtWebEngineCore/qtwebenginecoreglobal.h>
@@ -38,6 +40,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     qputenv("XDG_CACHE_HOME", cache.path().toLocal8Bit());
     QApplication app(argc, argv);
+    AdmitTemporaryFolderToCourse();
     ::testing::InitGoogleTest(&argc, argv);
     const int failed = RUN_ALL_TESTS();
 #ifdef COURSE_ASAN

@@ -182,13 +182,13 @@ TEST(CheckAnswers, DropDownListsAndTextFields) {
          {Select("4", "Лена", "Волга"), Text("5", "Ока<"), Text("6", "c")},
          "<p><img src=\"F.gif\"> Лена<br><img src=\"T.gif\"> Волга</p>\r\n"
          "<p><img src=\"F.gif\"> Ока&lt; <img src=\"T.gif\"> волга</p>\r\n"
-         "<p><img src=\"F.gif\"> c<br><img src=\"T.gif\"> $1a,b</p>\r\n",
+         "<p><img src=\"F.gif\"> c<br><img src=\"T.gif\"> a,b</p>\r\n",
          0},
         {"unanswered",
          {Select("4", "", "Волга"), Text("5", ""), Text("6", "")},
          "<p><img src=\"F.gif\"> <br><img src=\"T.gif\"> Волга</p>\r\n"
          "<p><img src=\"F.gif\"> <i>нет ответа</i> <img src=\"T.gif\"> волга</p>\r\n"
-         "<p><img src=\"F.gif\"> <i>нет ответа</i><br><img src=\"T.gif\"> $1a,b</p>\r\n",
+         "<p><img src=\"F.gif\"> <i>нет ответа</i><br><img src=\"T.gif\"> a,b</p>\r\n",
          0},
     };
     // Field 5 is judged against its need attribute; field 6 against the test file's answer.
@@ -289,4 +289,37 @@ TEST(FillRightAnswers, StatesForEveryKind) {
     }
     const TCheckResult r = CheckAnswers(controls, "", {"4"}, {"$2a#b"}, Opts());
     EXPECT_EQ(r.RightCount, 4); // the right radio, the list and both filled text fields
+}
+
+TEST(ShownAnswer, AsALearnerTypesIt) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"$1Москва#Москва-река", "Москва или Москва-река"},
+        {" $1 Ока,Кама ", "Ока,Кама"},
+        {"$1x,y#z##", "x,y или z"},             // empty alternatives are no answer
+        {"Обь#Енисей#Лена", "Обь#Енисей#Лена"}, // every part is typed, "#" between
+        {"$2a#b", "a#b"},
+        {"$3xyz", "xyz"},
+        {"Нева", "Нева"},
+        {"$", "$"},
+        {"$x", "$x"},
+    };
+    for (const auto& [right, shown] : cases)
+        EXPECT_EQ(ShownAnswer(QString::fromUtf8(right)), QString::fromUtf8(shown)) << right;
+}
+
+TEST(AnswersGiven, AnyChoiceOrText) {
+    auto control = [](Kind kind, bool checked, const char* text) {
+        TFormControl c;
+        c.kind = kind;
+        c.Checked = checked;
+        c.Text = QString::fromUtf8(text);
+        return c;
+    };
+    EXPECT_FALSE(AnswersGiven({}));
+    EXPECT_FALSE(AnswersGiven({control(Kind::Radio, false, ""), control(Kind::Text, false, "  "),
+                               control(Kind::Select, false, ""), control(Kind::Other, true, "x")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Radio, true, "")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::CheckBox, true, "")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Text, false, "Нева")}));
+    EXPECT_TRUE(AnswersGiven({control(Kind::Select, false, "Ангара")}));
 }

@@ -7,6 +7,7 @@
 #include "archive/uScrambleKey.h"
 #include "html/uCourseFolders.h"
 #include "html/uCourseUrl.h"
+#include "support/TestCourseFolders.h"
 #include "tutor/uCourseIndex.h"
 #include "util/uCodePage.h"
 
@@ -143,6 +144,7 @@ protected:
     }
     QString outsideName() const { return QFileInfo(outside.path()).fileName(); }
 
+    const TCourseFoldersOnly only; // the temporary folder is no course folder here
     QTemporaryDir cache;
     QTemporaryDir outside;
     QString folder;

@@ -152,7 +152,7 @@ TEST(BuildQuestion, TextFieldsAndTheirRightAnswers) {
          tField,
          rField,
          "Притоки Волги <input type=\"text\" id=\"1\" testtype=\"B\">",
-         "<input type=\"text\" id=\"1\" size=10> <rans>($1Ока;Кама)</rans> "
+         "<input type=\"text\" id=\"1\" size=10> <rans>(Ока;Кама)</rans> "
          "<input value=\"$1Ока;Кама\" id=\"1\" testtype=\"B\"> sep=; ",
          {"1"},
          {"$1Ока;Кама"}},

@@ -5,8 +5,11 @@
 #include "support/QtPrinters.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QDir>
 #include <QProcess>
 #include <QProcessEnvironment>
+#include <QSysInfo>
 #include <cerrno>
 #include <cstring>
 #include <gtest/gtest.h>
@@ -143,10 +146,80 @@ TEST_F(JournalFixture, AKilledWriterLeavesThePreviousJournalWhole) {
     TJournal::SetBeforeRenameHook([] { return false; });
     EXPECT_FALSE(journal.AppendJournal(Row("two")));
     EXPECT_EQ(FileBytes(), before);
+    const QDir folder(hostfs::toNative(journal.JournalFolder()));
+    EXPECT_EQ(folder.entryList({"Journal.htm.*"}, QDir::Files).size(), 1); // the killed one's
     TJournal::SetBeforeRenameHook({});
     ASSERT_TRUE(journal.AppendJournal(Row("three")));
     EXPECT_TRUE(
         FileText().contains("<tr><td>one</td></tr>\r\n<tr><td>three</td></tr>\r\n<insert>"));
+    EXPECT_EQ(folder.entryList({"Journal.htm.*"}, QDir::Files), QStringList()); // removed
+}
+
+// A lock left by a player that is gone (its process no longer runs, or it was killed
+// before it wrote itself into the lock) is taken over at once: the row is written.
+TEST_F(JournalFixture, ALockWhoseHolderIsGoneIsTakenOverAtOnce) {
+    QProcess gone;
+    gone.start("true", {});
+    ASSERT_TRUE(gone.waitForStarted());
+    const qint64 deadPid = gone.processId();
+    ASSERT_TRUE(gone.waitForFinished());
+    const struct {
+        const char* Name;
+        QByteArray Content;
+        int AgeSecs;
+    } cases[] = {
+        {"a process that is gone",
+         QByteArray::number(deadPid) + "\ncourseplayer\n" + QSysInfo::machineHostName().toUtf8() +
+             "\n",
+         0},
+        {"an empty lock of a killed player", "", 10},
+        {"a lock that cannot be read", "\xff\xfe garbage", 10},
+    };
+    ASSERT_TRUE(journal.AppendJournal(Row("first"))); // makes the folder
+    const QString lock = hostfs::toNative(journal.JournalFile()) + ".lock";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Name);
+        QFile f(lock);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write(c.Content);
+        f.close();
+        if (c.AgeSecs > 0) {
+            ASSERT_TRUE(f.open(QIODevice::ReadWrite));
+            ASSERT_TRUE(f.setFileTime(QDateTime::currentDateTime().addSecs(-c.AgeSecs),
+                                      QFileDevice::FileModificationTime));
+            f.close();
+        }
+        DialogRecorder rec;
+        ASSERT_TRUE(journal.AppendJournal(Row(c.Name)));
+        EXPECT_TRUE(rec.messages.empty()) << rec.texts().join(u'|').toStdString();
+        EXPECT_TRUE(FileText().contains(c.Name));
+        EXPECT_FALSE(QFile::exists(lock)); // released as usual afterwards
+    }
+}
+
+// A journal that is a symbolic link leads to whatever it names: it is neither read nor
+// written through, and the file it names stays as it was.
+TEST_F(JournalFixture, AJournalThatIsASymbolicLinkIsRefused) {
+    ASSERT_TRUE(journal.AppendJournal(Row("first")));
+    const QString native = hostfs::toNative(journal.JournalFile());
+    const QString target = hostfs::toNative(course.WinPath("private.txt"));
+    QFile t(target);
+    ASSERT_TRUE(t.open(QIODevice::WriteOnly));
+    t.write("private <insert>");
+    t.close();
+    ASSERT_TRUE(QFile::remove(native));
+    ASSERT_TRUE(QFile::link(target, native));
+    DialogRecorder rec;
+    EXPECT_FALSE(journal.AppendJournal(Row("row")));
+    EXPECT_FALSE(journal.ClearJournal());
+    EXPECT_EQ(journal.ShowJournal(), QString());
+    ASSERT_EQ(rec.messages.size(), 3u);
+    for (const QString& text : rec.texts())
+        EXPECT_EQ(text, "Журнал — символическая ссылка: он не читается и не записывается\r\n" +
+                            journal.JournalFile());
+    ASSERT_TRUE(t.open(QIODevice::ReadOnly));
+    EXPECT_EQ(t.readAll(), QByteArray("private <insert>"));
+    EXPECT_TRUE(QFileInfo(native).isSymLink());
 }
 
 TEST_F(JournalFixture, UnwritablePlacesShowAMessageAndKeepTheOldJournal) {
@@ -168,8 +241,8 @@ TEST_F(JournalFixture, UnwritablePlacesShowAMessageAndKeepTheOldJournal) {
 }
 
 TEST_F(JournalFixture, AJournalThatCannotBeReadIsNotReplaced) {
-    // Reading /proc/self/mem from its start fails even for root: a journal that is there
-    // but gives a read error.
+    // Reading /proc/self/mem from its start fails even for root; through a link it is not
+    // even tried.
     if (!QFile::exists("/proc/self/mem"))
         GTEST_SKIP() << "needs /proc";
     DialogRecorder rec;
@@ -178,7 +251,7 @@ TEST_F(JournalFixture, AJournalThatCannotBeReadIsNotReplaced) {
     ASSERT_TRUE(QFile::link("/proc/self/mem", native));
     EXPECT_FALSE(journal.AppendJournal(Row("x")));
     ASSERT_EQ(rec.texts().size(), 1);
-    EXPECT_TRUE(rec.texts()[0].startsWith("Не удалось прочитать журнал"));
+    EXPECT_TRUE(rec.texts()[0].startsWith("Журнал — символическая ссылка"));
     EXPECT_EQ(QFileInfo(native).symLinkTarget(), "/proc/self/mem"); // left as it was
     EXPECT_FALSE(journal.ShowJournal().contains("<insert>"));
 }

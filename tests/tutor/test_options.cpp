@@ -198,6 +198,18 @@ TEST(TestPlan, RandomPermutationEndsWithASourceThatRepeatsItself) {
         EXPECT_EQ(p.GetCount(i), i);
 }
 
+// The journal's date keeps the system's own short format; C and POSIX have none, and the
+// course is Russian.
+TEST(TutorText, JournalDateFollowsTheSystemExceptForC) {
+    const QDate d(2026, 12, 30);
+    EXPECT_EQ(JournalDate(d, QLocale::c()), "30.12.2026");
+    EXPECT_EQ(JournalDate(d, QLocale(QStringLiteral("POSIX"))), "30.12.2026");
+    EXPECT_EQ(JournalDate(d, QLocale(QLocale::Russian, QLocale::Russia)), "30.12.2026");
+    EXPECT_EQ(JournalDate(d, QLocale(QLocale::English, QLocale::UnitedStates)),
+              QLocale(QLocale::English, QLocale::UnitedStates).toString(d, QLocale::ShortFormat));
+    EXPECT_EQ(JournalDate(d, QLocale(QLocale::German, QLocale::Germany)), "30.12.26");
+}
+
 TEST(TutorText, FormatsAndCuts) {
     EXPECT_EQ(FormatSeconds(3725), "01:02:05");
     EXPECT_EQ(FormatSeconds(125), "00:02:05");

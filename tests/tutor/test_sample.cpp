@@ -178,7 +178,10 @@ TEST_F(SampleCourse, FilledInRightAnswersGiveFullMarks) {
         EXPECT_FALSE(screen.Html.contains("<select"));
         EXPECT_FALSE(screen.Html.contains(tutor.Options().FalseAnsv));
         EXPECT_TRUE(screen.JournalWritten);
-        const QString date = QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
+        const QString date =
+            QLocale::system().language() == QLocale::C
+                ? QStringLiteral("30.12.2026")
+                : QLocale::system().toString(QDate(2026, 12, 30), QLocale::ShortFormat);
         EXPECT_EQ(screen.JournalRow, "<tr align=\"center\"> <td>12/12</td> <td>5</td> <td>" + date +
                                          "</td> <td>00:02:05</td> </tr>\r\n<insert>");
         EXPECT_FALSE(tutor.InTest);
@@ -258,9 +261,21 @@ TEST_F(SampleCourse, RightWrongAndUnansweredAreMarkedOnTheAnswerPage) {
     EXPECT_FALSE(page.contains("<input"));
 
     EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, texts[0]->Text.toHtmlEscaped()) + " </td>"));
-    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Дунай") + " " + Mark(o.TrueAnsv, wrongRight)));
-    EXPECT_TRUE(
-        page.contains(Mark(o.FalseAnsv, "(нет ответа)") + " " + Mark(o.TrueAnsv, emptyRight)));
+    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Дунай") + " " +
+                              Mark(o.TrueAnsv, ShownAnswer(wrongRight))));
+    EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "(нет ответа)") + " " +
+                              Mark(o.TrueAnsv, ShownAnswer(emptyRight))));
+    // Right answers are shown as they are typed: no mode prefix, alternatives in words.
+    bool alternatives = false;
+    for (const TFormControl* c : texts) {
+        const QString right = RightOf(tutor, *c);
+        EXPECT_FALSE(page.contains(right.toHtmlEscaped()) && right.startsWith('$'))
+            << right.toStdString();
+        alternatives |= right.startsWith("$1") && right.contains('#');
+    }
+    EXPECT_TRUE(alternatives);
+    EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, "Байкал или озеро Байкал")));
+    EXPECT_FALSE(page.contains(QStringLiteral("$1")));
     EXPECT_TRUE(page.contains(Mark(o.TrueAnsv, selects[0]->Need) + "</td>"));
     EXPECT_TRUE(page.contains(Mark(o.FalseAnsv, "Ангара") + "<br>" +
                               Mark(o.TrueAnsv, selects[1]->Need) + "</td>"));

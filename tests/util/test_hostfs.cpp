@@ -76,6 +76,21 @@ TEST(HostFs, FindsAPathWithoutRegardToCaseFolderByFolder) {
     EXPECT_EQ(untouched, QByteArray("keep"));
 }
 
+// Messages name files as this machine spells them; course names stay as written.
+TEST(HostFs, DisplaysAbsolutePathsNatively) {
+    QTemporaryDir tmp;
+    ASSERT_TRUE(tmp.isValid());
+    touch(tmp.path() + "/Journal/Journal.htm");
+    const QString root = hostfs::fromNative(tmp.path());
+    EXPECT_EQ(hostfs::displayPath(root + "\\journal\\JOURNAL.HTM"),
+              tmp.path() + "/Journal/Journal.htm");
+    EXPECT_EQ(hostfs::displayPath(root + "\\journal\\missing.htm"),
+              tmp.path() + "/journal/missing.htm");
+    EXPECT_EQ(hostfs::displayPath("C:\\home\\u\\x.htm"), "/home/u/x.htm");
+    EXPECT_EQ(hostfs::displayPath("content\\p1.htm"), "content\\p1.htm");
+    EXPECT_EQ(hostfs::displayPath(QString()), QString());
+}
+
 TEST(HostFs, ExactNameWinsOverOnesDifferingInCase) {
     QTemporaryDir tmp;
     touch(tmp.path() + "/A.txt", "upper");

@@ -2,6 +2,7 @@
 
 #include "support/DialogRecorder.h"
 #include "support/QtPrinters.h"
+#include "support/TestCourseFolders.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
 
@@ -67,6 +68,7 @@ bool waitForFile(const QString& path) {
 // path, runs nothing and is refused with a message. The course's own program started
 // after them shows that the refused ones would have had their turn.
 TEST(Shell, CourseContentStartsOnlyProgramsInsideTheCourse) {
+    const TCourseFoldersOnly only;
     QTemporaryDir courseDir, outside, bin;
     const QString course = hostfs::fromNative(courseDir.path()) + u'\\';
     SetAppDirOverride(course);
@@ -95,6 +97,7 @@ TEST(Shell, CourseContentStartsOnlyProgramsInsideTheCourse) {
 
 // What course content may name, and what becomes of it.
 TEST(Shell, DecidesByKindAndPlace) {
+    const TCourseFoldersOnly only;
     QTemporaryDir courseDir, outside;
     const QString course = hostfs::fromNative(courseDir.path()) + u'\\';
     const QString out = hostfs::fromNative(outside.path()) + u'\\';
@@ -109,7 +112,9 @@ TEST(Shell, DecidesByKindAndPlace) {
     };
     put(courseDir.filePath("run.sh"), true);
     put(courseDir.filePath("menu.desktop"), false);
+    put(courseDir.filePath("own.pdf"), false);
     put(outside.filePath("doc.pdf"), false);
+    QFile::link(outside.path(), courseDir.filePath("out"));
     put(outside.filePath("tool"), true);
     put(outside.filePath("launch.desktop"), false);
     put(outside.filePath("setup.EXE"), false);
@@ -124,8 +129,14 @@ TEST(Shell, DecidesByKindAndPlace) {
         {course + "run.sh", "open", D::Start, ""},
         {course + "RUN.SH", "edit", D::Handler, ""},
         {course + "menu.desktop", "open", D::Start, ""},
-        {out + "doc.pdf", "open", D::Handler, ""},
-        {out.chopped(1), "open", D::Handler, ""}, // a folder
+        {course + "own.pdf", "open", D::Handler, ""},
+        {course.chopped(1), "open", D::Handler, ""}, // a folder
+        // documents and folders outside are not the course's to hand to the desktop
+        {out + "doc.pdf", "open", D::Refuse, "Не найден файл \r\n"},
+        {out.chopped(1), "open", D::Refuse, "Не найден файл \r\n"},
+        {course + "out\\doc.pdf", "open", D::Refuse, "Не найден файл \r\n"},
+        {"file:///etc/passwd", "open", D::Refuse, "Не найден файл \r\nfile:///etc/passwd"},
+        {course + "out\\tool", "open", D::Refuse, "Программа вне папки курса"},
         {out + "tool", "open", D::Refuse, "Программа вне папки курса не запускается: "},
         {out + "tool", "edit", D::Refuse, "Программа вне папки курса не запускается: "},
         {out + "launch.desktop", "open", D::Refuse, "Программа вне папки курса"},

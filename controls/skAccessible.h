@@ -1,0 +1,29 @@
+#pragma once
+// What a screen reader reads of skinned controls and windows, for every course as it
+// stands: description files name few of their controls for assistive technology.
+//
+// A control's accessible name is its caption when the caption has a letter (the widget's
+// own text, read as it changes), else its hint, else a name from its command ("Закрыть"
+// for form_close, "Назад" for html_back, ...); a field (edit, spin edit, list, track bar,
+// tree, progress bar) is named by its hint, the label beside it or its command, never by
+// what it holds.
+// Its description is its hint. Windows have the window role and their caption as name.
+
+#include <QString>
+
+class QWidget;
+
+// True when `s` holds a letter (a glyph such as "◀" or "✕" has none).
+bool HasLetter(const QString& s);
+// The spoken name of a command text: that of its first command with one ("" when none
+// has); state commands such as sbutton_down are passed over.
+QString CommandSpokenName(const QString& action);
+// Keeps the name `action` gives `w` and names it anew.
+void SetCommandAction(QWidget* w, const QString& action);
+// Names `w` from its caption, hint, command and the label beside it (see above). A name
+// set by other code than this is left alone.
+void RefreshAccessibleName(QWidget* w);
+// Names every skinned control inside `window` (once its controls are made and placed).
+void NameWindowControls(QWidget* window);
+// Gives skinned windows the window role for assistive technology; once per program.
+void InstallSkinnedAccessibility();
