@@ -188,7 +188,13 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
         if (ScrollAnswered != ScrollAsked || FPopup)
             return; // a step on the way to a scroll still asked for; its answer comes
-        Scroll = p / EnginePixels();
+        const QPointF at = p / EnginePixels();
+        // The engine's report of a step answered before the newest arrives late.
+        for (const QPointF& step : StaleSteps)
+            if (std::abs(step.x() - at.x()) < 0.5 && std::abs(step.y() - at.y()) < 0.5)
+                return;
+        StaleSteps.clear();
+        Scroll = at;
         emit ScrollChanged();
     });
     connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
@@ -386,6 +392,7 @@ void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     const RPending done = Pending;
     Loading = false;
     ScrollAnswered = ScrollAsked; // what was asked of the old document is answered by the new
+    StaleSteps.clear();
 
     FTitle.clear();
     ApplyState(state);
@@ -643,11 +650,19 @@ bool THtmlViewer::ScrollToAnchor(const QString& anchor) {
 // would take a drag step back.
 void THtmlViewer::ApplyScrollState(int asked, const QVariant& state) {
     ScrollAnswered = std::max(ScrollAnswered, asked);
+    if (!Loading && asked != ScrollAsked && StaleSteps.size() < 64) {
+        const QVariantMap m = state.toMap();
+        StaleSteps.push_back(QPointF(m.value(QStringLiteral("x")).toDouble(),
+                                     m.value(QStringLiteral("y")).toDouble()));
+    }
     if (Loading || asked != ScrollAsked)
         return;
     const QString title = FTitle;
     ApplyState(state);
     FTitle = title;
+    StaleSteps.removeIf([this](const QPointF& step) {
+        return std::abs(step.x() - Scroll.x()) < 0.5 && std::abs(step.y() - Scroll.y()) < 0.5;
+    });
     emit ScrollChanged();
 }
 

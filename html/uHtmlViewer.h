@@ -206,8 +206,9 @@ private:
     RPending Pending;
     int LoadSerial = 0;
     QPointF Scroll;
-    int ScrollAsked = 0;    // scrolls asked of the page
-    int ScrollAnswered = 0; // the last one it has answered
+    int ScrollAsked = 0;       // scrolls asked of the page
+    int ScrollAnswered = 0;    // the last one it has answered
+    QList<QPointF> StaleSteps; // positions of answered steps the engine may still report
     QSizeF Contents;
     std::vector<std::function<void()>> AfterLoad;
 
