@@ -166,7 +166,7 @@ TEST_F(VfsTest, NothingOutsideTheCourseIsRead) {
         EXPECT_FALSE(PackFileExists(path));
         EXPECT_FALSE(PackPathInside(path));
         EXPECT_TRUE(TPack(path).isEmpty());
-        EXPECT_EQ(rec.texts(), QStringList{kNotFound + path});
+        EXPECT_EQ(rec.texts(), QStringList{kNotFound + hostfs::displayPath(path)});
     }
     rec.messages.clear();
     EXPECT_TRUE(PackFileExists("inlink\\own.txt"));
