@@ -165,6 +165,9 @@ private:
         bool InHistory = false;   // the load changes the history's current entry
         int ScrollX = -1;         // scrolling asked for while the load ran
         int ScrollY = -1;
+        int Serial = 0;        // the load's number, which the page's answer names
+        bool Finished = false; // the engine has reported the load a success
+        QVariant PageState;    // what the page's own after-load step gave, once it has
     };
     void LinkClicked(const QString& target);
     void Navigate(const QUrl& url, const QString& anchor, int restorePosition, bool inHistory);
@@ -174,6 +177,7 @@ private:
     void VisitCurrent(const QString& name, const QString& source, bool picture);
     void LoadFinished(bool ok);
     void AfterLoadStep(const QUrl& expected, int attempt);
+    void PageLoaded(int serial, const QVariant& state);
     void FinishLoad(bool ok, const QVariant& state);
     void ReleaseStored(const QUrl& keep);
     void ApplyState(const QVariant& state);
@@ -200,9 +204,11 @@ private:
     THtmlHistory FHistory;
     bool Loading = false;
     RPending Pending;
+    int LoadSerial = 0;
     QPointF Scroll;
-    int ScrollAsked = 0;    // scrolls asked of the page
-    int ScrollAnswered = 0; // the last one it has answered
+    int ScrollAsked = 0;       // scrolls asked of the page
+    int ScrollAnswered = 0;    // the last one it has answered
+    QList<QPointF> StaleSteps; // positions of answered steps the engine may still report
     QSizeF Contents;
     std::vector<std::function<void()>> AfterLoad;
 

@@ -118,7 +118,8 @@ TEST_F(MediaKindTest, AVideoFillsTheParentAndPlays) {
     ASSERT_TRUE(WaitUntil([&] { return m->isVisible(); }, 10000))
         << dialogs.texts().join("|").toStdString();
     EXPECT_EQ(m->geometry(), m->parentWidget()->contentsRect()); // not the keys' place
-    ASSERT_TRUE(WaitUntil([&] { return m->Position() > 300; }, 10000));
+    // ASan and a full machine slow the video's decoder: the bound is generous.
+    ASSERT_TRUE(WaitUntil([&] { return m->Position() > 300; }, 30000));
     EXPECT_NEAR(bar()->Max(), 3000, 200);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
 }
@@ -130,7 +131,7 @@ TEST_F(MediaKindTest, AVideoBesideAFlashControlAndAnotherPlayer) {
                          "[fl]\r\ntype=flash\r\nleft=300\r\ntop=4\r\nwidth=200\r\nheight=100\r\n"));
     TSkMedia* m = media();
     engine->RunCommand(QStringLiteral("media_load*md*media\\river.webm"));
-    ASSERT_TRUE(WaitUntil([&] { return m->isVisible() && m->Position() > 300; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return m->isVisible() && m->Position() > 300; }, 30000));
     EXPECT_EQ(m->FrameShown().size(), QSize(160, 120));
     SkCtl(m->parentWidget())->SetBounds(10, 10, 220, 160); // moved and raised again
     ASSERT_TRUE(WaitUntil([&] { return m->size() == QSize(220, 160); }, 3000));

@@ -40,11 +40,25 @@ protected:
         view->activateWindow();
         QApplication::setActiveWindow(view.get());
         viewer()->WebView()->setFocus();
-        ASSERT_TRUE(WaitUntil([&] { return viewer()->WebView()->hasFocus(); }, 5000));
+        // The window's own focus widget: whether the window is the active one on a display
+        // other tests share is not up to this test.
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                QWidget* f = viewer()->WebView()->window()->focusWidget();
+                return f && (f == viewer()->WebView() || viewer()->WebView()->isAncestorOf(f));
+            },
+            5000));
     }
-    // A key as the keyboard gives it to the widget with the focus.
+    // A key as the keyboard gives it to the widget with the focus. Other tests' windows on
+    // the same display may take the activation meanwhile: then the key goes where the focus
+    // would be, the bar's field when it is open, else the page.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
+        if (!focus) {
+            THtmlFindBar* bar = THtmlFindBar::Of(viewer(), false);
+            focus = bar && bar->IsOpen() ? static_cast<QWidget*>(bar->Field())
+                                         : viewer()->WebView()->focusProxy();
+        }
         ASSERT_NE(focus, nullptr);
         QTest::keyClick(focus, k, mods);
     }
@@ -71,7 +85,7 @@ TEST_F(FindBarTest, CountsStepsMatchesCaseAndLeavesTheFormAlone) {
     THtmlFindBar* bar = THtmlFindBar::Of(viewer(), false);
     ASSERT_NE(bar, nullptr);
     EXPECT_TRUE(bar->IsOpen());
-    EXPECT_TRUE(bar->Field()->hasFocus());
+    EXPECT_EQ(bar->Field()->window()->focusWidget(), bar->Field());
     EXPECT_FALSE(bar->MatchCase()->isChecked());
 
     // Every spelling of the word, whole or inside another, the fields' text too.
