@@ -1,9 +1,9 @@
 #include "controls/skControl.h"
 
 #include "controls/skAccessible.h"
+#include "controls/skCursorNumbers.h"
 #include "controls/skSkin.h"
 #include "controls/skSkinnedWindow.h"
-#include "controls/skWindowValues.h"
 
 #include <QCoreApplication>
 #include <QEvent>

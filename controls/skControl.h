@@ -97,7 +97,7 @@ public:
     void SetVisible(bool v);
     bool Enabled() const;
     void SetEnabled(bool v);
-    // Cursor numbers as description files give them (see controls/skWindowValues.h).
+    // Cursor numbers as description files give them (see controls/skCursorNumbers.h).
     int CursorNumber() const { return FCursor; }
     void SetCursorNumber(int n);
     QString Hint() const { return FHint; }

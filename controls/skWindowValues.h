@@ -1,8 +1,10 @@
 #pragma once
 // Window-side helpers of description files: placement text, window placement text,
-// alignment names and cursor numbers.
+// alignment names and a control's cursor. The cursor numbers themselves, which the base
+// control needs too, are controls/skCursorNumbers.h: it knows no window.
 
 #include "controls/skControl.h"
+#include "controls/skCursorNumbers.h"
 
 #include <QCursor>
 #include <QString>
@@ -27,13 +29,5 @@ void ApplyAnchorText(QWidget* control, const QString& text);
 // "1" or "0" for maximised, then left, top, width and height, joined by "#".
 QString WindowPlacementText(const TSkForm* window);
 
-// Cursor numbers: the platform's (crDefault 0, crArrow -2, ... crSizeAll -22) and the
-// course cursors registered under their numbers (140-144).
-// An identifier ("crHandPoint", case ignored) or an integer; raises EConvertError else.
-int ParseCursor(const QString& text);
-// The cursor of a number; the default arrow for numbers nobody registered.
-QCursor CursorFromNumber(int n);
-void RegisterScreenCursor(int n, const QCursor& c);
-bool IsScreenCursorRegistered(int n);
 // Sets the cursor of a control by number (kept in its control state too).
 void SetControlCursor(QWidget* control, int n);

@@ -8,7 +8,7 @@
 #include "engine/skCommand.h"
 #include "engine/skKinds.h"
 #include "engine/skNavigation.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
@@ -58,37 +58,19 @@ void formMaxi(TCommandCall& c) {
 void formShow(TCommandCall& c) {
     if (c.A0.isEmpty())
         return;
-    // Built inside its own building, a window would build itself again without end.
-    if (TSkStract::BeingBuilt(c.A0)) {
-        dialogs::ShowError(QStringLiteral("form_show. Окно ") + c.A0 +
-                           QStringLiteral(" уже строится и внутри себя не открывается"));
-        return;
-    }
-    // A window without a description would have nothing to close it with.
-    if (!PackFileExists(c.A0)) {
-        TPack missing(c.A0); // the not-found message, with the name as written
-        return;
-    }
-    // A blank skinned window of this one; its engine has no owner callback.
-    auto window = std::make_unique<TSkForm>(c.Engine.Window());
-    auto engine = std::make_unique<TSkStract>(window.get(), c.A0);
-    engine->Build();
-    window->setObjectName(engine->FormName); // the name the dialog seam knows it by
-    engine->ActivatePage();
-    window->ShowModal();
-    engine.reset();
+    c.Engine.ShowModalWindow(c.A0);
 }
 
 void menuShow(TCommandCall& c) {
-    TSkPopMenu* menu = c.Engine.FindPopMenu(c.A0);
+    TSkPopMenu* menu = c.Engine.Registry().Find<TSkPopMenu>(c.A0);
     if (!menu)
         return;
     navigation::FillHistoryMenu(c.Engine, menu);
     RHelpAction at = c.Action;
     if (at.X == 0 && at.Y == 0 && at.Height == 0 && !c.A1.isEmpty()) {
-        auto* w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::Button));
+        auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindOfKind(c.A1, TKind::Button));
         if (!w)
-            w = qobject_cast<QWidget*>(c.Engine.FindOfKind(c.A1, TKind::SpButton));
+            w = qobject_cast<QWidget*>(c.Engine.Registry().FindOfKind(c.A1, TKind::SpButton));
         if (w)
             dispatch::PlaceAt(at, w);
         else
@@ -113,12 +95,12 @@ void run(TCommandCall& c) {
 }
 
 void setVisible(TCommandCall& c) {
-    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindControl(c.A0)))
         SkCtl(w)->SetVisible(ParseBool(c.A1, true));
 }
 
 void setEnabled(TCommandCall& c) {
-    if (auto* w = qobject_cast<QWidget*>(c.Engine.FindControl(c.A0)))
+    if (auto* w = qobject_cast<QWidget*>(c.Engine.Registry().FindControl(c.A0)))
         SkCtl(w)->SetEnabled(ParseBool(c.A1, true));
 }
 
@@ -287,13 +269,13 @@ void PlaceAt(RHelpAction& a, QWidget* w) {
     a.Height = w->height();
 }
 
-void Run(TSkStract& e, const RHelpAction& action) {
+void Run(TSkWindowContext& e, const RHelpAction& action) {
     const RHelpAction act = action;
     const TRunScope scope(act.Command);
     if (!scope.Runs())
         return;
     const TSkCommand commands(act.Command);
-    QPointer<TSkStract> alive(&e);
+    QPointer<TSkWindowContext> alive(&e);
     try {
         for (int i = 0; i < commands.Count() && !TSkForm::ProgramEnding; ++i) {
             if (nesting().Cut)
@@ -308,14 +290,24 @@ void Run(TSkStract& e, const RHelpAction& action) {
             }
             if (cmd.Name == QLatin1String("nil"))
                 continue;
-            if (!e.OnAction)
+            // The owner's commands end the action: it gets the command and what follows
+            // it, and runs what it will of that.
+            const TOwnerCommand* row = e.OwnerCommand(cmd.Name);
+            if (!row && !e.OnAction && !e.OtherCommand())
                 continue; // nobody to hand it to: dropped
             RHelpAction out = act;
             out.Command = commands.CommandText(i);
             if (const QString rest = commands.Rest(i); !rest.isEmpty())
                 out.Command += QStringLiteral("//") + rest;
+            // A copy: the owner may replace its rows meanwhile.
+            if (const TOwnerRun run = row ? row->Run : e.OtherCommand()) {
+                TCommandCall handed{e, out, cmd, call.A0, call.A1};
+                run(handed);
+                return;
+            }
             const TActionEvent owner = e.OnAction; // the owner may replace it meanwhile
-            owner(out);
+            if (owner)
+                owner(out);
             return;
         }
     } catch (const EConvertError& err) {
@@ -325,7 +317,7 @@ void Run(TSkStract& e, const RHelpAction& action) {
     }
 }
 
-void Click(TSkStract& e, QObject* component) {
+void Click(TSkWindowContext& e, QObject* component) {
     RHelpAction a;
     a.Sender = component;
     if (auto* item = qobject_cast<TSkItem*>(component)) {
@@ -333,16 +325,16 @@ void Click(TSkStract& e, QObject* component) {
         e.RunAction(a);
         return;
     }
-    const TKindModule* kind = KindModule(e.KindOf(component));
+    const TKindModule* kind = KindModule(e.Registry().KindOf(component));
     if (kind && kind->Click && !kind->Click(e, component, a))
         return;
     e.RunAction(a);
 }
 
-void Key(TSkStract& e, QObject* component, int key) {
+void Key(TSkWindowContext& e, QObject* component, int key) {
     RHelpAction a;
     a.Sender = component;
-    const TKindModule* kind = KindModule(e.KindOf(component));
+    const TKindModule* kind = KindModule(e.Registry().KindOf(component));
     if (kind && kind->KeyPress)
         kind->KeyPress(component, key, a);
     e.RunAction(a);

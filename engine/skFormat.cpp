@@ -335,6 +335,7 @@ const TCommandFormat CommandRows[] = {
     {"go_examen", O::MainWindow, "", "makes a new test (the progress window shows meanwhile)"},
     {"test_rep", O::MainWindow, "", "makes another test"},
     {"test_examen", O::MainWindow, "", "checks the test and shows the answers"},
+    {"more_time", O::MainWindow, "", "adds the course's more_time minutes to a timed test"},
     {"go_diary", O::MainWindow, "", "shows the journal"},
     {"clear_diary", O::MainWindow, "", "empties the journal"},
     {"diary_csv", O::MainWindow, "",

@@ -1,7 +1,6 @@
 #include "engine/skHints.h"
 
 #include "controls/skListBox.h"
-#include "engine/skUseStract.h"
 
 #include <QApplication>
 #include <QFontMetrics>
@@ -17,10 +16,9 @@ public:
     using QObject::QObject;
     // The engines that built, oldest first: a dialog's engine going away leaves the hints
     // to the one that built before it.
-    std::vector<QPointer<TSkStract>> Engines;
-    void Forget(TSkStract* engine) {
-        std::erase_if(Engines,
-                      [engine](const QPointer<TSkStract>& p) { return !p || p == engine; });
+    std::vector<QPointer<QObject>> Engines;
+    void Forget(QObject* engine) {
+        std::erase_if(Engines, [engine](const QPointer<QObject>& p) { return !p || p == engine; });
     }
 
 protected:
@@ -76,13 +74,13 @@ bool ItemHint(TSkListBox* box, const QPoint& viewportPos, TListBoxHint& hint) {
     return true;
 }
 
-void Bind(TSkStract* engine) {
+void Bind(QObject* engine) {
     if (THintFilter* f = filter()) {
         f->Forget(engine);
         f->Engines.emplace_back(engine);
     }
 }
-void Release(TSkStract* engine) {
+void Release(QObject* engine) {
     if (THintFilter* f = filter())
         f->Forget(engine);
 }

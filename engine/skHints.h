@@ -8,7 +8,7 @@
 #include <QString>
 
 class TSkListBox;
-class TSkStract;
+class QObject;
 
 // An item's hint: its text, its row (in the box's viewport) and the hint's screen position.
 struct TListBoxHint {
@@ -21,8 +21,9 @@ namespace ListBoxHints {
 // The hint of the item under `viewportPos` when its text is too wide for the box; false
 // leaves the box's own hint.
 bool ItemHint(TSkListBox* box, const QPoint& viewportPos, TListBoxHint& hint);
-// `engine` becomes the one that answers hint requests (installs the filter once).
-void Bind(TSkStract* engine);
+// `engine` becomes the one that answers hint requests (installs the filter once); it is
+// kept only to know whether it is still alive.
+void Bind(QObject* engine);
 // Forgets `engine`.
-void Release(TSkStract* engine);
+void Release(QObject* engine);
 } // namespace ListBoxHints

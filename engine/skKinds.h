@@ -7,23 +7,15 @@
 
 #include "controls/skAction.h"
 #include "engine/skGlobal.h"
+#include "engine/skWindowContext.h"
 
 #include <QString>
 #include <span>
 
 class QObject;
 class QWidget;
-class TSkStract;
+class TSkWindowContext;
 struct RCommand;
-
-// One built-in command being run: the engine, the action it came with, the parsed command
-// and its first two arguments.
-struct TCommandCall {
-    TSkStract& Engine;
-    const RHelpAction& Action;
-    const RCommand& Command;
-    QString A0, A1;
-};
 
 struct TCommandRow {
     const char* Name; // lower case
@@ -35,17 +27,17 @@ struct TKindModule {
     TKind Kind = TKind::Unknown;
     // Makes the control of `section` under `parent`, binds its events to the engine and does
     // what comes before its keys. The engine names it, shows it and applies its keys next.
-    QWidget* (*Make)(TSkStract& engine, QWidget* parent, const QString& section) = nullptr;
+    QWidget* (*Make)(TSkWindowContext& engine, QWidget* parent, const QString& section) = nullptr;
     // What comes after its keys.
-    void (*Prepare)(TSkStract& engine, QWidget* control) = nullptr;
+    void (*Prepare)(TSkWindowContext& engine, QWidget* control) = nullptr;
     // One of the section's keys (lower case), in file order, after the common keys.
-    void (*ApplyKey)(TSkStract& engine, QWidget* control, const QString& key,
+    void (*ApplyKey)(TSkWindowContext& engine, QWidget* control, const QString& key,
                      const QString& value) = nullptr;
     // Its own reading of a common key (lower case); true when it took the key.
     bool (*CommonKey)(QWidget* control, const QString& key, const QString& value) = nullptr;
     // Fills `action` with what a click (or a change) runs; false: nothing runs. Without the
     // hook a click runs no command.
-    bool (*Click)(TSkStract& engine, QObject* control, RHelpAction& action) = nullptr;
+    bool (*Click)(TSkWindowContext& engine, QObject* control, RHelpAction& action) = nullptr;
     // Fills `action` with what a key press runs (13 Enter, 32 space, 27 Esc).
     void (*KeyPress)(QObject* control, int key, RHelpAction& action) = nullptr;
     // The window's client area took a new size; the window's frame was resized.

@@ -3,7 +3,7 @@
 #include "archive/uPakIniFile.h"
 #include "controls/skForm.h"
 #include "controls/skPopMenu.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
@@ -13,8 +13,8 @@ namespace menus {
 namespace {
 
 // One group of items: the ";"-separated captions, actions and keys under `prefix`.
-void addMenuGroup(TSkStract& e, TSkPopMenu* menu, const QString& section, const QString& prefix,
-                  int& count) {
+void addMenuGroup(TSkWindowContext& e, TSkPopMenu* menu, const QString& section,
+                  const QString& prefix, int& count) {
     TPakIniFile* ini = e.Reader();
     QString captions = ini->ReadString(section, prefix + QStringLiteral("caption"), QString());
     QString actions = ini->ReadString(section, prefix + QStringLiteral("action"), QString());
@@ -34,14 +34,14 @@ void addMenuGroup(TSkStract& e, TSkPopMenu* menu, const QString& section, const 
 
 } // namespace
 
-TSkPopMenu* MakePopMenu(TSkStract& e, const QString& section) {
+TSkPopMenu* MakePopMenu(TSkWindowContext& e, const QString& section) {
     auto* menu = new TSkPopMenu(e.Window());
     menu->setObjectName(section);
     BuildPopMenu(e, menu, section);
     return menu;
 }
 
-void BuildPopMenu(TSkStract& e, TSkPopMenu* menu, const QString& section) {
+void BuildPopMenu(TSkWindowContext& e, TSkPopMenu* menu, const QString& section) {
     TPakIniFile* ini = e.Reader();
     const QStringList keys = ini->ReadSection(section);
     if (keys.isEmpty())
@@ -100,7 +100,7 @@ void BuildPopMenu(TSkStract& e, TSkPopMenu* menu, const QString& section) {
     }
 }
 
-void BuildHotKeys(TSkStract& e, const QString& section) {
+void BuildHotKeys(TSkWindowContext& e, const QString& section) {
     TPakIniFile* ini = e.Reader();
     for (const QString& k : ini->ReadSection(section)) {
         if (k.toLower() == QLatin1String("type"))

@@ -5,16 +5,16 @@
 
 class QObject;
 class TSkPopMenu;
-class TSkStract;
+class TSkWindowContext;
 
 namespace menus {
 
 // Makes the pop-up menu of `section` on the engine's window and fills it.
-TSkPopMenu* MakePopMenu(TSkStract& engine, const QString& section);
+TSkPopMenu* MakePopMenu(TSkWindowContext& engine, const QString& section);
 // Fills `menu` from `section`: its keys, then its items and the last items. Without
 // glob_action the section needs both caption and action, else it is reported and left out.
-void BuildPopMenu(TSkStract& engine, TSkPopMenu* menu, const QString& section);
+void BuildPopMenu(TSkWindowContext& engine, TSkPopMenu* menu, const QString& section);
 // Every key of a hot_key section but type is a hot key entry of the window.
-void BuildHotKeys(TSkStract& engine, const QString& section);
+void BuildHotKeys(TSkWindowContext& engine, const QString& section);
 
 } // namespace menus

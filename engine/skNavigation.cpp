@@ -4,7 +4,7 @@
 #include "controls/skPopMenu.h"
 #include "controls/skTree.h"
 #include "engine/skHistoryMenu.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHTML.h"
 #include "util/uSettings.h"
 #include "util/uValues.h"
@@ -18,12 +18,12 @@ namespace {
 
 const QString NoRegistryPath = QStringLiteral("Укажите путь в реестре (reg_dat для form)");
 
-QString windowName(TSkStract& e) {
+QString windowName(TSkWindowContext& e) {
     TSkForm* w = e.Window();
     return w && !w->objectName().isEmpty() ? w->objectName() : e.FormName;
 }
 
-QStringList favoriteMenuNames(const TSkStract& e) {
+QStringList favoriteMenuNames(const TSkWindowContext& e) {
     QStringList names;
     QString rest = e.FavoriteMenus;
     while (!rest.isEmpty()) {
@@ -36,14 +36,14 @@ QStringList favoriteMenuNames(const TSkStract& e) {
 
 // Restores the engine's ShowErrors on the way out.
 struct TQuiet {
-    TSkStract& E;
+    TSkWindowContext& E;
     bool Was;
-    explicit TQuiet(TSkStract& e) : E(e), Was(e.ShowErrors) { e.ShowErrors = false; }
+    explicit TQuiet(TSkWindowContext& e) : E(e), Was(e.ShowErrors) { e.ShowErrors = false; }
     ~TQuiet() { E.ShowErrors = Was; }
 };
 
 // Puts one favourite into one menu; false: no further menu is handled.
-bool addToMenu(TSkStract& e, TSkPopMenu* menu, const QString& name, const QString& entry) {
+bool addToMenu(TSkWindowContext& e, TSkPopMenu* menu, const QString& name, const QString& entry) {
     if (menu->GlobalAction.isEmpty()) {
         if (!e.Navigation->ReportedMenus.contains(name)) {
             e.Navigation->ReportedMenus.insert(name);
@@ -81,7 +81,7 @@ bool addToMenu(TSkStract& e, TSkPopMenu* menu, const QString& name, const QStrin
 
 } // namespace
 
-void WriteRegValue(TSkStract& e, const QString& name, const QString& text) {
+void WriteRegValue(TSkWindowContext& e, const QString& name, const QString& text) {
     if (e.RegistryPath.isEmpty()) {
         e.ReportError(QStringLiteral("WriteReg. ") + NoRegistryPath);
         return;
@@ -90,7 +90,7 @@ void WriteRegValue(TSkStract& e, const QString& name, const QString& text) {
     settings.WriteString(e.RegistryPath, name, text);
 }
 
-QString ReadRegValue(TSkStract& e, const QString& name) {
+QString ReadRegValue(TSkWindowContext& e, const QString& name) {
     if (e.RegistryPath.isEmpty()) {
         e.ReportError(QStringLiteral("WriteReg. ") + NoRegistryPath);
         return {};
@@ -99,7 +99,7 @@ QString ReadRegValue(TSkStract& e, const QString& name) {
     return settings.ReadString(e.RegistryPath, name);
 }
 
-void SavePosition(TSkStract& e) {
+void SavePosition(TSkWindowContext& e) {
     TSkForm* w = e.Window();
     if (!w)
         return;
@@ -109,7 +109,7 @@ void SavePosition(TSkStract& e) {
     WriteRegValue(e, QStringLiteral("pos_") + windowName(e), favorites::PositionText(p));
 }
 
-void RestorePosition(TSkStract& e) {
+void RestorePosition(TSkWindowContext& e) {
     TSkForm* w = e.Window();
     if (!w)
         return;
@@ -127,7 +127,7 @@ void RestorePosition(TSkStract& e) {
         w->SkinFrame->Maximize();
 }
 
-void LoadFavorites(TSkStract& e) {
+void LoadFavorites(TSkWindowContext& e) {
     if (e.FavoriteMenus.isEmpty())
         return;
     if (e.RegistryPath.isEmpty()) {
@@ -139,7 +139,7 @@ void LoadFavorites(TSkStract& e) {
         AddFavorite(e, entry);
 }
 
-void SaveFavorites(TSkStract& e, bool release) {
+void SaveFavorites(TSkWindowContext& e, bool release) {
     if (!e.Navigation)
         return;
     if (e.RegistryPath.isEmpty()) {
@@ -154,7 +154,7 @@ void SaveFavorites(TSkStract& e, bool release) {
         e.Navigation.reset();
 }
 
-void AddFavorite(TSkStract& e, const QString& entry) {
+void AddFavorite(TSkWindowContext& e, const QString& entry) {
     if (e.FavoriteMenus.isEmpty()) {
         e.ReportError(
             QStringLiteral("AddFavorite. Укажите меню которое хранит избранное (favorite)"));
@@ -165,13 +165,13 @@ void AddFavorite(TSkStract& e, const QString& entry) {
     if (!e.Navigation->Favorites.Add(entry))
         return;
     for (const QString& name : favoriteMenuNames(e)) {
-        TSkPopMenu* menu = e.FindPopMenu(name);
+        TSkPopMenu* menu = e.Registry().Find<TSkPopMenu>(name);
         if (menu && !addToMenu(e, menu, name, entry))
             break;
     }
 }
 
-void DeleteFavorite(TSkStract& e, const QString& text) {
+void DeleteFavorite(TSkWindowContext& e, const QString& text) {
     if (!e.Navigation)
         return;
     QString removed;
@@ -181,11 +181,11 @@ void DeleteFavorite(TSkStract& e, const QString& text) {
     const QString key = value.isEmpty() ? removed : value;
     const TQuiet quiet(e);
     for (const QString& name : favoriteMenuNames(e))
-        if (TSkPopMenu* menu = e.FindPopMenu(name))
+        if (TSkPopMenu* menu = e.Registry().Find<TSkPopMenu>(name))
             menu->DeleteItemByKey(key);
 }
 
-bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu) {
+bool FillHistoryMenu(TSkWindowContext& e, TSkPopMenu* menu) {
     if (!menu->HistoryBack && !menu->HistoryForward && !menu->HistoryFull)
         return false;
     menu->ClearItems();
@@ -197,9 +197,10 @@ bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu) {
     TSkTree* tree = nullptr;
     {
         const TQuiet quiet(e);
-        html = qobject_cast<TSkHtml*>(e.FindOfKind(menu->HistoryTarget, TKind::Html));
+        html = qobject_cast<TSkHtml*>(e.Registry().FindOfKind(menu->HistoryTarget, TKind::Html));
         if (!html)
-            tree = qobject_cast<TSkTree*>(e.FindOfKind(menu->HistoryTarget, TKind::Tree));
+            tree =
+                qobject_cast<TSkTree*>(e.Registry().FindOfKind(menu->HistoryTarget, TKind::Tree));
     }
     std::vector<historymenu::TLine> lines;
     if (html) {
@@ -237,10 +238,10 @@ bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu) {
     return true;
 }
 
-void Built(TSkStract& e) {
+void Built(TSkWindowContext& e) {
     // A history menu opened another way (a button's drop-down, a view's context menu) is
     // refilled as menu_show refills it.
-    for (QObject* o : e.KindList(TKind::PopMenu)) {
+    for (QObject* o : e.Registry().KindList(TKind::PopMenu)) {
         auto* menu = qobject_cast<TSkPopMenu*>(o);
         if (menu && (menu->HistoryBack || menu->HistoryForward || menu->HistoryFull))
             QObject::connect(menu, &QMenu::aboutToShow, &e,
@@ -251,7 +252,7 @@ void Built(TSkStract& e) {
         RestorePosition(e);
 }
 
-void Closing(TSkStract& e) {
+void Closing(TSkWindowContext& e) {
     if (e.SavePosition)
         SavePosition(e);
     SaveFavorites(e, true);

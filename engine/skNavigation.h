@@ -10,38 +10,33 @@
 // destructor saves both.
 
 #include "engine/skFavorites.h"
+#include "engine/skWindowContext.h"
 
 #include <QSet>
 #include <QString>
 
 class TSkPopMenu;
-class TSkStract;
-
-// The favourites of one engine, from its first AddFavorite to its destruction.
-struct TNavigationState {
-    favorites::TFavoriteList Favorites;
-    QSet<QString> ReportedMenus; // menus without glob_action, reported once
-};
+class TSkWindowContext;
 
 namespace navigation {
 
 // With no reg_dat: "WriteReg. Укажите путь в реестре (reg_dat для form)", nothing else.
-void WriteRegValue(TSkStract& e, const QString& name, const QString& text);
-QString ReadRegValue(TSkStract& e, const QString& name);
+void WriteRegValue(TSkWindowContext& e, const QString& name, const QString& text);
+QString ReadRegValue(TSkWindowContext& e, const QString& name);
 
-void SavePosition(TSkStract& e);
+void SavePosition(TSkWindowContext& e);
 // Applies a stored position, kept inside the work area of the screen it falls on.
-void RestorePosition(TSkStract& e);
+void RestorePosition(TSkWindowContext& e);
 
-void LoadFavorites(TSkStract& e);
-void SaveFavorites(TSkStract& e, bool release);
-void AddFavorite(TSkStract& e, const QString& entry);
-void DeleteFavorite(TSkStract& e, const QString& text);
+void LoadFavorites(TSkWindowContext& e);
+void SaveFavorites(TSkWindowContext& e, bool release);
+void AddFavorite(TSkWindowContext& e, const QString& entry);
+void DeleteFavorite(TSkWindowContext& e, const QString& text);
 // Refills a history menu from its html view or tree; false when it is no history menu.
-bool FillHistoryMenu(TSkStract& e, TSkPopMenu* menu);
+bool FillHistoryMenu(TSkWindowContext& e, TSkPopMenu* menu);
 
 // The end of Build and the start of the engine's destructor.
-void Built(TSkStract& e);
-void Closing(TSkStract& e);
+void Built(TSkWindowContext& e);
+void Closing(TSkWindowContext& e);
 
 } // namespace navigation

@@ -4,6 +4,7 @@
 #include "controls/skForm.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
+#include "engine/skScrollBox.h"
 #include "engine/skUseStract.h"
 #include "print/uPrintDescription.h"
 
@@ -13,31 +14,38 @@ namespace {
 
 class TEngineDescription final : public IPrintDescription {
 public:
-    TEngineDescription(TSkForm& window, const QString& file, TPrintActionHandler onAction)
+    TEngineDescription(TSkForm& window, const QString& file, const TPrintCommands& commands)
         : Engine(std::make_unique<TSkStract>(&window, file)) {
         Engine->Build();
         if (!Engine->FormName.isEmpty())
             window.setObjectName(Engine->FormName); // the name the dialog seam knows it by
         Engine->ActivatePage();
-        Engine->OnAction = std::move(onAction);
+        std::vector<TOwnerCommand> rows;
+        for (const TPrintCommand& c : commands.Rows)
+            rows.push_back({c.Name, [run = c.Run](TCommandCall&) { run(); }});
+        Engine->SetOwnerCommands(format::TOwner::PrintPreview, std::move(rows),
+                                 [other = commands.Other](TCommandCall& c) {
+                                     if (other)
+                                         other(c.Action.Command);
+                                 });
     }
     QScrollArea* ScrollBox(const QString& name) override {
         Quiet q(*Engine);
-        return qobject_cast<QScrollArea*>(Engine->FindScrollBox(name));
+        return Engine->Registry().Find<TTeScrollBox>(name);
     }
     TSkSpeedButton* SpeedButtonByCommand(const QString& command) override {
-        return Engine->FindSpeedButtonByCommand(command);
+        return Engine->Registry().FindByCommand<TSkSpeedButton>(command);
     }
     TSkComboBox* ComboBoxByCommand(const QString& command) override {
-        return Engine->FindComboBoxByCommand(command);
+        return Engine->Registry().FindByCommand<TSkComboBox>(command);
     }
     TSkLabel* Label(const QString& name) override {
         Quiet q(*Engine);
-        return Engine->FindLabel(name);
+        return Engine->Registry().Find<TSkLabel>(name);
     }
     std::vector<TSkSpeedButton*> SpeedButtons() override {
         std::vector<TSkSpeedButton*> out;
-        for (QObject* o : Engine->KindList(TKind::SpButton))
+        for (QObject* o : Engine->Registry().KindList(TKind::SpButton))
             if (auto* b = qobject_cast<TSkSpeedButton*>(o))
                 out.push_back(b);
         return out;
@@ -57,8 +65,8 @@ private:
 
 TPrintDescriptionMaker InstallPrintDescription() {
     return SetPrintDescriptionMaker(
-        [](TSkForm& window, const QString& file, TPrintActionHandler onAction) {
+        [](TSkForm& window, const QString& file, const TPrintCommands& commands) {
             return std::unique_ptr<IPrintDescription>(
-                std::make_unique<TEngineDescription>(window, file, std::move(onAction)));
+                std::make_unique<TEngineDescription>(window, file, commands));
         });
 }

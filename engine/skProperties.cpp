@@ -10,7 +10,7 @@
 #include "controls/skWindowValues.h"
 #include "engine/skFormat.h"
 #include "engine/skKinds.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/uPageZoom.h"
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
@@ -38,7 +38,7 @@ QColor HintBackColor, HintTextColor;
 
 // Runs one key, turning a conversion error into its message, with the key's line, so the
 // other keys go on.
-template <class F> void guarded(const TSkStract& engine, F&& f) {
+template <class F> void guarded(const TSkWindowContext& engine, F&& f) {
     try {
         f();
     } catch (const EConvertError& e) {
@@ -104,15 +104,15 @@ bool isPlacementKey(const QString& key) {
 }
 
 // A clamped key's report: the section, the key, the value written and the value taken.
-void reportClamped(TSkStract& e, const QString& section, const QString& key, const QString& value,
-                   const QString& taken) {
+void reportClamped(TSkWindowContext& e, const QString& section, const QString& key,
+                   const QString& value, const QString& taken) {
     e.ReportError(QStringLiteral("SetProperty. %1: %2=%3 вне пределов экрана, взято %4")
                       .arg(section, key, value, taken));
 }
 
 // --- the window ----------------------------------------------------------------------------
 
-void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
+void applyFormKey(TSkWindowContext& e, const QString& key, const QString& value) {
     TSkForm* f = e.Window();
     TTeForm* frame = f->SkinFrame;
     if (IsKey(key, "caption")) {
@@ -207,7 +207,7 @@ void applyFormKey(TSkStract& e, const QString& key, const QString& value) {
     }
 }
 
-void applyFormKeys(TSkStract& e, const QString& section) {
+void applyFormKeys(TSkWindowContext& e, const QString& section) {
     TPakIniFile* ini = e.Reader();
     const QStringList keys = ini->ReadSection(section);
     const std::vector<int> lines = ini->KeyLines(section);
@@ -223,7 +223,7 @@ void applyFormKeys(TSkStract& e, const QString& section) {
         values << ScaleForText(
             k.toLower(), ClampWindowPlacement(k.toLower(), written, desktop, f->size(), &absurd),
             textScale);
-        TSkStract::TReportAt at(e, lineOf(values.size() - 1));
+        TSkWindowContext::TReportAt at(e, lineOf(values.size() - 1));
         if (absurd)
             reportClamped(e, section, k, written, values.last());
     }
@@ -231,7 +231,7 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     for (qsizetype i = keys.size() - 1; i >= 0; --i) {
         const QString key = keys[i].toLower();
         const QString& value = values[i];
-        TSkStract::TReportAt at(e, lineOf(i));
+        TSkWindowContext::TReportAt at(e, lineOf(i));
         guarded(e, [&] {
             if (IsKey(key, "enabled"))
                 f->setEnabled(ParseBool(value, true));
@@ -244,7 +244,7 @@ void applyFormKeys(TSkStract& e, const QString& section) {
     }
     for (qsizetype i = 0; i < keys.size(); ++i)
         if (const QString key = keys[i].toLower(); format::FormKey(key)) {
-            TSkStract::TReportAt at(e, lineOf(i));
+            TSkWindowContext::TReportAt at(e, lineOf(i));
             guarded(e, [&] { applyFormKey(e, key, values[i]); });
         }
 }
@@ -274,11 +274,11 @@ bool isBoundsKey(const QString& key) {
 
 } // namespace
 
-void ApplyFormKey(TSkStract& e, const QString& key, const QString& value) {
+void ApplyFormKey(TSkWindowContext& e, const QString& key, const QString& value) {
     applyFormKey(e, key, value);
 }
 
-void Apply(TSkStract& e, QObject* control, const QString& section, const QString& type) {
+void Apply(TSkWindowContext& e, QObject* control, const QString& section, const QString& type) {
     e.StepSplashProgress();
     TPakIniFile* ini = e.Reader();
     const TKind kind = KindOfType(type);
@@ -300,7 +300,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
     for (TKeyLine& k : keys) {
         bool absurd = false;
         QString clamped = ClampPlacement(k.Key, k.Value, &absurd);
-        TSkStract::TReportAt at(e, k.Line);
+        TSkWindowContext::TReportAt at(e, k.Line);
         if (absurd)
             reportClamped(e, section, k.Written, k.Value, clamped);
         k.Value = ScaleForText(k.Key, clamped, textScale);
@@ -337,7 +337,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
             continue;
         }
         place();
-        TSkStract::TReportAt at(e, it->Line);
+        TSkWindowContext::TReportAt at(e, it->Line);
         guarded(e, [&] { applyCommonKey(module, w, key, value); });
     }
     place();
@@ -345,7 +345,7 @@ void Apply(TSkStract& e, QObject* control, const QString& section, const QString
     if (module && module->ApplyKey)
         for (const TKeyLine& k : keys)
             if (format::KindKey(kind, k.Key)) {
-                TSkStract::TReportAt at(e, k.Line);
+                TSkWindowContext::TReportAt at(e, k.Line);
                 guarded(e, [&] { module->ApplyKey(e, w, k.Key, k.Value); });
             }
     if (remembered != 0 && c->Anchors() == 0)
@@ -462,14 +462,14 @@ void ApplySkinObject(QWidget* w, const QString& value) {
         SkCtl(w)->SetSkinObject(object);
 }
 
-void ApplySkinLink(TSkStract& e, QWidget* w, const QString& value) {
+void ApplySkinLink(TSkWindowContext& e, QWidget* w, const QString& value) {
     const QString file = StarField(value, 2);
     TSkSkin* skin = e.SkinLoader();
     if (skin->AddSkin(file))
         SkCtl(w)->SetThemeLink(skin->FindThemeLink(file));
 }
 
-void DragWhenMoving(TSkStract& e, QWidget* w) {
+void DragWhenMoving(TSkWindowContext& e, QWidget* w) {
     if (e.Window()->Moving)
         e.Window()->BindDrag(w);
 }

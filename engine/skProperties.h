@@ -15,14 +15,14 @@
 
 class QObject;
 class QWidget;
-class TSkStract;
+class TSkWindowContext;
 
 namespace properties {
 
 // Applies the keys of `section` to `control`, or (type "form") to the engine's window.
-void Apply(TSkStract& engine, QObject* control, const QString& section, const QString& type);
+void Apply(TSkWindowContext& engine, QObject* control, const QString& section, const QString& type);
 // One key of the window's own table (lower case), as the form pass applies it.
-void ApplyFormKey(TSkStract& engine, const QString& key, const QString& value);
+void ApplyFormKey(TSkWindowContext& engine, const QString& key, const QString& value);
 
 // --- placement values ----------------------------------------------------------------------
 //
@@ -75,9 +75,9 @@ void ApplyFont(QWidget* control, const QString& value);
 void ApplySkinObject(QWidget* control, const QString& value);
 // skin, second field: a skin file of the control's own; only the first control that brings
 // a file in is bound to it.
-void ApplySkinLink(TSkStract& engine, QWidget* control, const QString& value);
+void ApplySkinLink(TSkWindowContext& engine, QWidget* control, const QString& value);
 // A control of a window that moves by its body drags the window.
-void DragWhenMoving(TSkStract& engine, QWidget* control);
+void DragWhenMoving(TSkWindowContext& engine, QWidget* control);
 // A colour key's value (raises EConvertError).
 QColor KeyColor(const QString& value);
 

@@ -5,6 +5,7 @@
 
 #include "archive/gPack.h"
 #include "archive/gPackArchive.h"
+#include "archive/gPackPaths.h"
 #include "archive/uPakIniFile.h"
 #include "controls/skAccessible.h"
 #include "controls/skControl.h"
@@ -23,7 +24,6 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
-#include "util/uLogging.h"
 #include "util/uValues.h"
 
 #include <QApplication>
@@ -62,7 +62,7 @@ int PlatformKeyCode(int qtKey) {
 
 // --- construction and destruction ------------------------------------------------------
 
-TSkStract::TSkStract(TSkForm* window, const QString& fileName) : QObject(nullptr) {
+TSkStract::TSkStract(TSkForm* window, const QString& fileName) {
     FWindow = window;
     SplashAutoClose = true;
     ShowErrors = true;
@@ -92,14 +92,7 @@ TSkStract::~TSkStract() {
         FWindow->OnSized = nullptr;
         FWindow->OnAction = nullptr;
     }
-    // Children first, so a container never deletes what the list still points at.
-    for (auto it = All.rbegin(); it != All.rend(); ++it)
-        delete it->Obj.data();
-    All.clear();
-    NameIndex.clear();
-    MadeIndex.clear();
-    for (auto& l : Lists)
-        l.clear();
+    Registry().DeleteAll();
     delete Theme.data(); // gone already when the window went first
     Skin.reset();
     if (FWindow) {
@@ -123,29 +116,6 @@ QWidget* TSkStract::Page() const {
     if (!FWindow || !FWindow->Pages)
         return nullptr;
     return FWindow->Pages->Page(PageIndex);
-}
-
-void TSkStract::AddMade(QObject* obj, TKind kind) {
-    if (HasKindList(kind))
-        Lists[int(kind)].push_back(obj);
-    const int at = int(All.size());
-    All.push_back({obj, kind});
-    NameIndex[obj->objectName().toCaseFolded()].push_back(at);
-    if (const auto it = MadeIndex.constFind(obj);
-        it == MadeIndex.cend() || All[size_t(it.value())].Obj != obj)
-        MadeIndex.insert(obj, at); // the first place of a live object stays
-    // A renamed control is found by its new name too, in its place in creation order.
-    connect(obj, &QObject::objectNameChanged, this, [this, at](const QString& name) {
-        std::vector<int>& list = NameIndex[name.toCaseFolded()];
-        const auto it = std::lower_bound(list.begin(), list.end(), at);
-        if (it == list.end() || *it != at)
-            list.insert(it, at);
-    });
-}
-
-const std::vector<int>* TSkStract::NamedAs(const QString& name) const {
-    const auto it = NameIndex.constFind(name.toCaseFolded());
-    return it == NameIndex.cend() ? nullptr : &it.value();
 }
 
 // A scrolling container (scroll_box) holds its children on its inner area.
@@ -221,9 +191,7 @@ void TSkStract::Build() {
     TBuildOrder order(std::move(entries));
     // The indexes of what is made grow to the window's size once, not by rehashing as they
     // fill (each rehash visits every entry again).
-    All.reserve(All.size() + size_t(sectionCount));
-    NameIndex.reserve(NameIndex.size() + sectionCount);
-    MadeIndex.reserve(MadeIndex.size() + sectionCount);
+    Registry().Reserve(sectionCount);
 
     // Pass 1: the window.
     for (const QString& name :
@@ -329,14 +297,7 @@ void TSkStract::ChainTabOrder() {
     QWidget* previous = nullptr;
     for (qsizetype i = 0, n = Ini->SectionCount(); i < n; ++i) {
         const QString name = Ini->SectionName(i);
-        QWidget* w = nullptr;
-        if (const std::vector<int>* named = NamedAs(name))
-            for (int at : *named)
-                if (const TMade& m = All[size_t(at)];
-                    m.Obj && sameText(m.Obj->objectName(), name) && m.Obj->isWidgetType()) {
-                    w = static_cast<QWidget*>(m.Obj.data());
-                    break;
-                }
+        QWidget* w = Registry().FindWidget(name);
         if (!w || w == FWindow || w->window() != FWindow)
             continue;
         QWidget* taker = w;
@@ -368,7 +329,7 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
         SetProperty(FWindow, section, QStringLiteral("form"));
         return nullptr;
     case TKind::PopMenu:
-        AddMade(menus::MakePopMenu(*this, section), kind);
+        Registry().Add(menus::MakePopMenu(*this, section), kind);
         return nullptr;
     case TKind::HotKey:
         BuildHotKeys(section);
@@ -399,88 +360,8 @@ QWidget* TSkStract::MakeObject(QWidget* parent, const QString& section, const QS
     SetProperty(w, section, type);
     if (module->Prepare)
         module->Prepare(*this, w);
-    AddMade(w, kind);
+    Registry().Add(w, kind);
     return IsContainerKind(kind) ? w : nullptr;
-}
-
-// --- lookups -----------------------------------------------------------------------------
-
-QObject* TSkStract::FindControl(const QString& name) {
-    if (const std::vector<int>* named = NamedAs(name))
-        for (int at : *named)
-            if (const TMade& m = All[size_t(at)]; m.Obj && sameText(m.Obj->objectName(), name))
-                return m.Obj;
-    ReportError(QStringLiteral("GetControl. Не найден контрол: ") + name);
-    return nullptr;
-}
-
-QObject* TSkStract::FindOfKind(const QString& name, TKind kind) {
-    if (HasKindList(kind))
-        if (const std::vector<int>* named = NamedAs(name))
-            for (int at : *named)
-                if (const TMade& m = All[size_t(at)];
-                    m.Kind == kind && m.Obj && sameText(m.Obj->objectName(), name))
-                    return m.Obj;
-    ReportError(QStringLiteral("GetComponent. Не найден контрол: ") + name);
-    return nullptr;
-}
-
-QWidget* TSkStract::FindScrollBox(const QString& n) {
-    return qobject_cast<QWidget*>(FindOfKind(n, TKind::ScrollBox));
-}
-
-bool TSkStract::ActionRuns(const QString& action, const QString& command, const QString& argText) {
-    QString rest = action;
-    const QString name = CutToken(rest, QStringLiteral("*"));
-    return sameText(name, command) && (argText.isEmpty() || rest == argText);
-}
-
-std::vector<QObject*> TSkStract::Controls() const {
-    std::vector<QObject*> out;
-    for (const TMade& m : All)
-        if (m.Obj)
-            out.push_back(m.Obj);
-    return out;
-}
-
-std::vector<QObject*> TSkStract::KindList(TKind kind) const {
-    std::vector<QObject*> out;
-    if (HasKindList(kind))
-        for (const QPointer<QObject>& o : Lists[int(kind)])
-            if (o)
-                out.push_back(o);
-    return out;
-}
-
-TKind TSkStract::KindOf(const QObject* control) const {
-    // The address of a deleted control may be taken by a new object: the entry must still
-    // point at it.
-    const auto it = MadeIndex.constFind(control);
-    if (control && it != MadeIndex.cend())
-        if (const TMade& m = All[size_t(it.value())]; m.Obj == control)
-            return m.Kind;
-    return TKind::Unknown;
-}
-
-QString TSkStract::Where() const {
-    if (ReportLine <= 0)
-        return {};
-    return QStringLiteral("%1:%2: ")
-        .arg(FWindow ? FWindow->DescriptionFile : QString())
-        .arg(ReportLine);
-}
-
-void TSkStract::ReportError(const QString& message) {
-    if (!ShowErrors) {
-        qCDebug(lcEngine).noquote() << "not shown:" << Where() + message;
-        return;
-    }
-    qCWarning(lcEngine).noquote() << Where() + message;
-    if (ReportLine > 0)
-        dialogs::ShowError(Where() + message);
-    else
-        dialogs::ShowError((FWindow ? FWindow->DescriptionFile : QString()) +
-                           QStringLiteral("\r\n") + message);
 }
 
 // --- splash ------------------------------------------------------------------------------
@@ -577,7 +458,7 @@ void TSkStract::CloseSplash() {
 void TSkStract::FormSized(int width, int height) {
     for (const TKindModule* m : KindModules())
         if (m->WindowSized)
-            for (QObject* o : KindList(m->Kind))
+            for (QObject* o : Registry().KindList(m->Kind))
                 m->WindowSized(o);
     if (ResizePaintHeld && FWindow) {
         ResizePaintHeld = false;
@@ -602,7 +483,7 @@ void TSkStract::FrameResized() {
     }
     for (const TKindModule* m : KindModules())
         if (m->FrameResized)
-            for (QObject* o : KindList(m->Kind))
+            for (QObject* o : Registry().KindList(m->Kind))
                 m->FrameResized(o);
 }
 
@@ -619,7 +500,7 @@ void TSkStract::ShowMaxButtons(bool maximized) {
             const QString name = CutToken(list, QStringLiteral(";"));
             if (name.isEmpty())
                 continue;
-            if (auto* b = qobject_cast<QWidget*>(FindOfKind(name, TKind::SpButton)))
+            if (auto* b = qobject_cast<QWidget*>(Registry().FindOfKind(name, TKind::SpButton)))
                 SkCtl(b)->SetVisible(show);
         }
     };
@@ -639,14 +520,36 @@ void TSkStract::ActivatePage() {
     ShowMaxButtons(FWindow->SkinFrame->WindowState() == TWindowState::wsMaximized);
 }
 
+void TSkStract::ShowModalWindow(const QString& fileName) {
+    // Built inside its own building, a window would build itself again without end.
+    if (BeingBuilt(fileName)) {
+        dialogs::ShowError(QStringLiteral("form_show. Окно ") + fileName +
+                           QStringLiteral(" уже строится и внутри себя не открывается"));
+        return;
+    }
+    // A window without a description would have nothing to close it with.
+    if (!PackFileExists(fileName)) {
+        TPack missing(fileName); // the not-found message, with the name as written
+        return;
+    }
+    // A blank skinned window over this one; its engine has no owner callback.
+    auto window = std::make_unique<TSkForm>(FWindow.data());
+    auto engine = std::make_unique<TSkStract>(window.get(), fileName);
+    engine->Build();
+    window->setObjectName(engine->FormName); // the name the dialog seam knows it by
+    engine->ActivatePage();
+    window->ShowModal();
+    engine.reset();
+}
+
 void TSkStract::SuspendImageScaling() {
-    for (QObject* o : KindList(TKind::Image))
+    for (QObject* o : Registry().KindList(TKind::Image))
         if (auto* i = qobject_cast<TSkImage*>(o))
             i->SuspendScale();
 }
 
 void TSkStract::ResumeImageScaling() {
-    for (QObject* o : KindList(TKind::Image))
+    for (QObject* o : Registry().KindList(TKind::Image))
         if (auto* i = qobject_cast<TSkImage*>(o))
             i->ResumeScale();
 }
@@ -659,12 +562,6 @@ void TSkStract::SetProperty(QObject* control, const QString& section, const QStr
 
 void TSkStract::RunAction(const RHelpAction& action) {
     dispatch::Run(*this, action);
-}
-
-void TSkStract::RunCommand(const QString& text) {
-    RHelpAction a;
-    a.Command = text;
-    RunAction(a);
 }
 
 void TSkStract::OnControlClick(QObject* component) {

@@ -5,17 +5,17 @@
 // events raise. The kinds it can make are listed in engine/skKinds.h; the key pass is
 // engine/skProperties, the command dispatcher engine/skDispatch, the menus engine/skMenus.
 //
-// Ownership: the engine owns every control it made (its destructor deletes them) and the
-// skin loader; it does not own the window. Commands that are not built in go to
-// `OnAction`, set by the window's owner after `Build`; until then they are dropped.
-// Description errors go through `ReportError` (an error box: the file name, a line break,
-// the message; while the build is at a line of the file, "file:line: message");
-// lookups that may miss switch `ShowErrors` off around themselves.
+// Ownership: the engine owns every control it made (its registry, engine/skRegistry.h,
+// deletes them with it) and the skin loader; it does not own the window. Commands that are
+// neither built in nor the owner's rows go to `OnAction`, set by the window's owner after
+// `Build`; until then they are dropped. What the passes see of it is its window context
+// (engine/skWindowContext.h).
 
 #include "controls/skAction.h"
 #include "engine/skCommand.h"
 #include "engine/skGlobal.h"
 #include "engine/skHints.h"
+#include "engine/skWindowContext.h"
 
 #include <QElapsedTimer>
 #include <QHash>
@@ -52,7 +52,7 @@ class TParentPanel;
 class TTeThemeEngine;
 struct TNavigationState;
 
-class TSkStract : public QObject {
+class TSkStract : public TSkWindowContext {
     Q_OBJECT
 public:
     TSkStract(TSkForm* window, const QString& fileName);
@@ -67,115 +67,28 @@ public:
     // Applies the section's keys to a control or (type "form") to the window.
     void SetProperty(QObject* control, const QString& section, const QString& type);
 
-    // --- lookups (names without regard to case; first match) -----------------------
-    QObject* FindControl(const QString& name);
-    QObject* FindOfKind(const QString& name, TKind kind);
-    // The typed lookups are templates so that only their callers need the control's class.
-    template <class T = TSkButton> T* FindButton(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Button));
-    }
-    template <class T = TSkSpeedButton> T* FindSpeedButton(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::SpButton));
-    }
-    template <class T = TSkPanel> T* FindPanel(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Panel));
-    }
-    template <class T = TParentPanel> T* FindParentPanel(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::ParentPanel));
-    }
-    template <class T = TSkLabel> T* FindLabel(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Label));
-    }
-    template <class T = TSkEditBox> T* FindEditBox(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::EditBox));
-    }
-    template <class T = TSkComboBox> T* FindComboBox(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::ComboBox));
-    }
-    template <class T = TSkSplitter> T* FindSplitter(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Split));
-    }
-    template <class T = TSkTrackBar> T* FindTrackBar(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::TrackBar));
-    }
-    template <class T = TSkProgressBar> T* FindProgressBar(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::ProgressBar));
-    }
-    template <class T = TSkFlash> T* FindFlash(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Flash));
-    }
-    template <class T = TSkMedia> T* FindMedia(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Media));
-    }
-    template <class T = TSkImage> T* FindImage(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::Image));
-    }
-    QWidget* FindScrollBox(const QString& name);
-    template <class T = TSkPopMenu> T* FindPopMenu(const QString& name) {
-        return qobject_cast<T*>(FindOfKind(name, TKind::PopMenu));
-    }
-    // No report on a miss.
-    template <class T = TSkComboBox> T* FindComboBoxByCommand(const QString& command) {
-        for (QObject* o : KindList(TKind::ComboBox))
-            if (auto* c = qobject_cast<T*>(o); c && ActionRuns(c->Action, command))
-                return c;
-        return nullptr;
-    }
-    // With `argText` not empty, the action's text after its first "*" must equal it.
-    template <class T = TSkSpeedButton>
-    T* FindSpeedButtonByCommand(const QString& command, const QString& argText = {}) {
-        for (QObject* o : KindList(TKind::SpButton))
-            if (auto* b = qobject_cast<T*>(o); b && ActionRuns(b->Action, command, argText))
-                return b;
-        return nullptr;
-    }
-    // The action's first command is `command` (without regard to case) and, with `argText`
-    // not empty, its text after the first "*" equals `argText`.
-    static bool ActionRuns(const QString& action, const QString& command,
-                           const QString& argText = {});
-    // What the engine made, in creation order; the kind list of one kind.
-    std::vector<QObject*> Controls() const;
-    std::vector<QObject*> KindList(TKind kind) const;
-    TKind KindOf(const QObject* control) const;
-
     // Whether a window is being built from the description file `file` right now (its
     // building, the window action included, is still on the stack).
     static bool BeingBuilt(const QString& file);
 
-    // --- errors --------------------------------------------------------------------
-    void ReportError(const QString& message);
-    bool ShowErrors = true;
-    // The line of the description the build is at (a section's, a key's); 0 outside.
-    int ReportLine = 0;
-    // "file:line: " while the build is at a line, else "".
-    QString Where() const;
-    // Sets ReportLine for its scope.
-    struct TReportAt {
-        TReportAt(TSkStract& e, int line) : Engine(e), Before(std::exchange(e.ReportLine, line)) {}
-        ~TReportAt() { Engine.ReportLine = Before; }
-        TSkStract& Engine;
-        int Before;
-    };
-
     // --- window chores -------------------------------------------------------------
-    void ShowSplash(const QString& text);
+    void ShowSplash(const QString& text) override;
     void CloseSplash();
-    void StepSplashProgress();
+    void StepSplashProgress() override;
     void FormSized(int width, int height);
     void FrameResized();
     void FrameMaximizing();
     void ShowMaxButtons(bool maximized);
-    void ActivatePage();
-    void SuspendImageScaling();
-    void ResumeImageScaling();
+    void ActivatePage() override;
+    void SuspendImageScaling() override;
+    void ResumeImageScaling() override;
+    void ShowModalWindow(const QString& fileName) override;
 
     // --- commands ------------------------------------------------------------------
-    void RunAction(const RHelpAction& action);
-    void RunCommand(const QString& text);
-    void OnControlClick(QObject* component);
-    // `key` is the platform's key code: 13 Enter, 32 space.
-    void OnControlKey(QObject* component, int key);
-    void OnTreeExSelect(QObject* tree, bool selected);
+    void RunAction(const RHelpAction& action) override;
+    void OnControlClick(QObject* component) override;
+    void OnControlKey(QObject* component, int key) override;
+    void OnTreeExSelect(QObject* tree, bool selected) override;
 
     // --- menus, hot keys, hints ----------------------------------------------------
     void BuildPopMenu(TSkPopMenu* menu, const QString& section);
@@ -185,50 +98,22 @@ public:
     using THint = TListBoxHint;
     static bool ListBoxHint(TSkListBox* box, const QPoint& viewportPos, THint& hint);
 
-    // The owner's callback for commands that are not built in.
-    TActionEvent OnAction;
-
     // --- state ---------------------------------------------------------------------
-    TSkForm* Window() const;
-    TPakIniFile* Reader() const { return Ini.get(); }
-    TSkSkin* SkinLoader() const { return Skin.get(); }
-    TTeThemeEngine* ThemeEngine() const;
-    int PageIndex = 0;
+    TSkForm* Window() const override;
+    TPakIniFile* Reader() const override { return Ini.get(); }
+    TSkSkin* SkinLoader() const override { return Skin.get(); }
+    TTeThemeEngine* ThemeEngine() const override;
     QWidget* Page() const;
-    QString FormName; // lower case
-    bool SavePosition = false;
-    bool SplashAutoClose = true;
-    bool ResizeCommand = false;
-    QString HelpTopic;
-    QString RegistryPath;
-    QString FavoriteMenus; // names joined with ";"
-    // The favourites, from the first AddFavorite on (engine/skNavigation.h).
-    std::unique_ptr<TNavigationState> Navigation;
     QWidget* SplashWindow() const { return Splash; }
     TSkProgressBar* SplashProgress() const { return SplashBar; }
-    int SplashStep = 1;
 
 private:
-    struct TMade {
-        QPointer<QObject> Obj;
-        TKind Kind;
-    };
-    void AddMade(QObject* obj, TKind kind);
-    // Positions in All of the objects made under `name` (any case) or renamed to it since,
-    // in creation order; a lookup checks each one's present name.
-    const std::vector<int>* NamedAs(const QString& name) const;
     QWidget* ChildHost(QWidget* container) const;
 
     QPointer<TSkForm> FWindow;
     std::unique_ptr<TPakIniFile> Ini;
     std::unique_ptr<TSkSkin> Skin;
     QPointer<TTeThemeEngine> Theme; // parented to the window, deleted by the destructor
-    std::vector<TMade> All;
-    std::vector<QPointer<QObject>> Lists[KindListCount];
-    // Lookups by name and by object without a scan of every control: a window of thousands
-    // would otherwise pay for each command that names one.
-    QHash<QString, std::vector<int>> NameIndex;   // case-folded name -> positions in All
-    QHash<const QObject*, int> MadeIndex;         // object -> its first position in All
     QHash<QString, QPointer<QWidget>> Containers; // by lower-cased name, during Build
     QWidget* Splash = nullptr;
     QLabel* SplashPicture = nullptr;

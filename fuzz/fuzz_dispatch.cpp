@@ -181,8 +181,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         QApplication::processEvents();
         if (QApplication::activeModalWidget())
             __builtin_trap(); // a modal window left open
-        for (QObject* c : engine.Controls())
-            if (engine.FindControl(c->objectName()) == nullptr)
+        for (QObject* c : engine.Registry().Controls())
+            if (engine.Registry().FindControl(c->objectName()) == nullptr)
                 __builtin_trap();
         if (QWidget* popup = QApplication::activePopupWidget())
             popup->close();

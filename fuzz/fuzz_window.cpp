@@ -59,8 +59,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         engine.Build();
         QApplication::processEvents();
         form.grab();
-        for (QObject* c : engine.Controls())
-            if (engine.FindControl(c->objectName()) == nullptr)
+        for (QObject* c : engine.Registry().Controls())
+            if (engine.Registry().FindControl(c->objectName()) == nullptr)
                 __builtin_trap(); // every control made can be found by its name
     }
     QApplication::processEvents();

@@ -45,9 +45,28 @@
 // the channel's delivery.
 class TViewerBridge : public QObject {
     Q_OBJECT
+    // What the next document's after-load step needs (serial, anchor, restore, noSelect):
+    // the page reads it when its channel opens and runs the step at its own load event, so
+    // no round trip follows the engine's report of the load.
+    Q_PROPERTY(QVariantMap pending READ pending NOTIFY pendingChanged)
 public:
     explicit TViewerBridge(THtmlViewer* viewer) : QObject(viewer), Viewer(viewer) {}
+    QVariantMap pending() const { return Pending; }
+    void SetPending(const QVariantMap& p) {
+        Pending = p;
+        emit pendingChanged();
+    }
+signals:
+    void pendingChanged();
 public slots:
+    void loaded(int serial, const QVariantMap& state) {
+        QPointer<THtmlViewer> v(Viewer);
+        QTimer::singleShot(0, Viewer, [v, serial, state] {
+            if (v)
+                v->PageLoaded(serial, state);
+        });
+    }
+
     void linkClicked(const QString& href) {
         QPointer<THtmlViewer> v(Viewer);
         QTimer::singleShot(0, Viewer, [v, href] {
@@ -66,6 +85,7 @@ public slots:
 
 private:
     THtmlViewer* Viewer;
+    QVariantMap Pending;
 };
 
 // Navigates only where the viewer sends it: its own loads in the main frame, course URLs
@@ -199,7 +219,13 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     connect(Page, &QWebEnginePage::scrollPositionChanged, this, [this](const QPointF& p) {
         if (ScrollAnswered != ScrollAsked || FPopup)
             return; // a step on the way to a scroll still asked for; its answer comes
-        Scroll = p / EnginePixels();
+        const QPointF at = p / EnginePixels();
+        // The engine's report of a step answered before the newest arrives late.
+        for (const QPointF& step : StaleSteps)
+            if (std::abs(step.x() - at.x()) < 0.5 && std::abs(step.y() - at.y()) < 0.5)
+                return;
+        StaleSteps.clear();
+        Scroll = at;
         emit ScrollChanged();
     });
     connect(Page, &QWebEnginePage::contentsSizeChanged, this, [this](const QSizeF& s) {
@@ -312,6 +338,11 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
     Pending.Anchor = anchor;
     Pending.RestorePosition = restorePosition;
     Pending.InHistory = inHistory;
+    Pending.Serial = ++LoadSerial;
+    Bridge->SetPending({{QStringLiteral("serial"), Pending.Serial},
+                        {QStringLiteral("anchor"), anchor},
+                        {QStringLiteral("restore"), restorePosition},
+                        {QStringLiteral("noSelect"), FNoSelect}});
     Loading = true;
     FUrl = url;
     Page->Expected = url;
@@ -330,7 +361,34 @@ void THtmlViewer::LoadFinished(bool ok) {
         FinishLoad(false, {});
         return;
     }
-    AfterLoadStep(Pending.Url, 0);
+    Pending.Finished = true;
+    if (Pending.PageState.isValid()) {
+        FinishLoad(true, Pending.PageState);
+        return;
+    }
+    // The page's own answer is usually on its way; without it (a helper that is not in the
+    // document yet) the step is asked for.
+    const QUrl expected = Pending.Url;
+    const int serial = Pending.Serial;
+    QTimer::singleShot(30, this, [this, expected, serial] {
+        if (Loading && Pending.Serial == serial)
+            AfterLoadStep(expected, 0);
+    });
+}
+
+// The page ran its after-load step at its load event with what Navigate gave it; it holds
+// unless an anchor, position or selection rule was asked for since.
+void THtmlViewer::PageLoaded(int serial, const QVariant& state) {
+    if (!Loading || serial != Pending.Serial || state.toMap().isEmpty())
+        return;
+    const QVariantMap sent = Bridge->pending();
+    if (sent.value(QStringLiteral("anchor")).toString() != Pending.Anchor ||
+        sent.value(QStringLiteral("restore")).toInt() != Pending.RestorePosition ||
+        sent.value(QStringLiteral("noSelect")).toBool() != FNoSelect)
+        return;
+    Pending.PageState = state;
+    if (Pending.Finished)
+        FinishLoad(true, state);
 }
 
 // The view's after-load step in the new document. Right after a load that replaced one
@@ -372,6 +430,7 @@ void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     const RPending done = Pending;
     Loading = false;
     ScrollAnswered = ScrollAsked; // what was asked of the old document is answered by the new
+    StaleSteps.clear();
 
     FTitle.clear();
     ApplyState(state);
@@ -629,11 +688,19 @@ bool THtmlViewer::ScrollToAnchor(const QString& anchor) {
 // would take a drag step back.
 void THtmlViewer::ApplyScrollState(int asked, const QVariant& state) {
     ScrollAnswered = std::max(ScrollAnswered, asked);
+    if (!Loading && asked != ScrollAsked && StaleSteps.size() < 64) {
+        const QVariantMap m = state.toMap();
+        StaleSteps.push_back(QPointF(m.value(QStringLiteral("x")).toDouble(),
+                                     m.value(QStringLiteral("y")).toDouble()));
+    }
     if (Loading || asked != ScrollAsked)
         return;
     const QString title = FTitle;
     ApplyState(state);
     FTitle = title;
+    StaleSteps.removeIf([this](const QPointF& step) {
+        return std::abs(step.x() - Scroll.x()) < 0.5 && std::abs(step.y() - Scroll.y()) < 0.5;
+    });
     emit ScrollChanged();
 }
 
@@ -699,6 +766,20 @@ void THtmlViewer::ApplyFont() {
 }
 
 void THtmlViewer::SetNoSelect(bool on) {
+    // Also in the next documents from their creation on.
+    const QString name = QStringLiteral("course-noselect");
+    if (on != FNoSelect)
+        for (const QWebEngineScript& old : Page->scripts().find(name))
+            Page->scripts().remove(old);
+    if (on && on != FNoSelect) {
+        QWebEngineScript script;
+        script.setName(name);
+        script.setSourceCode(viewerscripts::NoSelectAtCreationSource());
+        script.setWorldId(QWebEngineScript::ApplicationWorld);
+        script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+        script.setRunsOnSubFrames(false);
+        Page->scripts().insert(script);
+    }
     FNoSelect = on;
     if (!Loading && FUrl.isValid())
         RunHelperScript(QStringLiteral("window.__course && __course.setNoSelect(%1)")

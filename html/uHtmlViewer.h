@@ -165,8 +165,11 @@ private:
         bool InHistory = false;   // the load changes the history's current entry
         int ScrollX = -1;         // scrolling asked for while the load ran
         int ScrollY = -1;
-        bool Started = false; // the engine said it started this load
-        int Reissued = 0;     // times asked again after the engine dropped it
+        int Serial = 0;        // the load's number, which the page's answer names
+        bool Finished = false; // the engine has reported the load a success
+        QVariant PageState;    // what the page's own after-load step gave, once it has
+        bool Started = false;  // the engine said it started this load
+        int Reissued = 0;      // times asked again after the engine dropped it
     };
     void LinkClicked(const QString& target);
     void Navigate(const QUrl& url, const QString& anchor, int restorePosition, bool inHistory);
@@ -177,6 +180,7 @@ private:
     void LoadFinished(bool ok);
     void ReissueLoad();
     void AfterLoadStep(const QUrl& expected, int attempt);
+    void PageLoaded(int serial, const QVariant& state);
     void FinishLoad(bool ok, const QVariant& state);
     void ReleaseStored(const QUrl& keep);
     void ApplyState(const QVariant& state);
@@ -203,9 +207,11 @@ private:
     THtmlHistory FHistory;
     bool Loading = false;
     RPending Pending;
+    int LoadSerial = 0;
     QPointF Scroll;
-    int ScrollAsked = 0;    // scrolls asked of the page
-    int ScrollAnswered = 0; // the last one it has answered
+    int ScrollAsked = 0;       // scrolls asked of the page
+    int ScrollAnswered = 0;    // the last one it has answered
+    QList<QPointF> StaleSteps; // positions of answered steps the engine may still report
     QSizeF Contents;
     std::vector<std::function<void()>> AfterLoad;
 

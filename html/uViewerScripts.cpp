@@ -49,7 +49,7 @@ const char kHelper[] = R"JS(
     if (linkOf(e.target)) e.preventDefault();
   }, true);
   document.addEventListener('submit', function (e) { e.preventDefault(); }, true);
-  var noSelect = false;
+  var noSelect = false, noSelectSheet = null;
   document.addEventListener('dragstart', function (e) {
     if (noSelect) e.preventDefault();
   }, true);
@@ -81,6 +81,18 @@ const char kHelper[] = R"JS(
   }
   function attr(el, n) { var v = el.getAttribute(n); return v === null ? '' : v; }
 
+  // The after-load step at the document's own load event, with what the view gave for it.
+  // A step the view has asked for meanwhile has been done: a late one would undo scrolls.
+  var stepDone = false;
+  window.addEventListener('load', function () {
+    send(function () {
+      if (stepDone) return;
+      var p = bridge.pending || {};
+      var s = window.__course.afterLoad(p.anchor || '', p.restore, !!p.noSelect);
+      bridge.loaded(p.serial, s);
+    });
+  });
+
   window.__course = {
     scrollToAnchor: function (name) {
       var el = anchorElement(name);
@@ -89,19 +101,23 @@ const char kHelper[] = R"JS(
     },
     scrollTo: function (x, y) { window.scrollTo(x, y); return state(); },
     state: function () { return state(); },
+    // An adopted sheet: it can be there from the document's creation, so a long page is
+    // never styled a second time for it after its load.
     setNoSelect: function (on) {
       noSelect = !!on;
-      var st = document.getElementById('__course_noselect');
-      if (on && !st && document.documentElement) {
-        st = document.createElement('style');
-        st.id = '__course_noselect';
-        st.textContent = '*{-webkit-user-select:none!important;user-select:none!important}';
-        (document.head || document.documentElement).appendChild(st);
-      } else if (!on && st) {
-        st.remove();
+      if (!noSelectSheet) {
+        noSelectSheet = new CSSStyleSheet();
+        noSelectSheet.replaceSync(
+          '*{-webkit-user-select:none!important;user-select:none!important}');
       }
+      var sheets = document.adoptedStyleSheets;
+      if ((sheets.indexOf(noSelectSheet) >= 0) === noSelect) return;
+      sheets = sheets.filter(function (x) { return x !== noSelectSheet; });
+      if (noSelect) sheets.push(noSelectSheet);
+      document.adoptedStyleSheets = sheets;
     },
     afterLoad: function (anchor, restore, noSel) {
+      stepDone = true;
       this.setNoSelect(noSel);
       var found = false;
       if (anchor) {
@@ -200,6 +216,10 @@ QString HelperSource() {
     if (channel.open(QIODevice::ReadOnly))
         js = QString::fromUtf8(channel.readAll());
     return js + QString::fromUtf8(kHelper);
+}
+
+QString NoSelectAtCreationSource() {
+    return QStringLiteral("window.__course && window.__course.setNoSelect(true);");
 }
 
 } // namespace viewerscripts

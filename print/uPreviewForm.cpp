@@ -127,8 +127,8 @@ TfrmPreviewForm::TfrmPreviewForm(QWidget* owner, THtmlViewer* viewer, bool& canc
     if (viewer)
         FPrinter->DocumentName = viewer->DocumentTitle();
 
-    FEngine = MakePrintDescription(*this, QStringLiteral("struct_print.txt"),
-                                   [this](const RHelpAction& a) { PreviewAction(a); });
+    FCommands = PreviewCommands();
+    FEngine = MakePrintDescription(*this, QStringLiteral("struct_print.txt"), FCommands);
     if (FEngine)
         FScrollBox = FEngine->ScrollBox(QStringLiteral("ScrollBox"));
     QWidget* host = FScrollBox ? FScrollBox->widget() : nullptr;
@@ -314,49 +314,21 @@ bool TfrmPreviewForm::eventFilter(QObject* watched, QEvent* event) {
     return TSkForm::eventFilter(watched, event);
 }
 
-void TfrmPreviewForm::PreviewAction(const RHelpAction& action) {
-    if (FClosed)
-        return; // its controls and pages are gone
-    const QString text = action.Command;
-    const int cut = text.indexOf(QStringLiteral("//"));
-    QString first = cut >= 0 ? text.left(cut) : text;
-    const int star = first.indexOf(QLatin1Char('*'));
-    const QString name = (star >= 0 ? first.left(star) : first).trimmed().toLower();
-    auto is = [&](const char* n) { return name == QLatin1String(n); };
-    if (is("resize_form")) {
-    } else if (is("zoom")) {
+// The preview's commands, by the names the format table gives them; the engine runs them
+// with the window it built, a caller without one through PreviewAction.
+TPrintCommands TfrmPreviewForm::PreviewCommands() {
+    // Once closed, its controls and pages are gone.
+    auto row = [this](const char* name, std::function<void()> run) {
+        return TPrintCommand{name, [this, run = std::move(run)] {
+                                 if (!FClosed)
+                                     run();
+                             }};
+    };
+    auto zoom = [this] {
         FormResize();
         FormResize();
-    } else if (is("print") || is("print_select")) {
-        PrintWithDialog();
-    } else if (is("orient_page")) {
-        ToggleOrientation();
-    } else if (is("first_page")) {
-        GoToPage(0);
-        UpdatePageButtons();
-    } else if (is("prev_page")) {
-        GoToPage(FCurrentPage - 1);
-        UpdatePageButtons();
-    } else if (is("next_page")) {
-        GoToPage(FCurrentPage + 1);
-        UpdatePageButtons();
-    } else if (is("last_page")) {
-        GoToPage(FPrinter->PageCount() - 1);
-        UpdatePageButtons();
-    } else if (is("goto_page")) {
-        ShowGoToPage();
-    } else if (is("zoom_page")) {
-        SetBoxesCursor(kCursorZoom);
-        SetButtonDown(FZoomPage, true);
-        SetButtonDown(FMovePage, false);
-        SetButtonDown(FPrintZoomButton, false);
-    } else if (is("move_page")) {
-        SetBoxesCursor(kCursorHandOpened);
-        SetButtonDown(FZoomPage, false);
-        SetButtonDown(FMovePage, true);
-        SetButtonDown(FPrintZoomButton, false);
-    } else if (is("one_page") || is("two_page")) {
-        const bool two = is("two_page");
+    };
+    auto pages = [this](bool two) {
         if (FZoomBox) {
             SetZoomItem(2);
             FormResize();
@@ -367,30 +339,88 @@ void TfrmPreviewForm::PreviewAction(const RHelpAction& action) {
         SetButtonDown(FTwoPage, two);
         SetButtonDown(FOnePage, !two);
         FormResize();
-    } else if (is("fit_page") || is("fit_width_page")) {
-        const bool width = is("fit_width_page");
+    };
+    auto fit = [this](bool width) {
         SetButtonDown(FFitPage, !width);
         SetButtonDown(FFitWidth, width);
         SetButtonDown(FTwoPage, false);
         SetZoomItem(width ? 1 : 0);
         FormResize();
         FormResize();
-    } else if (is("print_zoom")) {
-        FPrintZoom = !FPrintZoom;
-        SetButtonDown(FPrintZoomButton, FPrintZoom);
-        SetButtonDown(FZoomPage, true);
-        SetBoxesCursor(kCursorZoom);
-    } else if (is("num_page")) {
-        TogglePageNumbers();
-    } else if (is("print_event")) {
-        PrintEvenPages();
-    } else if (is("print_no_event")) {
-        PrintOddPages();
-    } else if (is("save_pdf")) {
-        SavePdf();
-    } else {
-        dialogs::ShowMessage(text);
-    }
+    };
+    auto tool = [this](bool zoom) {
+        SetBoxesCursor(zoom ? kCursorZoom : kCursorHandOpened);
+        SetButtonDown(FZoomPage, zoom);
+        SetButtonDown(FMovePage, !zoom);
+        SetButtonDown(FPrintZoomButton, false);
+    };
+    TPrintCommands commands;
+    commands.Rows = {
+        row("resize_form", [] {}),
+        row("zoom", zoom),
+        row("print", [this] { PrintWithDialog(); }),
+        row("print_select", [this] { PrintWithDialog(); }),
+        row("orient_page", [this] { ToggleOrientation(); }),
+        row("first_page",
+            [this] {
+                GoToPage(0);
+                UpdatePageButtons();
+            }),
+        row("prev_page",
+            [this] {
+                GoToPage(FCurrentPage - 1);
+                UpdatePageButtons();
+            }),
+        row("next_page",
+            [this] {
+                GoToPage(FCurrentPage + 1);
+                UpdatePageButtons();
+            }),
+        row("last_page",
+            [this] {
+                GoToPage(FPrinter->PageCount() - 1);
+                UpdatePageButtons();
+            }),
+        row("goto_page", [this] { ShowGoToPage(); }),
+        row("zoom_page", [tool] { tool(true); }),
+        row("move_page", [tool] { tool(false); }),
+        row("one_page", [pages] { pages(false); }),
+        row("two_page", [pages] { pages(true); }),
+        row("fit_page", [fit] { fit(false); }),
+        row("fit_width_page", [fit] { fit(true); }),
+        row("print_zoom",
+            [this] {
+                FPrintZoom = !FPrintZoom;
+                SetButtonDown(FPrintZoomButton, FPrintZoom);
+                SetButtonDown(FZoomPage, true);
+                SetBoxesCursor(kCursorZoom);
+            }),
+        row("num_page", [this] { TogglePageNumbers(); }),
+        row("print_event", [this] { PrintEvenPages(); }),
+        row("print_no_event", [this] { PrintOddPages(); }),
+        row("save_pdf", [this] { SavePdf(); }),
+    };
+    commands.Other = [this](const QString& text) {
+        if (!FClosed)
+            dialogs::ShowMessage(text);
+    };
+    return commands;
+}
+
+void TfrmPreviewForm::PreviewAction(const RHelpAction& action) {
+    const QString text = action.Command;
+    const int cut = text.indexOf(QStringLiteral("//"));
+    QString first = cut >= 0 ? text.left(cut) : text;
+    const int star = first.indexOf(QLatin1Char('*'));
+    const QString name = (star >= 0 ? first.left(star) : first).trimmed().toLower();
+    for (const TPrintCommand& c : FCommands.Rows)
+        if (name == QLatin1String(c.Name)) {
+            const std::function<void()> run = c.Run; // a row may close the window
+            run();
+            return;
+        }
+    const auto other = FCommands.Other;
+    other(text);
 }
 
 void TfrmPreviewForm::GoToPage(int n) {

@@ -35,6 +35,7 @@ public:
     TfrmPreviewForm(QWidget* owner, THtmlViewer* viewer, bool& cancelled);
     ~TfrmPreviewForm() override;
 
+    // Runs the preview's row of the action's first command, as the engine would.
     void PreviewAction(const RHelpAction& action);
     void FormResize();
     void FormCloseQuery();
@@ -82,6 +83,8 @@ protected:
 
 private:
     friend class TPreviewPaintBox;
+    TPrintCommands PreviewCommands();
+    TPrintCommands FCommands;
     void PaintPage(TPreviewPaintBox* box, QPainter& painter);
     void SetButtonDown(TSkSpeedButton* b, bool down);
     bool IsDown(TSkSpeedButton* b) const;

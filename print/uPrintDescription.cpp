@@ -14,8 +14,8 @@ TPrintDescriptionMaker SetPrintDescriptionMaker(TPrintDescriptionMaker maker) {
 }
 
 std::unique_ptr<IPrintDescription> MakePrintDescription(TSkForm& window, const QString& file,
-                                                        TPrintActionHandler onAction) {
+                                                        const TPrintCommands& commands) {
     if (!Maker())
         return nullptr;
-    return Maker()(window, file, std::move(onAction));
+    return Maker()(window, file, commands);
 }

@@ -28,13 +28,23 @@ public:
     virtual std::vector<TSkSpeedButton*> SpeedButtons() = 0;
 };
 
-using TPrintActionHandler = std::function<void(const RHelpAction&)>;
-// Builds `file` on `window`; commands the engine does not know go to `onAction`.
+// The preview's own commands, each a row by the name the format table gives it; a command
+// that is none of them reaches Other with the rest of its string. Only the first command of
+// an action that is the preview's runs.
+struct TPrintCommand {
+    const char* Name; // lower case
+    std::function<void()> Run;
+};
+struct TPrintCommands {
+    std::vector<TPrintCommand> Rows;
+    std::function<void(const QString& text)> Other;
+};
+// Builds `file` on `window` and registers the preview's commands with the window.
 using TPrintDescriptionMaker = std::function<std::unique_ptr<IPrintDescription>(
-    TSkForm& window, const QString& file, TPrintActionHandler onAction)>;
+    TSkForm& window, const QString& file, const TPrintCommands& commands)>;
 
 // Installs `maker` and returns the previous one.
 TPrintDescriptionMaker SetPrintDescriptionMaker(TPrintDescriptionMaker maker);
 // nullptr when no maker is installed.
 std::unique_ptr<IPrintDescription> MakePrintDescription(TSkForm& window, const QString& file,
-                                                        TPrintActionHandler onAction);
+                                                        const TPrintCommands& commands);

@@ -37,7 +37,7 @@ bool ShowInMessageWindow(const QString& text) {
         window->setObjectName(engine->FormName); // the name the dialog seam knows it by
     engine->ActivatePage();
     engine->ShowErrors = false;
-    TSkLabel* label = engine->FindLabel(QStringLiteral("label_messge"));
+    TSkLabel* label = engine->Registry().Find<TSkLabel>(QStringLiteral("label_messge"));
     engine->ShowErrors = true;
     if (!label)
         return false;

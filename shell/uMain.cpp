@@ -8,6 +8,7 @@
 #include "controls/skWindowValues.h"
 #include "engine/kinds/skHtmlKind.h"
 #include "engine/skCommand.h"
+#include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/uShockwaveEx.h"
@@ -98,15 +99,15 @@ void TfrmMain::FormCreate(const QStringList& args) {
     resize(800, 600);
     FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
     FEngine->Build();
-    FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    RegisterCommands();
     FKeepsPlacement = PlayerKeepsPlacement(*FEngine);
     if (FKeepsPlacement)
         RestoreMainPlacement(*FEngine);
     // 9, 10. Controls the tutor screens use; a course may leave any of them out.
     FEngine->ShowErrors = false;
     FHtml = FindHtml(*FEngine, QStringLiteral("html"));
-    FHtmlMenu = FEngine->FindPopMenu(QStringLiteral("menu_html"));
-    FTimerLabel = FEngine->FindLabel(QStringLiteral("label_timer"));
+    FHtmlMenu = FEngine->Registry().Find<TSkPopMenu>(QStringLiteral("menu_html"));
+    FTimerLabel = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_timer"));
     FEngine->ShowErrors = true;
     if (FHtml) {
         FHtml->Viewer()->SetNoSelect(true);
@@ -148,50 +149,68 @@ void TfrmMain::CreateActions() {
     addAction(fill);
 }
 
-void TfrmMain::HandleAction(const RHelpAction& action) {
-    const TSkCommand commands(action.Command);
-    if (commands.Count() == 0)
-        return;
-    const QString name = commands[0].Name;
-    const QString arg = CommandArg(commands[0].Args, 0);
-    auto is = [&name](const char* n) { return name == QLatin1String(n); };
-    if (is("resize_form")) {
-        if (FHtml)
-            FHtml->update(); // repaint what the resize left invalid, now
-    } else if (is("go_examen") || is("test_rep")) {
-        if (ConfirmLeaveTest()) // a new test replaces the one on screen
-            GenerateTest();
-    } else if (is("act_instruction") || is("test_go")) {
-        if (ConfirmLeaveTest())
-            ShowInstruction();
-    } else if (is("more_time")) {
-        MoreTime();
-    } else if ((is("goto") && arg == QLatin1String("2")) || is("show_test")) {
+// The main window's commands, by the names the format table gives them. Only the first
+// command of an action runs: the rest of the string is the main window's and it drops it.
+void TfrmMain::RegisterCommands() {
+    using C = TCommandCall;
+    auto testStart = [this] {
         FEngine->ActivatePage();
         SetButton("but_examen", -1, -1, 1);
         ShowInstruction();
-    } else if (is("play")) {
-        PlaySound(arg);
-    } else if (is("clear_diary")) {
-        ClearJournal();
-    } else if (is("read")) {
-        ReadPage(arg);
-    } else if (is("go_diary")) {
+    };
+    // A new test replaces the one on screen, so does the instruction: the learner is asked.
+    auto newTest = [this](C&) {
         if (ConfirmLeaveTest())
-            ShowJournal();
-    } else if (is("diary_csv")) {
-        FResults->SaveTable();
-    } else if (is("print")) {
-        PrintPage();
-    } else if (is("test_examen")) {
-        CheckTest();
-    } else if (is("show_main")) {
-        ShellStartTrusted(ReturnProgram, WindowPlacementText(this)); // named on the command line
-        close();
-    } else {
-        // A bare name in a box ("exec") tells the learner nothing.
-        dialogs::ShowMessage(QStringLiteral("Неизвестная команда: ") + name);
-    }
+            GenerateTest();
+    };
+    auto instruction = [this](C&) {
+        if (ConfirmLeaveTest())
+            ShowInstruction();
+    };
+    // A bare name in a box ("exec") tells the learner nothing.
+    auto unknown = [](C& c) {
+        dialogs::ShowMessage(QStringLiteral("Неизвестная команда: ") + c.Command.Name);
+    };
+    FEngine->SetOwnerCommands(
+        format::TOwner::MainWindow,
+        {
+            {"resize_form",
+             [this](C&) {
+                 if (FHtml)
+                     FHtml->update(); // repaint what the resize left invalid, now
+             }},
+            {"go_examen", newTest},
+            {"test_rep", newTest},
+            {"act_instruction", instruction},
+            {"test_go", instruction},
+            {"more_time", [this](C&) { MoreTime(); }},
+            {"goto",
+             [testStart, unknown](C& c) {
+                 if (c.A0 == QLatin1String("2"))
+                     testStart();
+                 else
+                     unknown(c);
+             }},
+            {"show_test", [testStart](C&) { testStart(); }},
+            {"play", [this](C& c) { PlaySound(c.A0); }},
+            {"clear_diary", [this](C&) { ClearJournal(); }},
+            {"read", [this](C& c) { ReadPage(c.A0); }},
+            {"go_diary",
+             [this](C&) {
+                 if (ConfirmLeaveTest())
+                     ShowJournal();
+             }},
+            {"diary_csv", [this](C&) { FResults->SaveTable(); }},
+            {"print", [this](C&) { PrintPage(); }},
+            {"test_examen", [this](C&) { CheckTest(); }},
+            {"show_main",
+             [this](C&) {
+                 // named on the command line
+                 ShellStartTrusted(ReturnProgram, WindowPlacementText(this));
+                 close();
+             }},
+        },
+        unknown);
 }
 
 // --- buttons and labels ----------------------------------------------------------------
@@ -199,7 +218,7 @@ void TfrmMain::HandleAction(const RHelpAction& action) {
 // -1 leaves a state alone. The buttons are optional: a course may leave any out.
 void TfrmMain::SetButton(const char* name, int visible, int enabled, int down) {
     FEngine->ShowErrors = false;
-    TSkSpeedButton* b = FEngine->FindSpeedButton(QLatin1String(name));
+    TSkSpeedButton* b = FEngine->Registry().Find<TSkSpeedButton>(QLatin1String(name));
     FEngine->ShowErrors = true;
     if (!b)
         return;
@@ -213,7 +232,7 @@ void TfrmMain::SetButton(const char* name, int visible, int enabled, int down) {
 
 void TfrmMain::HideTitle() {
     FEngine->ShowErrors = false;
-    TSkLabel* title = FEngine->FindLabel(QStringLiteral("label_title"));
+    TSkLabel* title = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_title"));
     FEngine->ShowErrors = true;
     if (!title)
         return;

@@ -36,9 +36,6 @@ public:
     explicit TfrmMain(const QStringList& args, QWidget* parent = nullptr);
     ~TfrmMain() override;
 
-    // The engine's OnAction: only the first command of the text is looked at.
-    void HandleAction(const RHelpAction& action);
-
     // --- the tutor screens ---
     void ShowInstruction();
     void GenerateTest();
@@ -100,6 +97,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
+    void RegisterCommands();
     bool FKeepsPlacement = false; // the player, not the course, keeps the window's place
     void FormCreate(const QStringList& args);
     void FormDestroy();

@@ -44,7 +44,7 @@ TSkProgressBar* TfrmProgress::Bar() const {
         return nullptr;
     const bool report = FEngine->ShowErrors;
     FEngine->ShowErrors = false;
-    TSkProgressBar* bar = FEngine->FindProgressBar(QStringLiteral("progress"));
+    TSkProgressBar* bar = FEngine->Registry().Find<TSkProgressBar>(QStringLiteral("progress"));
     FEngine->ShowErrors = report;
     return bar;
 }
@@ -54,7 +54,7 @@ TSkLabel* TfrmProgress::Label() const {
         return nullptr;
     const bool report = FEngine->ShowErrors;
     FEngine->ShowErrors = false;
-    TSkLabel* label = FEngine->FindLabel(QStringLiteral("label_massage"));
+    TSkLabel* label = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_massage"));
     FEngine->ShowErrors = report;
     return label;
 }

@@ -51,7 +51,7 @@ void TSchoolResults::BeforeCheck() {
     if (field.isEmpty())
         return;
     FEngine.ShowErrors = false;
-    TSkEditBox* edit = FEngine.FindEditBox(field);
+    TSkEditBox* edit = FEngine.Registry().Find<TSkEditBox>(field);
     FEngine.ShowErrors = true;
     if (edit)
         FTutor.LearnerName = edit->text().trimmed();
@@ -79,7 +79,7 @@ QString TSchoolResults::StatusText() const {
 
 void TSchoolResults::UpdateStatus() {
     FEngine.ShowErrors = false;
-    TSkLabel* label = FEngine.FindLabel(QStringLiteral("label_lrs"));
+    TSkLabel* label = FEngine.Registry().Find<TSkLabel>(QStringLiteral("label_lrs"));
     FEngine.ShowErrors = true;
     if (!label)
         return;
@@ -94,7 +94,7 @@ void TSchoolResults::JournalShown() {
     if (text.isEmpty())
         return;
     FEngine.ShowErrors = false;
-    TSkLabel* label = FEngine.FindLabel(QStringLiteral("label_status"));
+    TSkLabel* label = FEngine.Registry().Find<TSkLabel>(QStringLiteral("label_status"));
     FEngine.ShowErrors = true;
     if (label)
         label->SetFullCaption(text);

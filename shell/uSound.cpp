@@ -4,7 +4,7 @@
 #include "controls/skControl.h"
 #include "controls/skLabel.h"
 #include "controls/skSpeedButton.h"
-#include "engine/skCommand.h"
+#include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "shell/uCourseMessage.h"
 #include "util/uHostFs.h"
@@ -69,7 +69,10 @@ TfrmSound::~TfrmSound() {
 void TfrmSound::FormCreate() {
     FEngine = std::make_unique<TSkStract>(this, QString::fromLatin1(kDescription));
     FEngine->Build();
-    FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    // Its one command; any other is dropped.
+    FEngine->SetOwnerCommands(format::TOwner::SoundWindow,
+                              {{"play", [this](TCommandCall&) { Listen(); }}},
+                              [](TCommandCall&) {});
     if (!FEngine->FormName.isEmpty())
         setObjectName(FEngine->FormName); // the name the dialog seam knows it by
     FEngine->ActivatePage();
@@ -107,8 +110,8 @@ void TfrmSound::RefreshListens() {
         return;
     const bool report = FEngine->ShowErrors;
     FEngine->ShowErrors = false; // a description may leave it out
-    TSkSpeedButton* play = FEngine->FindSpeedButton(QStringLiteral("but_play"));
-    TSkLabel* label = FEngine->FindLabel(QStringLiteral("label_sound"));
+    TSkSpeedButton* play = FEngine->Registry().Find<TSkSpeedButton>(QStringLiteral("but_play"));
+    TSkLabel* label = FEngine->Registry().Find<TSkLabel>(QStringLiteral("label_sound"));
     FEngine->ShowErrors = report;
     if (play)
         SkCtl(play)->SetEnabled(ListensLeft > 0);
@@ -124,10 +127,7 @@ void TfrmSound::RefreshListens() {
     label->SetFullCaption(FormatListens(FTemplate, ListensLeft, word));
 }
 
-void TfrmSound::HandleAction(const RHelpAction& action) {
-    const TSkCommand commands(action.Command);
-    if (commands.Count() == 0 || commands[0].Name != u"play")
-        return;
+void TfrmSound::Listen() {
     if (ListensLeft <= 0)
         return; // a hot key may ask when the button is disabled: no listen below zero
     --ListensLeft;

@@ -28,7 +28,8 @@ public:
     int ListensLeft = 0;
     // but_play enabled exactly with listens left; the label from its template.
     void RefreshListens();
-    void HandleAction(const RHelpAction& action);
+    // The play command: one listen fewer, the sound, the window closed.
+    void Listen();
 
     TSkStract* Engine() const { return FEngine.get(); }
     QMediaPlayer* Player() const { return FPlayer; } // nullptr until the first play

@@ -3,7 +3,7 @@
 #include "archive/gPack.h"
 #include "archive/gPackPaths.h"
 #include "engine/kinds/skHtmlKind.h"
-#include "engine/skCommand.h"
+#include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "html/uLinkRules.h"
@@ -56,7 +56,10 @@ void TfrmViewPic::FormCreate() {
     if (!PackFileExists(QString::fromLatin1(kDescription)))
         return;
     FEngine = std::make_unique<TSkStract>(this, QString::fromLatin1(kDescription));
-    FEngine->OnAction = [this](const RHelpAction& a) { HandleAction(a); };
+    FEngine->SetOwnerCommands(format::TOwner::PictureWindow,
+                              {{"save_as", [this](TCommandCall&) { SavePictureAs(); }},
+                               {"wallpaper", [this](TCommandCall&) { SetAsWallpaper(); }}},
+                              [](TCommandCall& c) { dialogs::ShowMessage(c.Command.Name); });
     FEngine->Build();
     if (!FEngine->FormName.isEmpty())
         setObjectName(FEngine->FormName); // the name the dialog seam knows it by
@@ -134,19 +137,6 @@ void TfrmViewPic::FitToPicture(int docWidth, int docHeight) {
     SkinFrame->SetCaptionVisible(false);
     setGeometry(work); // also where no window manager maximises a frameless window
     SkinFrame->Maximize();
-}
-
-void TfrmViewPic::HandleAction(const RHelpAction& action) {
-    const TSkCommand commands(action.Command);
-    if (commands.Count() == 0)
-        return;
-    const QString name = commands[0].Name;
-    if (name == u"save_as")
-        SavePictureAs();
-    else if (name == u"wallpaper")
-        SetAsWallpaper();
-    else
-        dialogs::ShowMessage(name);
 }
 
 void TfrmViewPic::SavePictureAs() {

@@ -27,7 +27,6 @@ public:
     void ShowPicture(const QString& pagePath, const QString& link);
     void SavePictureAs();
     void SetAsWallpaper();
-    void HandleAction(const RHelpAction& action);
 
     TSkHtml* Html() const { return FHtml; }
     QString PictureLink() const { return FLink; }

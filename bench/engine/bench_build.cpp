@@ -157,7 +157,7 @@ bool measure(const QString& description, const QString& skin, int panels, int ro
             t.start();
             const std::unique_ptr<TSkStract> engine = buildFromDescription(form, description);
             const double ms = t.nsecsElapsed() / 1e6;
-            const size_t made = engine->Controls().size();
+            const size_t made = engine->Registry().Controls().size();
             if (made != size_t(panels * 10)) {
                 std::fprintf(stderr, "built %zu controls of %d\n", made, panels * 10);
                 return false;

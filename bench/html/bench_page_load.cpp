@@ -5,16 +5,23 @@
 // alternating, each from the load asked for to the page painted (two animation frames after
 // the load). Medians; goal: the course
 // view at most 1.15 times the bare view at every size. Exit status 0 when met, 3 otherwise.
+// A third side, not in the goal, shows the engine's own floor for a custom scheme: a bare
+// view whose page comes from a handler that only replies with the file's bytes.
 //
-//   xvfb-run -a build/bench/bench_page_load [rounds]
+//   xvfb-run -a build/bench/bench_page_load [rounds] [--no-bars]
+//
+// --no-bars keeps the skinned vertical bar from showing: what the bar's arrival costs (the
+// view narrows, the page is laid out again) is then left out.
 #include "html/skHTML.h"
 #include "html/uCourseScheme.h"
+#include "html/uCourseUrl.h"
 #include "html/uHtmlViewer.h"
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QEventLoop>
@@ -22,7 +29,10 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWebEnginePage>
+#include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineUrlRequestJob>
+#include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
 #include <algorithm>
 #include <cstdio>
@@ -74,6 +84,23 @@ QByteArray indexPage(int kib) {
     }
     return cp1251::encode(html + QStringLiteral("</dl></body></html>"));
 }
+
+// Replies with a file's bytes from `Root`, nothing else: what any custom scheme pays.
+class TPlainScheme final : public QWebEngineUrlSchemeHandler {
+public:
+    QString Root;
+    void requestStarted(QWebEngineUrlRequestJob* job) override {
+        QFile f(Root + job->requestUrl().path());
+        if (!f.open(QIODevice::ReadOnly)) {
+            job->fail(QWebEngineUrlRequestJob::UrlNotFound);
+            return;
+        }
+        auto* buffer = new QBuffer(job);
+        buffer->setData(f.readAll());
+        buffer->open(QIODevice::ReadOnly);
+        job->reply(courseurl::MimeFor(f.fileName(), buffer->data()), buffer);
+    }
+};
 
 // Waits until the page in `page` has shown two animation frames after its load: the same
 // end point on every side (a load may finish before its first layout; the course view's
@@ -127,29 +154,43 @@ int main(int argc, char** argv) {
     RegisterCourseScheme();
     QApplication app(argc, argv);
     const int rounds = argc > 1 ? std::max(3, atoi(argv[1])) : 9;
+    const bool noBars = argc > 2 && QByteArray(argv[2]) == "--no-bars";
 
     QTemporaryDir dir;
     const QString root = dir.path();
     SetAppDirOverride(hostfs::fromNative(root + u'/'));
     TSkHtml view;
+    view.Viewer()->SetNoSelect(true); // as the player's page is
+    if (noBars)
+        view.SetVBarAllowed(false);
     view.resize(900, 700);
     view.show();
     QWebEngineView bare;
     bare.resize(900, 700);
     bare.move(920, 0);
     bare.show();
-    waitUntil([&] { return view.isVisible() && bare.isVisible(); });
+    TPlainScheme plain;
+    plain.Root = root;
+    QWebEngineProfile floorProfile;
+    floorProfile.installUrlSchemeHandler(courseurl::kScheme, &plain);
+    QWebEngineView floor;
+    floor.setPage(new QWebEnginePage(&floorProfile, &floor));
+    floor.resize(900, 700);
+    floor.move(0, 720);
+    floor.show();
+    waitUntil([&] { return view.isVisible() && bare.isVisible() && floor.isVisible(); });
 
     bool allMet = true;
-    std::printf("| page | course view ms | bare view ms | ratio | goal | met |\n");
-    std::printf("|---|---|---|---|---|---|\n");
+    std::printf("| page | course view ms | bare view ms | ratio | goal | met | bare view, "
+                "custom scheme ms | its ratio |\n");
+    std::printf("|---|---|---|---|---|---|---|---|\n");
     for (const int kib : {10, 200, 2048}) {
         const QString name = QStringLiteral("page%1.htm").arg(kib);
         QFile f(root + u'/' + name);
         f.open(QIODevice::WriteOnly);
         f.write(indexPage(kib));
         f.close();
-        std::vector<double> ours, base, ratio;
+        std::vector<double> ours, base, ratio, plainMs, plainRatio;
         for (int r = 0; r <= rounds; ++r) { // round 0 warms every side up
             view.Viewer()->LoadFromString(QStringLiteral("<html><body></body></html>"));
             waitUntil([&] { return !view.Viewer()->IsLoading(); });
@@ -169,17 +210,23 @@ int main(int argc, char** argv) {
             }
             loadInView(bare, QUrl(QStringLiteral("about:blank")), false); // its load ends first
             const double b = loadInView(bare, QUrl::fromLocalFile(root + u'/' + name), true);
+            loadInView(floor, QUrl(QStringLiteral("about:blank")), false);
+            const double p = loadInView(
+                floor, QUrl(QStringLiteral("%1://page/%2").arg(courseurl::kScheme, name)), true);
             if (r == 0)
                 continue;
             ours.push_back(a);
             base.push_back(b);
             ratio.push_back(a / b);
+            plainMs.push_back(p);
+            plainRatio.push_back(p / b);
         }
         const double q = median(ratio);
         const bool met = q <= 1.15;
         allMet = allMet && met;
-        std::printf("| %d KiB | %.1f | %.1f | %.2f | <= 1.15 | %s |\n", kib, median(ours),
-                    median(base), q, met ? "yes" : "no");
+        std::printf("| %d KiB | %.1f | %.1f | %.2f | <= 1.15 | %s | %.1f | %.2f |\n", kib,
+                    median(ours), median(base), q, met ? "yes" : "no", median(plainMs),
+                    median(plainRatio));
     }
     std::printf("%d rounds, medians; ratio = median of the rounds' ratios (course view / bare)\n",
                 rounds);

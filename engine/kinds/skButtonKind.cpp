@@ -5,26 +5,26 @@
 #include "engine/skDispatch.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uValues.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* b = new TSkButton(parent);
     QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
     SkCtl(b)->SetSkinObject(QStringLiteral("default"));
     return b;
 }
 
-void clearCaptionEqualToName(TSkStract&, QWidget* w) {
+void clearCaptionEqualToName(TSkWindowContext&, QWidget* w) {
     if (SkCtl(w)->Caption() == w->objectName())
         SkCtl(w)->SetCaption(QString());
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* b = static_cast<TSkButton*>(w);
     if (properties::ApplySharedKey(w, key, value, &b->Action))
         return;
@@ -44,7 +44,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     }
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* b = static_cast<TSkButton*>(control);
     a.Command = b->Action;
     dispatch::PlaceAt(a, b);
@@ -52,12 +52,12 @@ bool click(TSkStract&, QObject* control, RHelpAction& a) {
 }
 
 void clickBut(TCommandCall& c) {
-    if (TSkButton* b = c.Engine.FindButton(c.A0))
+    if (TSkButton* b = c.Engine.Registry().Find<TSkButton>(c.A0))
         c.Engine.OnControlClick(b);
 }
 
 void buttonShowOrHide(TCommandCall& c) {
-    if (TSkButton* b = c.Engine.FindButton(c.A0))
+    if (TSkButton* b = c.Engine.Registry().Find<TSkButton>(c.A0))
         b->ToggleVisible();
 }
 

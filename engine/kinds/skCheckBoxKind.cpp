@@ -4,21 +4,21 @@
 #include "controls/skControl.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uValues.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString& section) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString& section) {
     auto* c = new TSkCheckBox(parent);
     SkCtl(c)->SetCaption(section);
     QObject::connect(c, &QAbstractButton::clicked, &e, [&e, c] { e.OnControlClick(c); });
     return c;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* c = static_cast<TSkCheckBox*>(w);
     if (properties::ApplySharedKey(w, key, value, &c->Action))
         return;
@@ -30,12 +30,12 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
         c->SetEnableList(value);
 }
 
-bool click(TSkStract& e, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext& e, QObject* control, RHelpAction& a) {
     auto* c = static_cast<TSkCheckBox*>(control);
     a.Command = InsertArg(c->Action, c->CheckedText(), true);
     const bool on = c->isChecked();
     for (const QString& name : c->EnableList) {
-        if (auto* w = qobject_cast<QWidget*>(e.FindControl(name)))
+        if (auto* w = qobject_cast<QWidget*>(e.Registry().FindControl(name)))
             SkCtl(w)->SetEnabled(on);
         else
             e.ReportError(QStringLiteral("Проверте параметр enable_control для чекьокса ") +

@@ -4,7 +4,7 @@
 #include "controls/skControl.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -12,14 +12,14 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* c = new TSkComboBox(parent);
     QObject::connect(c, &TSkComboBox::Changed, &e, [&e, c] { e.OnControlClick(c); });
     c->setEditText(QString());
     return c;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* c = static_cast<TSkComboBox*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action")) {
         properties::ApplySharedKey(w, key, value, &c->Action);
@@ -38,7 +38,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
 }
 
 // A read-only box with nothing chosen runs nothing.
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* c = static_cast<TSkComboBox*>(control);
     if (c->ReadOnly && c->currentIndex() < 0)
         return false;
@@ -47,7 +47,7 @@ bool click(TSkStract&, QObject* control, RHelpAction& a) {
 }
 
 void comboLoad(TCommandCall& c) {
-    if (TSkComboBox* b = c.Engine.FindComboBox(c.A0)) {
+    if (TSkComboBox* b = c.Engine.Registry().Find<TSkComboBox>(c.A0)) {
         b->LoadItems(c.A1);
         b->setCurrentIndex(-1);
         if (b->count() > 0) {

@@ -4,7 +4,7 @@
 #include "controls/skDiagram.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -25,11 +25,11 @@ double keyFloat(const QString& value) {
     return v;
 }
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     return new TskDiagram(parent);
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* d = static_cast<TskDiagram*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "hint"))
         properties::ApplySharedKey(w, key, value, nullptr);

@@ -10,7 +10,7 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* b = new TSkEditBox(parent);
     QObject::connect(b, &TSkEditBox::KeyReleased, &e,
                      [&e, b](int qtKey) { e.OnControlKey(b, PlatformKeyCode(qtKey)); });
@@ -18,14 +18,14 @@ QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
     return b;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* b = static_cast<TSkEditBox*>(w);
     if (properties::ApplySharedKey(w, key, value, &b->Action))
         return;
     if (IsKey(key, "only_number"))
         b->SetOnlyNumber(ParseBool(value, false));
     else if (IsKey(key, "min_link"))
-        b->SetMinLink(e.FindEditBox(value));
+        b->SetMinLink(e.Registry().Find<TSkEditBox>(value));
 }
 
 void keyPress(QObject* control, int key, RHelpAction& a) {

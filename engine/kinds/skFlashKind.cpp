@@ -8,7 +8,7 @@
 #include "controls/skWindowValues.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skFlash.h"
 #include "html/uMovieWindow.h"
 #include "util/uAppDir.h"
@@ -18,22 +18,22 @@ using properties::IsKey;
 
 namespace {
 
-TSkFlash* findFlash(TSkStract& e, const QString& name) {
-    return e.FindFlash(name);
+TSkFlash* findFlash(TSkWindowContext& e, const QString& name) {
+    return e.Registry().Find<TSkFlash>(name);
 }
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* f = new TSkFlash(parent);
     f->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
     return f;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* f = static_cast<TSkFlash*>(w);
     if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
     } else if (IsKey(key, "track_bar")) {
-        f->AttachTrackBar(e.FindTrackBar(value)); // none found: no slider
+        f->AttachTrackBar(e.Registry().Find<TSkTrackBar>(value)); // none found: no slider
     } else if (IsKey(key, "loop")) {
         f->SetLoop(ParseBool(value, false));
     } else if (IsKey(key, "load")) {
@@ -83,7 +83,7 @@ void flashView(TCommandCall& c) {
 void swf(TCommandCall& c) {
     if (c.Command.ArgText.isEmpty())
         return;
-    TSkStract* engine = &c.Engine;
+    TSkWindowContext* engine = &c.Engine;
     ShowMovieWindow(engine->Window(), c.Command.ArgText,
                     [engine](const RHelpAction& a) { engine->RunAction(a); });
 }

@@ -8,7 +8,7 @@
 #include "controls/uCourseMessage.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/uGridHtml.h"
 #include "html/uHtmlViewer.h"
 #include "print/uPrintViewer.h"
@@ -22,7 +22,7 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* g = new TSkGrid(parent);
     SkCtl(g)->SetSkinObject(QStringLiteral("default"));
     return g;
@@ -43,7 +43,7 @@ void ownerColor(TSkGrid* g, std::optional<TColor>& slot, const QString& value) {
     g->SetOwnerDraw(true);
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* g = static_cast<TSkGrid*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action"))
         properties::ApplySharedKey(w, key, value, &g->Action);
@@ -113,7 +113,7 @@ void PrintGrid(TSkGrid* g) {
 namespace {
 
 void gridPrint(TCommandCall& c) {
-    if (auto* g = qobject_cast<TSkGrid*>(c.Engine.FindOfKind(c.A0, TKind::Grid)))
+    if (auto* g = qobject_cast<TSkGrid*>(c.Engine.Registry().FindOfKind(c.A0, TKind::Grid)))
         PrintGrid(g);
 }
 

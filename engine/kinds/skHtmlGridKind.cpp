@@ -3,7 +3,7 @@
 #include "controls/skControl.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHtmlGrid.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
@@ -12,7 +12,7 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* g = new TskHtmlGrid(parent);
     // Links in cells run like those of any html view.
     g->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
@@ -21,11 +21,11 @@ QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
     return g;
 }
 
-void renderNow(TSkStract&, QWidget* w) {
+void renderNow(TSkWindowContext&, QWidget* w) {
     static_cast<TskHtmlGrid*>(w)->SetRenderEnabled(true);
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* g = static_cast<TskHtmlGrid*>(w);
     TGridHtml& t = g->Grid();
     if (IsKey(key, "anchor"))

@@ -8,7 +8,7 @@
 #include "engine/skKinds.h"
 #include "engine/skPrintDescription.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHTML.h"
 #include "print/uPrintViewer.h"
 #include "util/uDialogs.h"
@@ -34,7 +34,7 @@ void followHistory(TSkHtml* h) {
 }
 
 // Its links' actions go to the engine's RunAction.
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* h = new TSkHtml(parent);
     h->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
     h->show(); // visible by default, also under a window that is already shown
@@ -42,7 +42,7 @@ QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
 }
 
 // A page that cannot be found is reported and the other keys go on.
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* h = static_cast<TSkHtml*>(w);
     if (IsKey(key, "anchor")) {
         ApplyAnchorText(w, value);
@@ -57,17 +57,17 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
             dialogs::ShowError(err.text());
         }
     } else if (IsKey(key, "menu")) {
-        h->Viewer()->SetPopupMenu(e.FindPopMenu(value));
+        h->Viewer()->SetPopupMenu(e.Registry().Find<TSkPopMenu>(value));
     } else if (IsKey(key, "color")) {
         h->Viewer()->SetDefBackground(properties::KeyColor(value));
     } else if (IsKey(key, "link_tree_ex")) {
-        if (QObject* t = e.FindOfKind(value, TKind::TreeEx))
+        if (QObject* t = e.Registry().FindOfKind(value, TKind::TreeEx))
             LinkTreeToHtml(h, t, true);
     } else if (IsKey(key, "link_tree")) {
-        if (QObject* t = e.FindOfKind(value, TKind::Tree))
+        if (QObject* t = e.Registry().FindOfKind(value, TKind::Tree))
             LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "label_title")) {
-        h->TitleLabel = qobject_cast<QWidget*>(e.FindOfKind(value, TKind::Label));
+        h->TitleLabel = qobject_cast<QWidget*>(e.Registry().FindOfKind(value, TKind::Label));
     } else if (IsKey(key, "font_name")) {
         h->Viewer()->SetDefFontName(value);
     } else if (IsKey(key, "font_size")) {
@@ -168,8 +168,8 @@ const TCommandRow Commands[] = {
 
 } // namespace
 
-TSkHtml* FindHtml(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkHtml*>(e.FindOfKind(name, TKind::Html));
+TSkHtml* FindHtml(TSkWindowContext& e, const QString& name) {
+    return e.Registry().Find<TSkHtml>(name);
 }
 
 extern const TKindModule HtmlKind = {

@@ -6,7 +6,7 @@
 #include <QString>
 
 class TSkHtml;
-class TSkStract;
+class TSkWindowContext;
 
 // The html view of that name (reported when missing).
-TSkHtml* FindHtml(TSkStract& e, const QString& name);
+TSkHtml* FindHtml(TSkWindowContext& e, const QString& name);

@@ -9,7 +9,7 @@
 #include "controls/skWindowValues.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHTML.h"
 #include "html/uHtmlViewer.h"
 #include "print/uPrintViewer.h"
@@ -28,11 +28,11 @@ using properties::IsKey;
 
 namespace {
 
-TSkImage* findImage(TSkStract& e, const QString& name) {
-    return e.FindImage(name);
+TSkImage* findImage(TSkWindowContext& e, const QString& name) {
+    return e.Registry().Find<TSkImage>(name);
 }
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* i = new TSkImage(parent);
     QObject::connect(i, &TSkImage::Clicked, &e, [&e, i] { e.OnControlClick(i); });
     return i;
@@ -43,7 +43,7 @@ double percent(const QString& value) {
     return StrToInt(value) / 100.0;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* i = static_cast<TSkImage*>(w);
     if (IsKey(key, "action")) {
         i->Action = value;
@@ -59,7 +59,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "min_scale")) {
         i->MinScale = percent(value);
     } else if (IsKey(key, "menu")) {
-        if (TSkPopMenu* menu = e.FindPopMenu(value)) {
+        if (TSkPopMenu* menu = e.Registry().Find<TSkPopMenu>(value)) {
             QPointer<TSkPopMenu> m = menu;
             i->setContextMenuPolicy(Qt::CustomContextMenu);
             QObject::connect(i, &QWidget::customContextMenuRequested, i, [i, m](const QPoint& p) {
@@ -75,7 +75,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     }
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     a.Command = static_cast<TSkImage*>(control)->Action;
     return true;
 }

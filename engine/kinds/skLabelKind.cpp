@@ -6,7 +6,7 @@
 #include "engine/kinds/skHtmlKind.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHTML.h"
 #include "util/uValues.h"
 
@@ -14,13 +14,13 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* l = new TSkLabel(parent);
     SkCtl(l)->SetSkinObject(QStringLiteral("default"));
     return l;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* l = static_cast<TSkLabel*>(w);
     if (properties::ApplySharedKey(w, key, value, &l->Action)) {
     } else if (IsKey(key, "url")) {
@@ -47,13 +47,13 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     }
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     a.Command = static_cast<TSkLabel*>(control)->Action;
     return true;
 }
 
 void label(TCommandCall& c) {
-    if (TSkLabel* l = c.Engine.FindLabel(c.A0))
+    if (TSkLabel* l = c.Engine.Registry().Find<TSkLabel>(c.A0))
         l->SetFullCaption(c.A1);
 }
 

@@ -4,25 +4,25 @@
 #include "controls/skListBox.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uValues.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* l = new TSkListBox(parent);
     SkCtl(l)->SetSkinObject(QStringLiteral("default"));
     return l;
 }
 
-void bindDoubleClick(TSkStract& e, QWidget* w) {
+void bindDoubleClick(TSkWindowContext& e, QWidget* w) {
     auto* l = static_cast<TSkListBox*>(w);
     QObject::connect(l, &TSkListBox::DoubleClicked, &e, [&e, l] { e.OnControlClick(l); });
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* l = static_cast<TSkListBox*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action"))
         properties::ApplySharedKey(w, key, value, &l->Action);
@@ -35,7 +35,7 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
 }
 
 // Only an item with a value runs the action.
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* l = static_cast<TSkListBox*>(control);
     const int i = l->ItemIndex();
     if (i < 0 || l->ItemValue(i).isEmpty())

@@ -4,7 +4,7 @@
 #include "controls/skControl.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skListImg.h"
 #include "util/uValues.h"
 
@@ -12,21 +12,21 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* s = new TListImg(parent);
     s->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
     return s;
 }
 
 // The button's click goes to the strip instead of running the button's action.
-QAbstractButton* takeButton(TSkStract& e, const QString& name) {
-    TSkButton* b = e.FindButton(name);
+QAbstractButton* takeButton(TSkWindowContext& e, const QString& name) {
+    TSkButton* b = e.Registry().Find<TSkButton>(name);
     if (b)
         QObject::disconnect(b, &QAbstractButton::clicked, &e, nullptr);
     return b;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* s = static_cast<TListImg*>(w);
     TStripList& strip = s->Strip();
     if (IsKey(key, "anchor"))
@@ -58,7 +58,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
 
 // Keys after `load` (arrows, centring) show too, and the linked buttons start as the
 // items loaded allow, whichever came first in the section.
-void renderNow(TSkStract&, QWidget* w) {
+void renderNow(TSkWindowContext&, QWidget* w) {
     auto* s = static_cast<TListImg*>(w);
     s->RenderStrip();
     s->UpdateArrowButtons();

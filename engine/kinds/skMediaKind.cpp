@@ -5,7 +5,7 @@
 #include "controls/skTrackBar.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uAppDir.h"
 
 #include <QMediaPlayer>
@@ -14,11 +14,11 @@ using properties::IsKey;
 
 namespace {
 
-TSkMedia* findMedia(TSkStract& e, const QString& name) {
-    return e.FindMedia(name);
+TSkMedia* findMedia(TSkWindowContext& e, const QString& name) {
+    return e.Registry().Find<TSkMedia>(name);
 }
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* m = new TSkMedia(parent);
     m->OnAction = [&e](const RHelpAction& a) { e.RunAction(a); };
     return m;
@@ -32,16 +32,16 @@ bool commonKey(QWidget*, const QString& key, const QString&) {
     return false;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* m = static_cast<TSkMedia*>(w);
     if (IsKey(key, "load"))
         m->LoadMedia(AppDir() + value);
     else if (IsKey(key, "track_bar"))
-        m->AttachTrackBar(e.FindTrackBar(value)); // none found: no slider
+        m->AttachTrackBar(e.Registry().Find<TSkTrackBar>(value)); // none found: no slider
 }
 
 // Shown only while it has a picture to show.
-void prepare(TSkStract&, QWidget* w) {
+void prepare(TSkWindowContext&, QWidget* w) {
     auto* m = static_cast<TSkMedia*>(w);
     m->setVisible(m->Player()->hasVideo());
 }

@@ -4,7 +4,7 @@
 #include "controls/skPanel.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -12,14 +12,14 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* p = new TSkPanel(parent);
     SkCtl(p)->SetSkinObject(QStringLiteral("default"));
     QObject::connect(p, &TSkPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
     return p;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* p = static_cast<TSkPanel*>(w);
     if (IsKey(key, "visible_ex")) {
         if (ParseBool(value, true))
@@ -40,7 +40,7 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
 }
 
 // A panel shows no caption of its own, whatever its keys.
-void afterKeys(TSkStract& e, QWidget* w) {
+void afterKeys(TSkWindowContext& e, QWidget* w) {
     static_cast<TSkPanel*>(w)->SetCaption(QString());
     properties::DragWhenMoving(e, w);
 }
@@ -57,7 +57,7 @@ bool commonKey(QWidget* w, const QString& key, const QString& value) {
     return true;
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     a.Command = static_cast<TSkPanel*>(control)->Action;
     return true;
 }
@@ -69,7 +69,7 @@ void windowSized(QObject* o) {
 }
 
 void panelShowOrHide(TCommandCall& c) {
-    if (TSkPanel* p = c.Engine.FindPanel(c.A0))
+    if (TSkPanel* p = c.Engine.Registry().Find<TSkPanel>(c.A0))
         p->ToggleVisible();
 }
 

@@ -4,25 +4,25 @@
 #include "controls/skParentPanel.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     return new TParentPanel(parent);
 }
 
-void bindDoubleClick(TSkStract& e, QWidget* w) {
+void bindDoubleClick(TSkWindowContext& e, QWidget* w) {
     auto* p = static_cast<TParentPanel*>(w);
     QObject::connect(p, &TParentPanel::DoubleClicked, &e, [&e, p] { e.OnControlClick(p); });
     // Its section always holds keys its table lacks (type at least), each of which binds it.
     properties::DragWhenMoving(e, w);
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* p = static_cast<TParentPanel*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action")) {
         properties::ApplySharedKey(w, key, value, &p->Action);
@@ -50,7 +50,7 @@ bool commonKey(QWidget* w, const QString& key, const QString& value) {
     return true;
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     a.Command = static_cast<TParentPanel*>(control)->Action;
     return true;
 }
@@ -67,7 +67,7 @@ void frameResized(QObject* o) {
 }
 
 void parpanelShowOrHide(TCommandCall& c) {
-    if (TParentPanel* p = c.Engine.FindParentPanel(c.A0))
+    if (TParentPanel* p = c.Engine.Registry().Find<TParentPanel>(c.A0))
         p->ToggleVisible();
 }
 

@@ -2,15 +2,15 @@
 #include "controls/skProgressBar.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     return new TSkProgressBar(parent);
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     properties::ApplySharedKey(w, key, value, nullptr);
 }
 

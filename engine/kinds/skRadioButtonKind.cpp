@@ -3,20 +3,20 @@
 #include "controls/skRadioButton.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uValues.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* r = new TSkRadioButton(parent);
     r->setText(QString());
     return r;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* r = static_cast<TSkRadioButton*>(w);
     if (properties::ApplySharedKey(w, key, value, &r->Action))
         return;

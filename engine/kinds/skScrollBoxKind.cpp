@@ -5,19 +5,19 @@
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
 #include "engine/skScrollBox.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* s = new TTeScrollBox(parent);
     SkCtl(s)->SetSkinObject(QStringLiteral("default"));
     return s;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     if (IsKey(key, "color"))
         SkCtl(w)->SetColor(properties::KeyColor(value));
     else if (IsKey(key, "anchor"))

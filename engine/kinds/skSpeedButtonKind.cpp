@@ -7,7 +7,7 @@
 #include "engine/skDispatch.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -15,19 +15,19 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* b = new TSkSpeedButton(parent);
     QObject::connect(b, &QAbstractButton::clicked, &e, [&e, b] { e.OnControlClick(b); });
     SkCtl(b)->SetSkinObject(QStringLiteral("default"));
     return b;
 }
 
-void clearCaptionEqualToName(TSkStract&, QWidget* w) {
+void clearCaptionEqualToName(TSkWindowContext&, QWidget* w) {
     if (SkCtl(w)->Caption() == w->objectName())
         SkCtl(w)->SetCaption(QString());
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* b = static_cast<TSkSpeedButton*>(w);
     if (properties::ApplySharedKey(w, key, value, &b->Action))
         return;
@@ -52,14 +52,14 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "font")) {
         properties::ApplyFont(w, value);
     } else if (IsKey(key, "menu")) {
-        if (TSkPopMenu* m = e.FindPopMenu(value))
+        if (TSkPopMenu* m = e.Registry().Find<TSkPopMenu>(value))
             b->SetDropDownMenu(m);
     } else if (IsKey(key, "skin")) {
         properties::ApplySkinObject(w, value);
     }
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* b = static_cast<TSkSpeedButton*>(control);
     a.Command = b->Action;
     dispatch::PlaceAt(a, b);
@@ -67,24 +67,24 @@ bool click(TSkStract&, QObject* control, RHelpAction& a) {
 }
 
 void clickSpBut(TCommandCall& c) {
-    if (TSkSpeedButton* b = c.Engine.FindSpeedButton(c.A0))
+    if (TSkSpeedButton* b = c.Engine.Registry().Find<TSkSpeedButton>(c.A0))
         c.Engine.OnControlClick(b);
 }
 
 void spbuttonDown(TCommandCall& c) {
-    if (TSkSpeedButton* b = c.Engine.FindSpeedButton(c.A0)) {
+    if (TSkSpeedButton* b = c.Engine.Registry().Find<TSkSpeedButton>(c.A0)) {
         b->Pressed = ParseBool(c.A1, true);
         b->SetDown(b->Pressed);
     }
 }
 
 void spbuttonShowOrHide(TCommandCall& c) {
-    if (TSkSpeedButton* b = c.Engine.FindSpeedButton(c.A0))
+    if (TSkSpeedButton* b = c.Engine.Registry().Find<TSkSpeedButton>(c.A0))
         b->ToggleVisible();
 }
 
 void sbuttonDown(TCommandCall& c) {
-    if (TSkSpeedButton* b = c.Engine.FindSpeedButton(c.A0))
+    if (TSkSpeedButton* b = c.Engine.Registry().Find<TSkSpeedButton>(c.A0))
         b->ToggleDown();
 }
 

@@ -3,7 +3,7 @@
 #include "controls/skSpinEdit.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
@@ -11,15 +11,15 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     return new TSkSpinEdit(parent);
 }
 
-void bindChange(TSkStract& e, QWidget* w) {
+void bindChange(TSkWindowContext& e, QWidget* w) {
     static_cast<TSkSpinEdit*>(w)->OnValueChange = [&e](TSkSpinEdit* s) { e.OnControlClick(s); };
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* s = static_cast<TSkSpinEdit*>(w);
     if (properties::ApplySharedKey(w, key, value, &s->Action))
         return;
@@ -29,7 +29,7 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
         s->SetMinimum(StrToInt(value));
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* s = static_cast<TSkSpinEdit*>(control);
     a.Command = InsertArg(s->Action, s->Text(), false);
     return true;

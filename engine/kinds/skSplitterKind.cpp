@@ -3,19 +3,19 @@
 #include "controls/skSplitter.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* s = new TSkSplitter(parent);
     SkCtl(s)->SetSkinObject(QStringLiteral("default"));
     return s;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* s = static_cast<TSkSplitter*>(w);
     if (IsKey(key, "action"))
         s->Action = value;
@@ -24,7 +24,7 @@ void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) 
 }
 
 void splitShowOrHide(TCommandCall& c) {
-    if (TSkSplitter* s = c.Engine.FindSplitter(c.A0))
+    if (TSkSplitter* s = c.Engine.Registry().Find<TSkSplitter>(c.A0))
         s->ToggleVisible();
 }
 

@@ -3,20 +3,20 @@
 #include "controls/skTrackBar.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 
 using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract&, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext&, QWidget* parent, const QString&) {
     auto* t = new TSkTrackBar(parent);
     t->SetPosition(0);
     SkCtl(t)->SetSkinObject(QStringLiteral("default"));
     return t;
 }
 
-void applyKey(TSkStract&, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
     auto* t = static_cast<TSkTrackBar*>(w);
     if (!properties::ApplySharedKey(w, key, value, &t->Action) && IsKey(key, "skin"))
         properties::ApplySkinObject(w, value);

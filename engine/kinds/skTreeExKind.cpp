@@ -16,7 +16,7 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* t = new TSkTreeEx(parent);
     QObject::connect(t, &TSkTreeEx::Clicked, &e, [&e, t] { e.OnControlClick(t); });
     QObject::connect(t, &TSkTreeEx::SelectionChangedTo, &e,
@@ -28,7 +28,7 @@ QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
     return t;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* t = static_cast<TSkTreeEx*>(w);
     if (IsKey(key, "anchor") || IsKey(key, "action")) {
         properties::ApplySharedKey(w, key, value, &t->Action);
@@ -60,7 +60,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     }
 }
 
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* t = static_cast<TSkTreeEx*>(control);
     const QString link = t->SelectedLink();
     if (link.isEmpty())
@@ -134,8 +134,8 @@ const TCommandRow Commands[] = {
 
 } // namespace
 
-TSkTreeEx* FindTreeEx(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkTreeEx*>(e.FindOfKind(name, TKind::TreeEx));
+TSkTreeEx* FindTreeEx(TSkWindowContext& e, const QString& name) {
+    return qobject_cast<TSkTreeEx*>(e.Registry().FindOfKind(name, TKind::TreeEx));
 }
 
 extern const TKindModule TreeExKind = {

@@ -4,11 +4,10 @@
 #include "engine/kinds/skTreeKind.h"
 #include "controls/skControl.h"
 #include "controls/skTree.h"
-#include "engine/kinds/skHtmlKind.h"
 #include "engine/skKinds.h"
 #include "engine/skNavigation.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "html/skHTML.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
@@ -19,14 +18,14 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkStract& e, QWidget* parent, const QString&) {
+QWidget* make(TSkWindowContext& e, QWidget* parent, const QString&) {
     auto* t = new TSkTree(parent);
     t->OnClick = [&e, t] { e.OnControlClick(t); };
     SkCtl(t)->SetSkinObject(QStringLiteral("default"));
     return t;
 }
 
-void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value) {
+void applyKey(TSkWindowContext& e, QWidget* w, const QString& key, const QString& value) {
     auto* t = static_cast<TSkTree*>(w);
     if (IsKey(key, "min_width")) {
         SkCtl(w)->SetMinWidth(StrToInt(value));
@@ -45,7 +44,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
     } else if (IsKey(key, "open_block")) {
         t->SetOpenBlock(ParseBool(value, false));
     } else if (IsKey(key, "link_html")) {
-        if (TSkHtml* h = FindHtml(e, value))
+        if (TSkHtml* h = e.Registry().Find<TSkHtml>(value))
             LinkTreeToHtml(h, t, false);
     } else if (IsKey(key, "color")) {
         SkCtl(w)->SetColor(properties::KeyColor(value));
@@ -60,7 +59,8 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
         t->SelectFontColor = spec.color;
         t->viewport()->update();
     } else if (IsKey(key, "but_next") || IsKey(key, "but_prev")) {
-        if (auto* b = qobject_cast<QAbstractButton*>(e.FindOfKind(value, TKind::SpButton)))
+        if (auto* b =
+                qobject_cast<QAbstractButton*>(e.Registry().FindOfKind(value, TKind::SpButton)))
             SetTreeButton(t, b, IsKey(key, "but_next"));
     } else if (IsKey(key, "skin")) {
         properties::ApplySkinObject(w, value);
@@ -68,7 +68,7 @@ void applyKey(TSkStract& e, QWidget* w, const QString& key, const QString& value
 }
 
 // The node's link goes into the action; a node without a link runs it only with a number.
-bool click(TSkStract&, QObject* control, RHelpAction& a) {
+bool click(TSkWindowContext&, QObject* control, RHelpAction& a) {
     auto* t = static_cast<TSkTree*>(control);
     const QString link = t->SelectedLink();
     if (link.isEmpty() && t->SelectedNumber() == 0)
@@ -165,8 +165,8 @@ const TCommandRow Commands[] = {
 
 } // namespace
 
-TSkTree* FindTree(TSkStract& e, const QString& name) {
-    return qobject_cast<TSkTree*>(e.FindOfKind(name, TKind::Tree));
+TSkTree* FindTree(TSkWindowContext& e, const QString& name) {
+    return qobject_cast<TSkTree*>(e.Registry().FindOfKind(name, TKind::Tree));
 }
 
 void SetTreeButton(TSkTree* tree, QAbstractButton* button, bool next) {

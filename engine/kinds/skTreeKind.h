@@ -7,13 +7,13 @@
 class QAbstractButton;
 class QObject;
 class TSkHtml;
-class TSkStract;
+class TSkWindowContext;
 class TSkTree;
 class TSkTreeEx;
 
 // The tree (extended tree) of that name, reported when missing.
-TSkTree* FindTree(TSkStract& e, const QString& name);
-TSkTreeEx* FindTreeEx(TSkStract& e, const QString& name);
+TSkTree* FindTree(TSkWindowContext& e, const QString& name);
+TSkTreeEx* FindTreeEx(TSkWindowContext& e, const QString& name);
 // The button becomes the tree's next (previous) button.
 void SetTreeButton(TSkTree* tree, QAbstractButton* button, bool next);
 // The view follows its pages in the tree (`extended`: its extended tree); the link goes

@@ -40,7 +40,7 @@ protected:
         return *Engine;
     }
     template <class T> T* Find(const QString& name) {
-        return qobject_cast<T*>(Engine->FindControl(name));
+        return qobject_cast<T*>(Engine->Registry().FindControl(name));
     }
     // The text a report of the engine shows.
     QString Report(const QString& message) const { return Path + "\r\n" + message; }

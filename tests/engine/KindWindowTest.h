@@ -64,7 +64,7 @@ protected:
         SetAppDirOverride(QString());
     }
     template <class T> T* find(const char* name) {
-        return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
+        return qobject_cast<T*>(engine->Registry().FindControl(QString::fromLatin1(name)));
     }
 
     QStringList handed;            // commands the window handed to its owner

@@ -16,6 +16,7 @@
 #include "controls/skSpeedButton.h"
 #include "controls/skSplitter.h"
 #include "controls/skTrackBar.h"
+#include "engine/skScrollBox.h"
 #include "support/QtPrinters.h"
 
 #include <QImage>
@@ -46,7 +47,7 @@ TEST_F(Builder, ParentsComeBeforeChildrenWhateverTheSectionOrder) {
                          "[top]\ntype=button\n");
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
     // depth first, siblings in file order: s1 stands before p in the file but after c
-    EXPECT_EQ(names(e.Controls()), QStringList({"p", "c", "g", "s1", "s2", "top"}));
+    EXPECT_EQ(names(e.Registry().Controls()), QStringList({"p", "c", "g", "s1", "s2", "top"}));
     auto* p = Find<TSkPanel>("p");
     auto* c = Find<TSkPanel>("c");
     ASSERT_TRUE(p && c);
@@ -62,9 +63,10 @@ TEST_F(Builder, MenusAreMadeBeforeTheControlsThatNameThem) {
     TSkStract& e = Build("[b]\ntype=sp_button\nmenu=m\n[main]\ntype=form\n"
                          "[m]\ntype=pop_menu\nglob_action=go\n");
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
-    ASSERT_NE(e.FindPopMenu("m"), nullptr);
-    EXPECT_EQ(Find<TSkSpeedButton>("b")->menu(), static_cast<QMenu*>(e.FindPopMenu("m")));
-    EXPECT_EQ(names(e.Controls()), QStringList({"m", "b"}));
+    ASSERT_NE(e.Registry().Find<TSkPopMenu>("m"), nullptr);
+    EXPECT_EQ(Find<TSkSpeedButton>("b")->menu(),
+              static_cast<QMenu*>(e.Registry().Find<TSkPopMenu>("m")));
+    EXPECT_EQ(names(e.Registry().Controls()), QStringList({"m", "b"}));
 }
 
 TEST_F(Builder, UnknownTypesAndUnplaceableSectionsAreReportedAndTheBuildGoesOn) {
@@ -88,7 +90,7 @@ TEST_F(Builder, UnknownTypesAndUnplaceableSectionsAreReportedAndTheBuildGoesOn) 
                   Report(15, "Build. Объект under_btn не размещён: не найден контейнер btn"),
                   Report(21, "Build. Объект under_m не размещён: не найден контейнер m"),
               }));
-    EXPECT_EQ(names(e.Controls()), QStringList({"m", "btn", "ok"}));
+    EXPECT_EQ(names(e.Registry().Controls()), QStringList({"m", "btn", "ok"}));
     EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Error);
 }
 
@@ -96,7 +98,7 @@ TEST_F(Builder, AnEmptyFileSaysSoAndBuildsNothing) {
     TSkStract& e = Build("");
     EXPECT_EQ(Dialogs.texts(), QStringList({"Нету данных в " + Path + ". Это безусловно End..."}));
     EXPECT_EQ(Dialogs.messages[0].Kind, dialogs::MsgKind::Plain);
-    EXPECT_TRUE(e.Controls().empty());
+    EXPECT_TRUE(e.Registry().Controls().empty());
     EXPECT_EQ(Form->Pages, nullptr);
     EXPECT_FALSE(Form->SkinFrame->PaintSuspended());
 }
@@ -107,56 +109,58 @@ TEST_F(Builder, LookupsReportMissesUnlessErrorsAreSwitchedOff) {
                          "[b1]\ntype=sp_button\naction=tree_go*p1\n"
                          "[b2]\ntype=sp_button\naction=Tree_Go*p2\n"
                          "[c1]\ntype=combo_box\naction=go*insert\n");
-    EXPECT_EQ(e.FindControl("ok")->objectName(), "OK");
-    EXPECT_EQ(e.FindButton("Ok")->objectName(), "OK");
-    EXPECT_NE(e.FindPopMenu("M"), nullptr);
-    EXPECT_NE(e.FindLabel("LBL"), nullptr);
+    EXPECT_EQ(e.Registry().FindControl("ok")->objectName(), "OK");
+    EXPECT_EQ(e.Registry().Find<TSkButton>("Ok")->objectName(), "OK");
+    EXPECT_NE(e.Registry().Find<TSkPopMenu>("M"), nullptr);
+    EXPECT_NE(e.Registry().Find<TSkLabel>("LBL"), nullptr);
     EXPECT_TRUE(Dialogs.messages.empty());
 
-    EXPECT_EQ(e.FindControl("nope"), nullptr);
-    EXPECT_EQ(e.FindButton("lbl"), nullptr); // a label is no button
+    EXPECT_EQ(e.Registry().FindControl("nope"), nullptr);
+    EXPECT_EQ(e.Registry().Find<TSkButton>("lbl"), nullptr); // a label is no button
     EXPECT_EQ(Dialogs.texts(), QStringList({Report("GetControl. Не найден контрол: nope"),
                                             Report("GetComponent. Не найден контрол: lbl")}));
     Dialogs.messages.clear();
     e.ShowErrors = false;
-    EXPECT_EQ(e.FindControl("nope"), nullptr);
-    EXPECT_EQ(e.FindLabel("OK"), nullptr);
+    EXPECT_EQ(e.Registry().FindControl("nope"), nullptr);
+    EXPECT_EQ(e.Registry().Find<TSkLabel>("OK"), nullptr);
     e.ShowErrors = true;
     EXPECT_TRUE(Dialogs.messages.empty());
 
-    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go", "p2")->objectName(), "b2");
-    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go")->objectName(), "b1");
-    EXPECT_EQ(e.FindSpeedButtonByCommand("tree_go", "p3"), nullptr);
-    EXPECT_EQ(e.FindComboBoxByCommand("go")->objectName(), "c1");
-    EXPECT_EQ(e.FindComboBoxByCommand("gone"), nullptr);
+    EXPECT_EQ(e.Registry().FindByCommand<TSkSpeedButton>("tree_go", "p2")->objectName(), "b2");
+    EXPECT_EQ(e.Registry().FindByCommand<TSkSpeedButton>("tree_go")->objectName(), "b1");
+    EXPECT_EQ(e.Registry().FindByCommand<TSkSpeedButton>("tree_go", "p3"), nullptr);
+    EXPECT_EQ(e.Registry().FindByCommand<TSkComboBox>("go")->objectName(), "c1");
+    EXPECT_EQ(e.Registry().FindByCommand<TSkComboBox>("gone"), nullptr);
     EXPECT_TRUE(Dialogs.messages.empty()); // the by-command lookups never report
 }
 
 TEST_F(Builder, LookupsFindTheFirstLiveControlOfTheNameAsItIsNow) {
     TSkStract& e = Build("[main]\ntype=form\n[x]\ntype=label\n[y]\ntype=label\n"
                          "[z]\ntype=button\n[Straße]\ntype=label\n");
-    QPointer<QObject> x = e.FindControl("X"), y = e.FindControl("y"), z = e.FindControl("z");
+    QPointer<QObject> x = e.Registry().FindControl("X"), y = e.Registry().FindControl("y"),
+                      z = e.Registry().FindControl("z");
     ASSERT_TRUE(x && y && z);
-    EXPECT_EQ(e.FindControl("STRASSE"), nullptr); // a case-insensitive match, not a folding
-    EXPECT_EQ(e.FindControl("STRAßE")->objectName(), "Straße");
+    EXPECT_EQ(e.Registry().FindControl("STRASSE"),
+              nullptr); // a case-insensitive match, not a folding
+    EXPECT_EQ(e.Registry().FindControl("STRAßE")->objectName(), "Straße");
     Dialogs.messages.clear();
     e.ShowErrors = false;
     // Renamed: found by the new name only, behind an earlier control of the same name.
     y->setObjectName("X");
-    EXPECT_EQ(e.FindControl("y"), nullptr);
-    EXPECT_EQ(e.FindControl("x"), x.data());
+    EXPECT_EQ(e.Registry().FindControl("y"), nullptr);
+    EXPECT_EQ(e.Registry().FindControl("x"), x.data());
     delete x.data();
-    EXPECT_EQ(e.FindControl("x"), y.data());
-    EXPECT_EQ(e.FindLabel("X"), y.data());
+    EXPECT_EQ(e.Registry().FindControl("x"), y.data());
+    EXPECT_EQ(e.Registry().Find<TSkLabel>("X"), y.data());
     // Renamed before the first: it comes first again, in its place in creation order.
     z->setObjectName("x");
-    EXPECT_EQ(e.FindControl("x"), y.data());
-    EXPECT_EQ(e.FindButton("x"), z.data());
-    EXPECT_EQ(e.FindLabel("x"), y.data());
-    EXPECT_EQ(e.KindOf(z), TKind::Button);
-    EXPECT_EQ(e.KindOf(y), TKind::Label);
-    EXPECT_EQ(e.KindOf(nullptr), TKind::Unknown); // not the kind of a deleted control
-    EXPECT_EQ(e.KindOf(Form.get()), TKind::Unknown);
+    EXPECT_EQ(e.Registry().FindControl("x"), y.data());
+    EXPECT_EQ(e.Registry().Find<TSkButton>("x"), z.data());
+    EXPECT_EQ(e.Registry().Find<TSkLabel>("x"), y.data());
+    EXPECT_EQ(e.Registry().KindOf(z), TKind::Button);
+    EXPECT_EQ(e.Registry().KindOf(y), TKind::Label);
+    EXPECT_EQ(e.Registry().KindOf(nullptr), TKind::Unknown); // not the kind of a deleted control
+    EXPECT_EQ(e.Registry().KindOf(Form.get()), TKind::Unknown);
     e.ShowErrors = true;
     EXPECT_TRUE(Dialogs.messages.empty());
 }
@@ -175,30 +179,38 @@ TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
         TKind kind;
         std::function<QObject*(const QString&)> find; // the kind's lookup, when it has one
     } rows[] = {
-        {"bt", TKind::Button, [&](const QString& n) { return e.FindButton(n); }},
-        {"sb", TKind::SpButton, [&](const QString& n) { return e.FindSpeedButton(n); }},
-        {"pn", TKind::Panel, [&](const QString& n) { return e.FindPanel(n); }},
-        {"pp", TKind::ParentPanel, [&](const QString& n) { return e.FindParentPanel(n); }},
-        {"sp", TKind::Split, [&](const QString& n) { return e.FindSplitter(n); }},
-        {"lb", TKind::Label, [&](const QString& n) { return e.FindLabel(n); }},
-        {"tb", TKind::TrackBar, [&](const QString& n) { return e.FindTrackBar(n); }},
+        {"bt", TKind::Button, [&](const QString& n) { return e.Registry().Find<TSkButton>(n); }},
+        {"sb", TKind::SpButton,
+         [&](const QString& n) { return e.Registry().Find<TSkSpeedButton>(n); }},
+        {"pn", TKind::Panel, [&](const QString& n) { return e.Registry().Find<TSkPanel>(n); }},
+        {"pp", TKind::ParentPanel,
+         [&](const QString& n) { return e.Registry().Find<TParentPanel>(n); }},
+        {"sp", TKind::Split, [&](const QString& n) { return e.Registry().Find<TSkSplitter>(n); }},
+        {"lb", TKind::Label, [&](const QString& n) { return e.Registry().Find<TSkLabel>(n); }},
+        {"tb", TKind::TrackBar,
+         [&](const QString& n) { return e.Registry().Find<TSkTrackBar>(n); }},
         {"ls", TKind::ListBox, nullptr},
-        {"sc", TKind::ScrollBox, [&](const QString& n) { return e.FindScrollBox(n); }},
-        {"ed", TKind::EditBox, [&](const QString& n) { return e.FindEditBox(n); }},
+        {"sc", TKind::ScrollBox,
+         [&](const QString& n) {
+             return static_cast<QObject*>(e.Registry().Find<TTeScrollBox>(n));
+         }},
+        {"ed", TKind::EditBox, [&](const QString& n) { return e.Registry().Find<TSkEditBox>(n); }},
         {"cb", TKind::CheckBox, nullptr},
         {"rb", TKind::RButton, nullptr},
-        {"pg", TKind::ProgressBar, [&](const QString& n) { return e.FindProgressBar(n); }},
-        {"co", TKind::ComboBox, [&](const QString& n) { return e.FindComboBox(n); }},
+        {"pg", TKind::ProgressBar,
+         [&](const QString& n) { return e.Registry().Find<TSkProgressBar>(n); }},
+        {"co", TKind::ComboBox,
+         [&](const QString& n) { return e.Registry().Find<TSkComboBox>(n); }},
         {"pc", TKind::Pic, nullptr},
         {"se", TKind::SpinEdit, nullptr},
-        {"mn", TKind::PopMenu, [&](const QString& n) { return e.FindPopMenu(n); }},
+        {"mn", TKind::PopMenu, [&](const QString& n) { return e.Registry().Find<TSkPopMenu>(n); }},
     };
     for (const auto& r : rows) {
         SCOPED_TRACE(r.name);
-        QObject* made = e.FindControl(r.name);
+        QObject* made = e.Registry().FindControl(r.name);
         ASSERT_NE(made, nullptr);
-        EXPECT_EQ(e.KindOf(made), r.kind);
-        EXPECT_EQ(e.KindList(r.kind), std::vector<QObject*>{made});
+        EXPECT_EQ(e.Registry().KindOf(made), r.kind);
+        EXPECT_EQ(e.Registry().KindList(r.kind), std::vector<QObject*>{made});
         if (r.find) {
             EXPECT_EQ(r.find(QString::fromLatin1(r.name).toUpper()), made);
             // every other kind's lookup misses it
@@ -211,7 +223,7 @@ TEST_F(Builder, EveryKindGoesToItsOwnListAndLookup) {
             e.ShowErrors = true;
         }
     }
-    EXPECT_EQ(e.Controls().size(), std::size(rows));
+    EXPECT_EQ(e.Registry().Controls().size(), std::size(rows));
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
     // The preparation: "default" skin objects, captions of their own.
     for (const char* n : {"bt", "sb", "pn", "sp", "lb", "tb", "ls", "sc"})
@@ -282,7 +294,8 @@ public:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() == QEvent::Paint) {
             if (auto* bar = qobject_cast<TSkProgressBar*>(o))
-                if (bar->window()->objectName() == QLatin1String("splash") && !E.Controls().empty())
+                if (bar->window()->objectName() == QLatin1String("splash") &&
+                    !E.Registry().Controls().empty())
                     ++Paints;
         } else if (e->type() == QEvent::Timer && Paints > 0) {
             ++TimersAfter;
@@ -318,7 +331,7 @@ TEST_F(Builder, TheSplashBarIsPaintedWhileALargeWindowBuildsAndNoEventRunsMeanwh
     Engine->Build();
     qApp->removeEventFilter(&counter);
     ASSERT_NE(Engine->SplashProgress(), nullptr);
-    EXPECT_EQ(Engine->Controls().size(), 3000u);
+    EXPECT_EQ(Engine->Registry().Controls().size(), 3000u);
     EXPECT_GE(counter.Paints, 2);
     EXPECT_EQ(counter.TimersAfter, 0);
 }
@@ -354,7 +367,8 @@ TEST_F(Builder, SplashShowsItsPictureAndProgressBar) {
 TEST_F(Builder, DestroyingTheEngineDestroysWhatItMadeButNotTheWindow) {
     TSkStract& e = Build("[main]\ntype=form\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n"
                          "[m]\ntype=pop_menu\nglob_action=go\n");
-    QPointer<QObject> p = e.FindControl("p"), b = e.FindControl("b"), m = e.FindControl("m");
+    QPointer<QObject> p = e.Registry().FindControl("p"), b = e.Registry().FindControl("b"),
+                      m = e.Registry().FindControl("m");
     ASSERT_TRUE(p && b && m);
     Engine.reset();
     EXPECT_TRUE(!p && !b && !m);
@@ -368,7 +382,7 @@ TEST_F(Builder, AWindowDestroyedBeforeItsEngineLeavesTheEngineNothingToFree) {
                          "*\n[p]\ntype=panel\n[b]\ntype=button\nmaster=p\n"
                          "[m]\ntype=pop_menu\nglob_action=go\n");
     std::map<QString, int> destroyed;
-    const std::vector<QObject*> made = e.Controls();
+    const std::vector<QObject*> made = e.Registry().Controls();
     ASSERT_EQ(made.size(), 3u);
     for (QObject* o : made)
         QObject::connect(o, &QObject::destroyed,
@@ -377,10 +391,10 @@ TEST_F(Builder, AWindowDestroyedBeforeItsEngineLeavesTheEngineNothingToFree) {
     Form.reset(); // takes everything the engine put on it along
     EXPECT_EQ(destroyed, (std::map<QString, int>{{"b", 1}, {"m", 1}, {"p", 1}}));
     EXPECT_EQ(e.Window(), nullptr);
-    EXPECT_TRUE(e.Controls().empty());
-    EXPECT_TRUE(e.KindList(TKind::Button).empty());
-    EXPECT_TRUE(e.KindList(TKind::Panel).empty());
-    EXPECT_TRUE(e.KindList(TKind::PopMenu).empty());
+    EXPECT_TRUE(e.Registry().Controls().empty());
+    EXPECT_TRUE(e.Registry().KindList(TKind::Button).empty());
+    EXPECT_TRUE(e.Registry().KindList(TKind::Panel).empty());
+    EXPECT_TRUE(e.Registry().KindList(TKind::PopMenu).empty());
     // A second delete of a control or a touch of the gone window stops the ASan run here.
     Engine.reset();
 }
@@ -407,7 +421,7 @@ TEST_F(Builder, ASecondEngineBuildsOnANewPageAndActivatePageSwitches) {
     EXPECT_EQ(Form->Pages->PageCount(), 2);
     EXPECT_EQ(Form->Pages->Page(1)->objectName(), "p1");
     EXPECT_EQ(two.PageIndex, 1);
-    EXPECT_EQ(two.FindControl("b")->parent(), Form->Pages->Page(1));
+    EXPECT_EQ(two.Registry().FindControl("b")->parent(), Form->Pages->Page(1));
     first.ActivatePage();
     EXPECT_EQ(Form->Pages->PageIndex(), 0);
     two.ActivatePage();

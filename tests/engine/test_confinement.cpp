@@ -53,9 +53,9 @@ TEST_F(Confinement, CommandsThatNameAFileOutsideTheCourseReadNothing) {
                     "[md]\r\ntype=media\r\nleft=110\r\ntop=110\r\nwidth=50\r\nheight=20\r\n"
                     "[cb]\r\ntype=combo_box\r\nleft=210\r\ntop=110\r\nwidth=80\r\n");
     TSkHtml* html = FindHtml(e, "html");
-    auto* img = qobject_cast<TSkImage*>(e.FindControl("img"));
-    auto* fl = qobject_cast<TSkFlash*>(e.FindControl("fl"));
-    auto* cb = qobject_cast<TSkComboBox*>(e.FindControl("cb"));
+    auto* img = qobject_cast<TSkImage*>(e.Registry().FindControl("img"));
+    auto* fl = qobject_cast<TSkFlash*>(e.Registry().FindControl("fl"));
+    auto* cb = qobject_cast<TSkComboBox*>(e.Registry().FindControl("cb"));
     ASSERT_TRUE(html && img && fl && cb);
     const QString outName = QFileInfo(o).fileName();
     const QStringList ways = {hostfs::fromNative(o) + "\\", "..\\" + outName + "\\", "outlink\\",

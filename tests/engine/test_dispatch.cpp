@@ -56,6 +56,57 @@ TEST_F(Dispatch, OwnerReceivesTheFirstCommandThatIsNotBuiltInWithTheRest) {
     EXPECT_TRUE(Dialogs.messages.empty());
 }
 
+// An owner's rows get the command parsed once, with the rest of the string as what they
+// were handed; a name the format table does not give that owner is no row; a command that is
+// no row goes to the owner's other-command row, or without one to OnAction.
+TEST_F(Dispatch, OwnerRowsRunTheirCommandAndTheRestIsTheOwners) {
+    TSkStract& e = Build(Window);
+    struct TRun {
+        QString Row, Handed, A0, A1;
+        QStringList Args;
+        bool operator==(const TRun&) const = default;
+    };
+    std::vector<TRun> runs;
+    auto note = [&runs](const char* row) {
+        return [&runs, row](TCommandCall& c) {
+            runs.push_back({row, c.Action.Command, c.A0, c.A1, c.Command.Args});
+        };
+    };
+    e.SetOwnerCommands(format::TOwner::MainWindow,
+                       {{"play", note("play")}, {"goto", note("goto")}, {"no_such_row", note("x")}},
+                       note("other"));
+    EXPECT_EQ(e.OwnerCommandNames(), QStringList({"play", "goto"}));
+    const struct {
+        const char* Text;
+        std::vector<TRun> Runs;
+        const char* Label;
+    } cases[] = {
+        {"label*lbl*Before//PLAY*sound\\a.wav//label*lbl*After",
+         {{"play", "play*sound\\a.wav//label*lbl*After", "sound\\a.wav", "", {"sound\\a.wav"}}},
+         "Before"},
+        {"goto**2*x", {{"goto", "goto*2*x", "2", "x", {"2", "x"}}}, ""},
+        {"no_such_row*1//play", {{"other", "no_such_row*1//play", "1", "", {"1"}}}, ""},
+        {"nil//label*lbl*Only", {}, "Only"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.Text);
+        runs.clear();
+        Handed.clear();
+        Find<TSkLabel>("lbl")->SetFullCaption("");
+        e.RunCommand(c.Text);
+        EXPECT_EQ(runs, c.Runs);
+        EXPECT_TRUE(Handed.isEmpty()); // OnAction hears nothing while the owner has rows
+        EXPECT_EQ(Find<TSkLabel>("lbl")->FullCaption, c.Label);
+    }
+    // Rows without an other-command row: the rest goes to OnAction as before.
+    e.SetOwnerCommands(format::TOwner::MainWindow, {{"play", note("play")}});
+    runs.clear();
+    e.RunCommand("go_page*html*a.htm//play");
+    EXPECT_TRUE(runs.empty());
+    EXPECT_EQ(Handed, QStringList{"go_page*html*a.htm//play"});
+    EXPECT_TRUE(Dialogs.messages.empty());
+}
+
 TEST_F(Dispatch, WithoutAnOwnerCommandsThatAreNotBuiltInAreDroppedSilently) {
     TSkStract& e = Build(Window, false);
     e.RunCommand("go_examen//label*lbl*After");
@@ -248,7 +299,7 @@ TEST_F(Dispatch, MenuShowOpensUnderTheRaisingButtonOrTheNamedOne) {
                          "[b]\ntype=button\nleft=20\ntop=30\nwidth=80\nheight=25\n"
                          "action=menu_show*m\n[sb]\ntype=sp_button\nleft=120\ntop=40\n"
                          "height=22\n");
-    auto* m = e.FindPopMenu("m");
+    auto* m = e.Registry().Find<TSkPopMenu>("m");
     auto* b = Find<TSkButton>("b");
     b->click();
     ASSERT_TRUE(m->isVisible());

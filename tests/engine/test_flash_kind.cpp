@@ -58,8 +58,10 @@ protected:
                              flashKeys;
         return buildWindow(description(text));
     }
-    TSkFlash* flash() { return qobject_cast<TSkFlash*>(engine->FindControl(QStringLiteral("fl"))); }
-    TSkTrackBar* bar() { return engine->FindTrackBar(QStringLiteral("tb")); }
+    TSkFlash* flash() {
+        return qobject_cast<TSkFlash*>(engine->Registry().FindControl(QStringLiteral("fl")));
+    }
+    TSkTrackBar* bar() { return engine->Registry().Find<TSkTrackBar>(QStringLiteral("tb")); }
     // The page answers frame queries.
     bool ready(TSkFlash* f) {
         return WaitUntil([&] { return f->MovieReady() && f->FrameControl(); }, 30000);

@@ -50,7 +50,7 @@ TEST_F(Format, EveryKindModuleHandlesExactlyTheKeysOfItsTableRows) {
         const QString type = TypeOfKind(m->Kind);
         const format::TKindFormat* row = format::KindFormat(m->Kind);
         ASSERT_NE(row, nullptr) << type.toStdString() << ": a module without table rows";
-        auto* w = qobject_cast<QWidget*>(e.FindControl(QStringLiteral("c_") + type));
+        auto* w = qobject_cast<QWidget*>(e.Registry().FindControl(QStringLiteral("c_") + type));
         ASSERT_NE(w, nullptr) << type.toStdString();
         const QSet<QString> table = tableKeys(row->Keys);
         const QSet<QString> own =

@@ -97,7 +97,8 @@ protected:
         form = std::make_unique<TSkForm>();
         engine = std::make_unique<TSkStract>(form.get(), QStringLiteral("struct_test.txt"));
         engine->Build();
-        ASSERT_NE(qobject_cast<TSkGrid*>(engine->FindControl(QStringLiteral("g"))), nullptr);
+        ASSERT_NE(qobject_cast<TSkGrid*>(engine->Registry().FindControl(QStringLiteral("g"))),
+                  nullptr);
     }
 
     QString Title;

@@ -53,7 +53,8 @@ TEST_F(HtmlKindTest, KeysCommandsAndTheTitleLabel) {
     TSkHtml* h = html();
     ASSERT_NE(h, nullptr);
     ASSERT_TRUE(idle(h));
-    auto* label = qobject_cast<TSkLabel*>(engine->FindControl(QStringLiteral("label_page")));
+    auto* label =
+        qobject_cast<TSkLabel*>(engine->Registry().FindControl(QStringLiteral("label_page")));
     ASSERT_NE(label, nullptr);
     EXPECT_TRUE(WaitUntil([&] { return label->FullCaptionText() == "Первая"; }, 5000));
     EXPECT_EQ(h->ActionPrefix, QStringLiteral("page"));

@@ -121,10 +121,10 @@ protected:
         return buildWindow(text.toUtf8());
     }
     TSkImage* image() {
-        return qobject_cast<TSkImage*>(engine->FindControl(QStringLiteral("img")));
+        return qobject_cast<TSkImage*>(engine->Registry().FindControl(QStringLiteral("img")));
     }
     QWidget* frame() {
-        return qobject_cast<QWidget*>(engine->FindControl(QStringLiteral("frame")));
+        return qobject_cast<QWidget*>(engine->Registry().FindControl(QStringLiteral("frame")));
     }
 };
 

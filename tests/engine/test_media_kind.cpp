@@ -44,8 +44,10 @@ protected:
                              keys;
         return buildWindow(description(text));
     }
-    TSkMedia* media() { return qobject_cast<TSkMedia*>(engine->FindControl(QStringLiteral("md"))); }
-    TSkTrackBar* bar() { return engine->FindTrackBar(QStringLiteral("tb")); }
+    TSkMedia* media() {
+        return qobject_cast<TSkMedia*>(engine->Registry().FindControl(QStringLiteral("md")));
+    }
+    TSkTrackBar* bar() { return engine->Registry().Find<TSkTrackBar>(QStringLiteral("tb")); }
     QMediaPlayer::PlaybackState state() { return media()->Player()->playbackState(); }
 };
 
@@ -157,7 +159,7 @@ TEST_F(MediaKindTest, AGifAnimatesFromTheArchiveAndLoadsOnce) {
     course.mount();
     build(QStringLiteral("[gf]\r\ntype=gif\r\nleft=220\r\ntop=4\r\nwidth=96\r\nheight=64\r\n"
                          "load=media\\boat.gif\r\n"));
-    auto* g = qobject_cast<TSkGif*>(engine->FindControl(QStringLiteral("gf")));
+    auto* g = qobject_cast<TSkGif*>(engine->Registry().FindControl(QStringLiteral("gf")));
     ASSERT_NE(g, nullptr);
     ASSERT_NE(g->Movie(), nullptr);
     EXPECT_EQ(g->Movie()->state(), QMovie::Running);

@@ -27,20 +27,20 @@ TEST_F(Menus, ItemsTakeTheirCommandOrTheMenusDefault) {
                          "last_action=zz\nfavorite=1\nhistory_back=html\n"
                          "[m3]\ntype=pop_menu\ncaption=Only\n"
                          "[m4]\ntype=pop_menu\nglob_action=x\ncheck=9\nlength=3\n");
-    TSkPopMenu* m1 = e.FindPopMenu("m1");
+    TSkPopMenu* m1 = e.Registry().Find<TSkPopMenu>("m1");
     EXPECT_EQ(actions(m1), QStringList({"open", "help", "form_close"}));
     EXPECT_EQ(m1->MainCount, 3);
     EXPECT_TRUE(m1->ItemAt(1)->isChecked());
     EXPECT_FALSE(m1->ItemAt(0)->isChecked());
-    TSkPopMenu* m2 = e.FindPopMenu("m2");
+    TSkPopMenu* m2 = e.Registry().Find<TSkPopMenu>("m2");
     EXPECT_EQ(actions(m2), QStringList({"go", "", "zz"}));
     EXPECT_EQ(m2->MainCount, 2);
     EXPECT_EQ(m2->LastCount, 1);
     EXPECT_EQ(m2->HistoryTarget, "html");
     EXPECT_TRUE(m2->HistoryBack);
     EXPECT_EQ(e.FavoriteMenus, "m2");
-    EXPECT_EQ(e.FindPopMenu("m3")->ItemCount(), 0);
-    EXPECT_EQ(e.FindPopMenu("m4")->CaptionLength, 3);
+    EXPECT_EQ(e.Registry().Find<TSkPopMenu>("m3")->ItemCount(), 0);
+    EXPECT_EQ(e.Registry().Find<TSkPopMenu>("m4")->CaptionLength, 3);
     // A favourite menu needs the form's reg_dat to keep its favourites.
     EXPECT_EQ(Dialogs.texts(),
               QStringList({"Для меню m3 надо указать все параметры:\r\nCaption, Action и можно Key",
@@ -50,16 +50,17 @@ TEST_F(Menus, ItemsTakeTheirCommandOrTheMenusDefault) {
 TEST_F(Menus, AnItemsClickRunsItsCommand) {
     TSkStract& e = Build("[main]\ntype=form\n[m]\ntype=pop_menu\ncaption=A;B\n"
                          "action=label*lbl*from menu;own*x\n[lbl]\ntype=label\n");
-    TSkPopMenu* m = e.FindPopMenu("m");
+    TSkPopMenu* m = e.Registry().Find<TSkPopMenu>("m");
     m->ItemAt(0)->trigger();
     m->ItemAt(1)->trigger();
-    EXPECT_EQ(qobject_cast<QLabel*>(e.FindControl("lbl"))->text(), "from menu");
+    EXPECT_EQ(qobject_cast<QLabel*>(e.Registry().FindControl("lbl"))->text(), "from menu");
     EXPECT_EQ(Handed, QStringList({"own*x"}));
 }
 
 TEST_F(Menus, SystemMenuIsReplacedAndRestored) {
     TSkStract& e = Build("[main]\ntype=form\n[a]\ntype=pop_menu\nglob_action=x\nmenu_system=1\n");
-    EXPECT_EQ(Form->SkinFrame->SystemMenu(), static_cast<QMenu*>(e.FindPopMenu("a")));
+    EXPECT_EQ(Form->SkinFrame->SystemMenu(),
+              static_cast<QMenu*>(e.Registry().Find<TSkPopMenu>("a")));
     Engine.reset();
     TSkStract& e2 = Build("[main]\ntype=form\n[a]\ntype=pop_menu\nglob_action=x\nmenu_system=1\n"
                           "[b]\ntype=pop_menu\nglob_action=x\nmenu_system=0\n");
@@ -89,7 +90,7 @@ TEST_F(Menus, HotKeysComeFromMenuItemsAndHotKeySections) {
 
 TEST_F(Menus, WideListItemsShowTheirWholeTextOverTheItem) {
     Build("[main]\ntype=form\n[lb]\ntype=list_box\nwidth=200\nheight=120\n");
-    auto* lb = qobject_cast<TSkListBox*>(Engine->FindControl("lb"));
+    auto* lb = qobject_cast<TSkListBox*>(Engine->Registry().FindControl("lb"));
     QString wide = "W";
     while (QFontMetrics(QApplication::font()).horizontalAdvance(wide) <= 300)
         wide += "W";

@@ -107,7 +107,7 @@ TEST_F(Properties, KindKeysApplyInFileOrder) {
     EXPECT_TRUE(sb->Pressed);
     EXPECT_TRUE(sb->Down());
     EXPECT_EQ(sb->GroupIndex(), 2);
-    EXPECT_EQ(sb->menu(), static_cast<QMenu*>(e.FindPopMenu("m")));
+    EXPECT_EQ(sb->menu(), static_cast<QMenu*>(e.Registry().Find<TSkPopMenu>("m")));
     EXPECT_EQ(SkCtl(sb)->Hint(), "H");
     EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), ""); // the name is no caption
     EXPECT_EQ(SkCtl(Find<QWidget>("b2"))->Caption(), "Go");
@@ -219,7 +219,7 @@ TEST_F(Properties, WhenTheWindowMovesItsPanelsLabelsAndPicturesDragIt) {
         QApplication::processEvents();
         QList<QObject*> expected;
         for (const char* name : {"p", "pp", "l", "pic", "b"}) {
-            auto* w = qobject_cast<QWidget*>(engine->FindControl(name));
+            auto* w = qobject_cast<QWidget*>(engine->Registry().FindControl(name));
             QTest::mousePress(w, Qt::LeftButton, {}, QPoint(2, 2));
             QTest::mouseRelease(w, Qt::LeftButton, {}, QPoint(2, 2));
             if (QByteArray(moving) == "1" && QByteArray(name) != "b")
@@ -239,7 +239,7 @@ TEST_F(Properties, AMalformedNumberIsShownAndTheRestOfTheDescriptionApplies) {
     EXPECT_TRUE(Dialogs.messages[0].Text.contains("abc"));
     EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
     EXPECT_EQ(Find<TSkLabel>("after")->FullCaption, "Made");
-    EXPECT_EQ(e.Controls().size(), 2u);
+    EXPECT_EQ(e.Registry().Controls().size(), 2u);
 }
 
 // A key written twice answers with its first line, in any case, whether the section is short
@@ -367,7 +367,7 @@ TEST_F(Properties, AnAbsurdSizeIsReportedAndTheWindowStillShown) {
     EXPECT_EQ(SkCtl(Find<QWidget>("p"))->Width(), properties::kMaxExtent);
     EXPECT_EQ(Find<TSkPanel>("half")->WidthPercent, properties::kMaxPercent);
     EXPECT_EQ(SkCtl(Find<QWidget>("b"))->Caption(), "Still");
-    EXPECT_EQ(e.Controls().size(), 3u);
+    EXPECT_EQ(e.Registry().Controls().size(), 3u);
     EXPECT_FALSE(Form->grab().isNull()); // the window paints
     const QStringList reports = Dialogs.texts();
     ASSERT_EQ(reports.size(), 6) << reports.join("|").toStdString();

@@ -48,7 +48,7 @@ protected:
         SetAppDirOverride(QString());
     }
     template <class T> T* Find(const QString& name) {
-        return qobject_cast<T*>(Main->Engine()->FindControl(name));
+        return qobject_cast<T*>(Main->Engine()->Registry().FindControl(name));
     }
     QString Status() { return Find<TSkLabel>("label_status")->FullCaption; }
 
@@ -65,7 +65,7 @@ TEST_F(SampleCourse, MainWindowHasEveryBasicKindAndItsOwnCaptionBar) {
                     TKind::Label, TKind::TrackBar, TKind::ListBox, TKind::ScrollBox, TKind::EditBox,
                     TKind::CheckBox, TKind::RButton, TKind::ProgressBar, TKind::ComboBox,
                     TKind::Pic, TKind::SpinEdit, TKind::PopMenu})
-        EXPECT_FALSE(e->KindList(k).empty()) << TypeOfKind(k).toStdString();
+        EXPECT_FALSE(e->Registry().KindList(k).empty()) << TypeOfKind(k).toStdString();
     EXPECT_FALSE(Main->SkinFrame->CaptionVisible());
     EXPECT_EQ(Status(), "Готово"); // the window's action ran at the end of the build
     EXPECT_EQ(Main->windowTitle(), "Реки и озёра России");
@@ -79,7 +79,7 @@ TEST_F(SampleCourse, HotKeysRunOnce) {
     QTest::keyClick(Main.get(), Qt::Key_F2);
     EXPECT_EQ(Status(), "Разделы открываются двойным щелчком, тест — кнопкой «Тестирование»");
     QTest::keyClick(Main.get(), Qt::Key_M, Qt::ControlModifier);
-    TSkPopMenu* menu = Main->Engine()->FindPopMenu("menu_main");
+    TSkPopMenu* menu = Main->Engine()->Registry().Find<TSkPopMenu>("menu_main");
     EXPECT_TRUE(menu->isVisible());
     auto* button = Find<QWidget>("but_menu"); // under its button, with no message on the way
     EXPECT_EQ(menu->pos(), button->mapToGlobal(QPoint(0, button->height())));
@@ -175,12 +175,12 @@ TEST_F(SampleCourse, ReadOpensThePageInAReadingWindow) {
 TEST_F(SampleCourse, TheTutorFindsItsControlsByNameAndKind) {
     TSkStract* e = Main->Engine();
     EXPECT_NE(FindHtml(*e, "html"), nullptr);
-    EXPECT_NE(e->FindPopMenu("menu_html"), nullptr);
+    EXPECT_NE(e->Registry().Find<TSkPopMenu>("menu_html"), nullptr);
     for (const char* label : {"label_timer", "label_title"})
-        EXPECT_NE(e->FindLabel(label), nullptr) << label;
+        EXPECT_NE(e->Registry().Find<TSkLabel>(label), nullptr) << label;
     for (const char* button : {"but_test_go", "but_no_test", "but_test_examen", "but_rep_test",
                                "but_examen", "but_diary", "but_instruction"})
-        EXPECT_NE(e->FindSpeedButton(button), nullptr) << button;
+        EXPECT_NE(e->Registry().Find<TSkSpeedButton>(button), nullptr) << button;
     EXPECT_TRUE(Dialogs.messages.empty()) << Dialogs.texts().join("|").toStdString();
 }
 
@@ -228,13 +228,17 @@ TEST_F(SampleCourse, EveryCommandTheCourseBindsIsOneTheProgramRuns) {
     std::stable_partition(commands.begin(), commands.end(),
                           [](const QString& c) { return !c.startsWith("form_close"); });
 
-    // The main window's commands, as the format table lists them.
+    // The main window's commands, as the format table lists them, are noted instead of run.
     QStringList mainCommands;
-    for (const format::TCommandFormat& c : format::Commands())
-        if (c.Owner == format::TOwner::MainWindow)
-            mainCommands << QString::fromLatin1(c.Name);
     QStringList handed;
-    Main->Engine()->OnAction = [&](const RHelpAction& a) { handed << a.Command; };
+    std::vector<TOwnerCommand> noting;
+    for (const format::TCommandFormat& c : format::Commands())
+        if (c.Owner == format::TOwner::MainWindow) {
+            mainCommands << QString::fromLatin1(c.Name);
+            noting.push_back({c.Name, [&](TCommandCall& call) { handed << call.Action.Command; }});
+        }
+    Main->Engine()->SetOwnerCommands(format::TOwner::MainWindow, std::move(noting),
+                                     [&](TCommandCall& call) { handed << call.Action.Command; });
     const TShellOpenHook previous = SetShellOpenHook([](auto&&...) {});
     for (const QString& text : commands) {
         SCOPED_TRACE(text.toStdString());

@@ -41,7 +41,7 @@ protected:
     }
     TSkStract& build(const char* text) { return buildWindow(description(text)); }
     template <class T> T* find(const char* name) {
-        return qobject_cast<T*>(engine->FindControl(QString::fromLatin1(name)));
+        return qobject_cast<T*>(engine->Registry().FindControl(QString::fromLatin1(name)));
     }
     static bool idle(THtmlViewer* v) {
         return WaitUntil([&] { return !v->IsLoading(); }, 15000);

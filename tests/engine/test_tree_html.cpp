@@ -71,7 +71,7 @@ const char kTreeEx[] = "[toc]\r\ntype=tree_ex\r\nleft=0\r\ntop=0\r\nwidth=300\r\
 TEST_F(TreeHtml, TheExtendedTreeFollowsLinksCommandsAndHistory) {
     build(QString::fromLatin1(kTreeEx));
     ASSERT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
-    auto* toc = qobject_cast<TSkTreeEx*>(engine->FindControl(QStringLiteral("toc")));
+    auto* toc = qobject_cast<TSkTreeEx*>(engine->Registry().FindControl(QStringLiteral("toc")));
     // Choosing an item loads its page through the tree's action.
     toc->GoToItem(toc->FindItemByLink(QStringLiteral("content\\p1.htm")));
     ASSERT_TRUE(shows("content\\p1.htm"));
@@ -93,7 +93,7 @@ TEST_F(TreeHtml, TheExtendedTreeFollowsLinksCommandsAndHistory) {
     ASSERT_TRUE(shows("content\\p3.htm"));
 
     // On the newest of three pages the back menu lists the two older ones, older last.
-    TSkPopMenu* hist = engine->FindPopMenu(QStringLiteral("hist"));
+    TSkPopMenu* hist = engine->Registry().Find<TSkPopMenu>(QStringLiteral("hist"));
     ASSERT_TRUE(navigation::FillHistoryMenu(*engine, hist));
     ASSERT_EQ(hist->ItemCount(), 2);
     EXPECT_EQ(hist->ItemAt(0)->text(), QStringLiteral("Вторая"));
@@ -114,7 +114,7 @@ TEST_F(TreeHtml, TheExtendedTreeFollowsLinksCommandsAndHistory) {
 TEST_F(TreeHtml, ThePlainTreeFollowsTooAndRecordsIt) {
     build("[tree]\r\ntype=tree\r\nleft=0\r\ntop=0\r\nwidth=300\r\nheight=300\r\n"
           "action=html_load*html\r\nload=toc.txt\r\nopen_block=1\r\nlink_html=html\r\n");
-    auto* tree = qobject_cast<TSkTree*>(engine->FindControl(QStringLiteral("tree")));
+    auto* tree = qobject_cast<TSkTree*>(engine->Registry().FindControl(QStringLiteral("tree")));
     EXPECT_EQ(html()->LinkedTree, static_cast<ILinkedTree*>(tree));
     engine->RunCommand(QStringLiteral("html_load*html*content\\p1.htm"));
     ASSERT_TRUE(shows("content\\p1.htm"));

@@ -286,7 +286,7 @@ TEST_F(TreeKinds, FavouritesSitBetweenTheGroupsAndSurviveARestart) {
     const QString body = treeEx(file) + QString::fromUtf8(kFavoriteMenu);
     BuildWith(body);
     auto* t = Find<TSkTreeEx>("toc");
-    auto* fav = Engine->FindPopMenu("fav");
+    auto* fav = Engine->Registry().Find<TSkPopMenu>("fav");
     for (int i = 0; i < 21; ++i) {
         t->GoToItem(t->topLevelItem(i));
         fav->ItemAt(0)->trigger(); // "Добавить"
@@ -312,7 +312,7 @@ TEST_F(TreeKinds, FavouritesSitBetweenTheGroupsAndSurviveARestart) {
         EXPECT_FALSE(s.ValueExists("Software\\TreeTest", "favorite_20"));
     }
     BuildWith(body);
-    fav = Engine->FindPopMenu("fav");
+    fav = Engine->Registry().Find<TSkPopMenu>("fav");
     ASSERT_EQ(fav->ItemCount(), 23);
     EXPECT_EQ(fav->ItemAt(2)->text(), "Page 21");
     EXPECT_EQ(fav->ItemAt(21)->text(), "Page 2");
@@ -336,7 +336,7 @@ TEST_F(TreeKinds, AFavouriteIsKnownByItsWholeValue) {
               "[fav]\ntype=pop_menu\nglob_action=nil\nfavorite=1\ncaption=Добавить\n"
               "action=tree_add_favorite*tree\n");
     auto* t = Find<TSkTree>("tree");
-    auto* fav = Engine->FindPopMenu("fav");
+    auto* fav = Engine->Registry().Find<TSkPopMenu>("fav");
     ASSERT_EQ(menuCaptions(fav), QStringList({"Добавить", "Intro"}));
     t->SelectNode(t->topLevelItem(0)); // Algebra, absolute index 0: "show*0"
     navigation::AddFavorite(*Engine, "First=tree*1");
@@ -369,7 +369,7 @@ TEST_F(TreeKinds, FavouriteReportsWithoutRegDatOrGlobAction) {
     EXPECT_EQ(Dialogs.texts(),
               QStringList({Report("fav.AddFavorite. Пропишите в меню glob_action для работы "
                                   "избранного")}));
-    EXPECT_EQ(Engine->FindPopMenu("fav")->ItemCount(), 1);
+    EXPECT_EQ(Engine->Registry().Find<TSkPopMenu>("fav")->ItemCount(), 1);
     Dialogs.messages.clear();
     Engine.reset();
     EXPECT_EQ(Dialogs.texts(),
@@ -384,12 +384,12 @@ TEST_F(TreeKinds, TreeHistoryMenuIsRefilledWhenShown) {
     for (const char* n : {"Algebra", "Equations", "Geometry"})
         t->SelectNode(item(t, n));
     Engine->RunCommand("tree_back*tree");
-    auto* hist = Engine->FindPopMenu("hist");
+    auto* hist = Engine->Registry().Find<TSkPopMenu>("hist");
     EXPECT_TRUE(navigation::FillHistoryMenu(*Engine, hist));
     EXPECT_EQ(menuCaptions(hist), QStringList({"Geometry", "Equations", "Algebra"}));
     EXPECT_TRUE(hist->ItemAt(1)->isChecked());
     EXPECT_FALSE(hist->ItemAt(0)->isChecked());
-    auto* back = Engine->FindPopMenu("back");
+    auto* back = Engine->Registry().Find<TSkPopMenu>("back");
     EXPECT_TRUE(navigation::FillHistoryMenu(*Engine, back));
     EXPECT_EQ(menuCaptions(back), QStringList({"Algebra"}));
     back->ItemAt(0)->trigger();
@@ -397,8 +397,8 @@ TEST_F(TreeKinds, TreeHistoryMenuIsRefilledWhenShown) {
     EXPECT_EQ(t->History.Pos, 2);
     // Not a history menu: false, untouched.
     Build("[main]\ntype=form\n[m]\ntype=pop_menu\ncaption=A\naction=x\n");
-    EXPECT_FALSE(navigation::FillHistoryMenu(*Engine, Engine->FindPopMenu("m")));
-    EXPECT_EQ(Engine->FindPopMenu("m")->ItemCount(), 1);
+    EXPECT_FALSE(navigation::FillHistoryMenu(*Engine, Engine->Registry().Find<TSkPopMenu>("m")));
+    EXPECT_EQ(Engine->Registry().Find<TSkPopMenu>("m")->ItemCount(), 1);
 }
 
 TEST_F(TreeKinds, SavedPositionComesBackInsideTheWorkArea) {

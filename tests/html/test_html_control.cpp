@@ -84,6 +84,47 @@ TEST_F(ViewerTest, FormControlsAreReadAndFilledInPageOrder) {
     EXPECT_EQ(read[4].Text, QStringLiteral("Казань"));
 }
 
+// Selection off holds in every new document, over a page's own rule, until it is turned
+// back on, which lifts it from the shown page at once.
+TEST_F(ViewerTest, SelectionOffHoldsInEveryNewDocumentUntilTurnedBackOn) {
+    course.disk(QStringLiteral("a.htm"), "<body><p id='p'>a</p></body>");
+    course.disk(QStringLiteral("b.htm"), "<body><p id='p' style='user-select:text'>b</p></body>");
+    auto userSelect = [&] {
+        return script(QStringLiteral("getComputedStyle(document.getElementById('p')).userSelect"))
+            .toString();
+    };
+    viewer()->SetNoSelect(true);
+    for (const char* page : {"a.htm", "b.htm"}) {
+        ASSERT_TRUE(loadPage(QString::fromLatin1(page)));
+        EXPECT_EQ(userSelect(), QStringLiteral("none")) << page;
+    }
+    viewer()->SetNoSelect(false);
+    EXPECT_TRUE(WaitUntil([&] { return userSelect() == QStringLiteral("text"); }));
+    ASSERT_TRUE(loadPage(QStringLiteral("a.htm")));
+    EXPECT_EQ(userSelect(), QStringLiteral("auto"));
+    viewer()->SetNoSelect(true);
+    EXPECT_TRUE(WaitUntil([&] { return userSelect() == QStringLiteral("none"); }));
+}
+
+// The page's own after-load step goes where the load was asked to go; an anchor asked for
+// while the load runs wins over it.
+TEST_F(ViewerTest, TheAfterLoadStepGoesToTheAnchorAskedForLast) {
+    course.disk(QStringLiteral("long.htm"),
+                "<body style='margin:0'><div style='height:2000px'></div><a name='x'></a>"
+                "<div style='height:2000px'></div><a name='y'></a>"
+                "<div style='height:2000px'></div></body>");
+    ASSERT_TRUE(loadPage(QStringLiteral("long.htm#x")));
+    EXPECT_EQ(viewer()->VScrollPos(), 2000);
+    EXPECT_EQ(script(QStringLiteral("window.scrollY")).toInt(), 2000);
+    ASSERT_TRUE(loaded([&] {
+        viewer()->LoadFromString(QStringLiteral("<body style='margin:0'><div style='height:"
+                                                "6000px'></div><a name='y'></a></body>"));
+        viewer()->ScrollToAnchor(QStringLiteral("y"));
+    }));
+    EXPECT_EQ(viewer()->VScrollPos(), script(QStringLiteral("window.scrollY")).toInt());
+    EXPECT_GT(viewer()->VScrollPos(), 4000);
+}
+
 TEST_F(ViewerTest, DragScrollMovesByATenthOfTheDistanceAtEveryMove) {
     course.disk(QStringLiteral("big.htm"),
                 "<body style='margin:0'><div style='width:3000px;height:3000px'></div></body>");

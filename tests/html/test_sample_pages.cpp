@@ -44,24 +44,26 @@ protected:
         return WaitUntil([&] { return !Html->Viewer()->IsLoading(); }, 20000);
     }
     QString title() {
-        return qobject_cast<TSkLabel*>(Main->Engine()->FindControl(QStringLiteral("label_title")))
+        return qobject_cast<TSkLabel*>(
+                   Main->Engine()->Registry().FindControl(QStringLiteral("label_title")))
             ->FullCaptionText();
     }
     // Double click on an item of the sections list.
     void openSection(int item) {
-        auto* list =
-            qobject_cast<TSkListBox*>(Main->Engine()->FindControl(QStringLiteral("list_sections")));
+        auto* list = qobject_cast<TSkListBox*>(
+            Main->Engine()->Registry().FindControl(QStringLiteral("list_sections")));
         list->SetItemIndex(item);
         Main->Engine()->OnControlClick(list);
     }
     void click(const char* button) {
-        Main->Engine()->OnControlClick(Main->Engine()->FindSpeedButton(QLatin1String(button)));
+        Main->Engine()->OnControlClick(
+            Main->Engine()->Registry().Find<TSkSpeedButton>(QLatin1String(button)));
     }
     bool screen(TfrmMain::TScreen s) {
         return WaitUntil([&] { return Main->Screen() == s && !Main->Busy(); }, 20000);
     }
     bool shown(const char* button) {
-        return !Main->Engine()->FindSpeedButton(QLatin1String(button))->isHidden();
+        return !Main->Engine()->Registry().Find<TSkSpeedButton>(QLatin1String(button))->isHidden();
     }
     // Clicks the link whose target is written `href`, where it is on the screen.
     void clickLink(const QString& href) {
@@ -105,19 +107,22 @@ TEST_F(SamplePages, PagesLinksPicturesAndHistoryFromTheArchiveFolder) {
     ASSERT_TRUE(WaitUntil([&] { return done; }));
     EXPECT_EQ(probe, QStringLiteral("240 rgb(29, 79, 145)"));
 
-    Main->Engine()->OnControlClick(Main->Engine()->FindSpeedButton(QStringLiteral("but_back")));
+    Main->Engine()->OnControlClick(
+        Main->Engine()->Registry().Find<TSkSpeedButton>(QStringLiteral("but_back")));
     EXPECT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Реки и озёра России"); }));
-    Main->Engine()->OnControlClick(Main->Engine()->FindSpeedButton(QStringLiteral("but_forward")));
+    Main->Engine()->OnControlClick(
+        Main->Engine()->Registry().Find<TSkSpeedButton>(QStringLiteral("but_forward")));
     EXPECT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Озёра России"); }));
-    Main->Engine()->OnControlClick(Main->Engine()->FindSpeedButton(QStringLiteral("but_back")));
+    Main->Engine()->OnControlClick(
+        Main->Engine()->Registry().Find<TSkSpeedButton>(QStringLiteral("but_back")));
     ASSERT_TRUE(WaitUntil([&] { return title() == QStringLiteral("Реки и озёра России"); }));
     ASSERT_TRUE(idle());
 
     // A word of the glossary explains itself in the status line: a command link.
     const QString meaning = QStringLiteral("Исток — место, где река берёт начало.");
     clickLink(QStringLiteral("$label*label_status*") + meaning);
-    auto* status =
-        qobject_cast<TSkLabel*>(Main->Engine()->FindControl(QStringLiteral("label_status")));
+    auto* status = qobject_cast<TSkLabel*>(
+        Main->Engine()->Registry().FindControl(QStringLiteral("label_status")));
     EXPECT_TRUE(WaitUntil([&] { return status->FullCaptionText() == meaning; }));
 
     // The picture link opens the enlarged-picture window (closed at once by the seam).
@@ -134,14 +139,17 @@ TEST_F(SamplePages, TheTutorButtonsLeadFromTheInstructionToTheJournal) {
     Main->Tutor().Journal.SetAppDataOverride(hostfs::fromNative(appData.path()));
     ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
     EXPECT_TRUE(shown("but_test_go"));
-    EXPECT_FALSE(Main->Engine()->FindSpeedButton("but_instruction")->isEnabled());
-    EXPECT_FALSE(Main->Engine()->FindSpeedButton("but_diary")->isEnabled()); // no journal yet
+    EXPECT_FALSE(Main->Engine()->Registry().Find<TSkSpeedButton>("but_instruction")->isEnabled());
+    EXPECT_FALSE(Main->Engine()
+                     ->Registry()
+                     .Find<TSkSpeedButton>("but_diary")
+                     ->isEnabled()); // no journal yet
 
     click("but_test_go");
     ASSERT_TRUE(screen(TfrmMain::TScreen::Test));
     EXPECT_TRUE(shown("but_test_examen"));
     EXPECT_TRUE(shown("but_no_test"));
-    EXPECT_FALSE(Main->Engine()->FindLabel("label_timer")->isHidden());
+    EXPECT_FALSE(Main->Engine()->Registry().Find<TSkLabel>("label_timer")->isHidden());
     click("but_no_test"); // abandoned: no mark
     ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
     EXPECT_FALSE(Main->Tutor().Journal.UpdateJournalButton());
@@ -160,11 +168,11 @@ TEST_F(SamplePages, TheTutorButtonsLeadFromTheInstructionToTheJournal) {
     click("but_examen"); // the test section's start: its instruction
     ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));
 
-    ASSERT_TRUE(Main->Engine()->FindSpeedButton("but_diary")->isEnabled());
+    ASSERT_TRUE(Main->Engine()->Registry().Find<TSkSpeedButton>("but_diary")->isEnabled());
     click("but_diary");
     ASSERT_TRUE(screen(TfrmMain::TScreen::Journal));
     EXPECT_EQ(Html->Viewer()->PopupMenu(),
-              static_cast<QMenu*>(Main->Engine()->FindPopMenu("menu_html")));
+              static_cast<QMenu*>(Main->Engine()->Registry().Find<TSkPopMenu>("menu_html")));
     EXPECT_EQ(Main->Tutor().Journal.ShowJournal().count("<td>12/12</td> <td>5</td>"), 1);
     click("but_instruction");
     ASSERT_TRUE(screen(TfrmMain::TScreen::Instruction));

@@ -48,7 +48,9 @@ protected:
             [&] { return main->Screen() == TfrmMain::TScreen::Instruction && !main->Busy(); },
             30000));
     }
-    TSkLabel* Label(const char* name) { return main->Engine()->FindLabel(QLatin1String(name)); }
+    TSkLabel* Label(const char* name) {
+        return main->Engine()->Registry().Find<TSkLabel>(QLatin1String(name));
+    }
     void Run(const QString& text) {
         RHelpAction a;
         a.Command = text;
@@ -76,7 +78,10 @@ TEST_F(StoreWindow, ACheckReachesTheStoreAndThePanelsSayIt) {
     EXPECT_TRUE(TSkControl::Of(panel)->Visible());
     EXPECT_EQ(panel->FullCaptionText(), "Результаты для школы: отправлено 0, ждут отправки 0");
 
-    main->Engine()->FindEditBox(QStringLiteral("edit_name"))->setText("  Кузнецова Мария ");
+    main->Engine()
+        ->Registry()
+        .Find<TSkEditBox>(QStringLiteral("edit_name"))
+        ->setText("  Кузнецова Мария ");
     main->ActionVariantExecute(1);
     ASSERT_TRUE(
         WaitFor([&] { return main->Screen() == TfrmMain::TScreen::Test && !main->Busy(); }, 30000));

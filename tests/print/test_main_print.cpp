@@ -43,7 +43,8 @@ protected:
         Main->Engine()->RunAction(a);
     }
     bool PrintEnabled() {
-        TSkSpeedButton* b = Main->Engine()->FindSpeedButton(QStringLiteral("but_print"));
+        TSkSpeedButton* b =
+            Main->Engine()->Registry().Find<TSkSpeedButton>(QStringLiteral("but_print"));
         return b && TSkControl::Of(b)->Enabled();
     }
     // Runs `text` and hands the preview it opens, once shown, to `look`, then closes it.

@@ -55,7 +55,7 @@ TEST_F(NoPrinterTest, PreviewIsRefusedAndSavingStillWorks) {
     window.show();
     TSkStract engine(&window, path);
     engine.Build();
-    TSkHtml* view = qobject_cast<TSkHtml*>(engine.FindControl(QStringLiteral("html")));
+    TSkHtml* view = qobject_cast<TSkHtml*>(engine.Registry().FindControl(QStringLiteral("html")));
     ASSERT_TRUE(view);
     bool loaded = false;
     view->Viewer()->LoadFromString(PagesDocument(3));

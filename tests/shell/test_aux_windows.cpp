@@ -167,12 +167,12 @@ TEST_F(SoundWindowTest, PlaySpendsOneListenStartsTheFileAndClosesTheWindow) {
             << text.toStdString();
 
     // The last listen disables the button; a command after it spends nothing.
-    sound->HandleAction(Command("play"));
+    sound->Engine()->RunAction(Command("play"));
     EXPECT_EQ(sound->ListensLeft, 0);
     EXPECT_FALSE(play->isEnabled());
-    sound->HandleAction(Command("play"));
+    sound->Engine()->RunAction(Command("play"));
     EXPECT_EQ(sound->ListensLeft, 0);
-    sound->HandleAction(Command("stop//play"));
+    sound->Engine()->RunAction(Command("stop//play"));
     EXPECT_EQ(sound->ListensLeft, 0);
 }
 
@@ -184,7 +184,7 @@ TEST_F(SoundWindowTest, MissingFileIsReportedAfterTheWindowHasClosed) {
     sound->ListensLeft = 2;
     sound->RefreshListens();
     sound->show();
-    sound->HandleAction(Command("play"));
+    sound->Engine()->RunAction(Command("play"));
     EXPECT_FALSE(sound->isVisible());
     EXPECT_EQ(sound->ListensLeft, 1); // the listen goes as the play is asked for
     EXPECT_TRUE(sound->Player()->source().isEmpty());
@@ -198,7 +198,7 @@ TEST_F(SoundWindowTest, UnplayableFileIsReportedOnce) {
     sound->SetFileName(bad);
     sound->ListensLeft = 2;
     sound->RefreshListens();
-    sound->HandleAction(Command("play"));
+    sound->Engine()->RunAction(Command("play"));
     EXPECT_EQ(sound->ListensLeft, 1);
     ASSERT_TRUE(WaitUntil([&] { return !seam.labels.isEmpty(); }));
     EXPECT_EQ(seam.labels, QStringList{QStringLiteral("Не удаётся воспроизвести звук: ") + bad});

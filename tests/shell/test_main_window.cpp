@@ -2,6 +2,7 @@
 // tutor screens, on the sample course read from the source folder.
 #include "controls/skControl.h"
 #include "controls/skSpeedButton.h"
+#include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "shell/uMain.h"
@@ -40,7 +41,7 @@ public:
                 ++soundShown;
                 RHelpAction a;
                 a.Command = QStringLiteral("play");
-                sound->HandleAction(a);
+                sound->Engine()->RunAction(a);
             }
         return dialogs::mrOk;
     }
@@ -77,7 +78,7 @@ protected:
         return WaitUntil([&] { return main->Screen() == s && !main->Busy(); });
     }
     TSkSpeedButton* Button(const char* name) {
-        return main->Engine()->FindSpeedButton(QLatin1String(name));
+        return main->Engine()->Registry().Find<TSkSpeedButton>(QLatin1String(name));
     }
     bool Visible(const char* name) {
         TSkSpeedButton* b = Button(name);
@@ -115,6 +116,19 @@ TEST_F(MainWindow, StartsOnTheInstructionScreenWithItsButtons) {
     EXPECT_TRUE(
         main->Html()->Viewer()->CurrentFile().endsWith("instruction.htm", Qt::CaseInsensitive));
     EXPECT_TRUE(seam.texts.isEmpty()) << seam.texts.join('\n').toStdString();
+}
+
+// The format table is the one list of the main window's commands: each has its row, and
+// there is no row the table leaves out.
+TEST_F(MainWindow, ItsCommandRowsAreTheFormatTablesRows) {
+    QStringList table;
+    for (const format::TCommandFormat& c : format::Commands())
+        if (c.Owner == format::TOwner::MainWindow)
+            table << QString::fromLatin1(c.Name);
+    QStringList rows = main->Engine()->OwnerCommandNames();
+    table.sort();
+    rows.sort();
+    EXPECT_EQ(rows, table);
 }
 
 TEST_F(MainWindow, OnlyTheFirstCommandOfTheTextRunsAndGotoTakesOnlyTwo) {

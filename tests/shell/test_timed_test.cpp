@@ -177,7 +177,7 @@ TEST_F(RunningTest, ACourseWithoutMoreTimeWarnsWithoutALink) {
 
 TEST_F(RunningTest, TheTimerLabelSaysTheTimeLeftAndAnnouncesTheLastMinutes) {
     StartTest();
-    TSkLabel* label = main->Engine()->FindLabel(QStringLiteral("label_timer"));
+    TSkLabel* label = main->Engine()->Registry().Find<TSkLabel>(QStringLiteral("label_timer"));
     ASSERT_NE(label, nullptr);
     QStringList said;
     QObject::connect(main.get(), &TfrmMain::TimeAnnounced,

@@ -2,6 +2,7 @@
 // its opening from a picture link.
 #include "html/HtmlFixture.h"
 
+#include "engine/skUseStract.h"
 #include "html/skHTML.h"
 #include "shell/uViewPic.h"
 #include "support/DialogRecorder.h"
@@ -101,17 +102,17 @@ TEST_F(ViewPicTest, SmallPictureOpensJustLargeEnoughWithItsCaption) {
     // save_as writes the picture's bytes unchanged where the user says.
     const QString target = course.win() + QStringLiteral("saved.png");
     dialogs.files.push_back(target);
-    w->HandleAction({QStringLiteral("save_as")});
+    w->Engine()->RunAction({QStringLiteral("save_as")});
     ASSERT_EQ(dialogs.filters.size(), 1);
     EXPECT_EQ(dialogs.filters[0], QStringLiteral("*.png (*.png)"));
     QFile saved(hostfs::toNative(target));
     ASSERT_TRUE(saved.open(QIODevice::ReadOnly));
     EXPECT_EQ(saved.readAll(), png);
     // Cancelled: nothing written, nothing said.
-    w->HandleAction({QStringLiteral("save_as")});
+    w->Engine()->RunAction({QStringLiteral("save_as")});
     EXPECT_TRUE(dialogs.messages.empty());
 
-    w->HandleAction({QStringLiteral("print*all")});
+    w->Engine()->RunAction({QStringLiteral("print*all")});
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("print")});
 }
 
@@ -141,7 +142,7 @@ TEST_F(ViewPicTest, WallpaperIsTheShownPictureAsBitmap) {
     qputenv("XDG_CURRENT_DESKTOP", "GNOME");
     course.disk(QStringLiteral("html\\pic.jpg"), PictureBytes(64, 48, "JPEG", Qt::green));
     auto w = open(QStringLiteral("pic.jpg"));
-    w->HandleAction({QStringLiteral("wallpaper")});
+    w->Engine()->RunAction({QStringLiteral("wallpaper")});
     const QString bmp = WindowsDir() + QStringLiteral("Sailboat.bmp");
     QImage img(hostfs::toNative(bmp), "BMP");
     EXPECT_EQ(img.size(), QSize(64, 48));
