@@ -22,8 +22,6 @@ EXCEPTIONS = {}
 KNOWN_CIRCLES = {
     ("util/uAppDir", "util/uConfine", "util/uFolders", "util/uValues"):
         "the program folder, the user folders and the confinement of paths ask each other",
-    ("controls/skAccessible", "controls/skControl", "controls/skForm", "controls/skNotebook"):
-        "the base control names itself for screen readers, which read the base control",
     ("html/uFindBar", "html/uHtmlViewer"): "the find bar searches the viewer that shows it",
     ("shell/uCourseSearch", "shell/uMain"): "the search dialog opens its result in the main window",
 }
