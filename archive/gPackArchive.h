@@ -11,19 +11,12 @@
 // one name the one nearest the end wins. One archive is mounted per process; it is used
 // from the user-interface thread only.
 
+#include "archive/uPackEntry.h"
+
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
 #include <vector>
-
-// One directory record in memory.
-struct TData {
-    uint8_t NameLen = 0;
-    QByteArray Name; // bytes as stored
-    uint32_t Offset = 0;
-    uint32_t Size = 0;
-    uint8_t Flags = 0;
-};
 
 // Read-only view of the process-wide archive state.
 struct TDatPackInfo {

@@ -16,7 +16,7 @@
 // positioned (pread on POSIX), so the file is never mapped: another program may write or
 // truncate it while it is open, which then shows up as a failed read, never as a crash.
 
-#include "archive/gPackArchive.h"
+#include "archive/uPackEntry.h"
 
 #include <QByteArray>
 #include <QByteArrayView>

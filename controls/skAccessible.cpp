@@ -1,8 +1,5 @@
 #include "controls/skAccessible.h"
 
-#include "controls/skControl.h"
-#include "controls/skForm.h"
-
 #include <QAbstractItemView>
 #include <QAbstractSlider>
 #include <QAbstractSpinBox>
@@ -113,9 +110,12 @@ QString LabelBeside(const QWidget* w) {
     return best ? best->text() : QString();
 }
 
+// Known by its class name: this unit stands below the window class it names.
 QAccessibleInterface* SkinnedWindowFactory(const QString&, QObject* object) {
-    auto* form = qobject_cast<TSkForm*>(object);
-    if (!form || !form->isWindow())
+    if (!object || !object->isWidgetType() || !object->inherits("TSkForm"))
+        return nullptr;
+    auto* form = static_cast<QWidget*>(object);
+    if (!form->isWindow())
         return nullptr;
     return new QAccessibleWidget(form, QAccessible::Window);
 }
@@ -139,24 +139,20 @@ QString CommandSpokenName(const QString& action) {
     return {};
 }
 
-void SetCommandAction(QWidget* w, const QString& action) {
-    if (!w)
-        return;
-    w->setProperty(kCommandName, CommandSpokenName(action));
-    RefreshAccessibleName(w);
+void KeepSpokenCommand(QWidget* w, const QString& action) {
+    if (w)
+        w->setProperty(kCommandName, CommandSpokenName(action));
 }
 
-void RefreshAccessibleName(QWidget* w) {
+void NameForReaders(QWidget* w, const QString* caption, const QString& hint) {
     if (!w)
         return;
     const QString given = w->property(kGivenName).toString();
     if (!w->accessibleName().isEmpty() && w->accessibleName() != given)
         return; // named by its maker
-    const TSkControl* c = TSkControl::Find(w);
-    const QString hint = c ? c->Hint() : w->toolTip();
     const bool field = IsField(w);
     QString name;
-    if (field || !c || !HasLetter(c->Caption())) {
+    if (field || !caption || !HasLetter(*caption)) {
         // A field is what its label says; the command says what choosing in it does.
         if (HasLetter(hint))
             name = hint;
@@ -172,14 +168,6 @@ void RefreshAccessibleName(QWidget* w) {
     const QString description = hint != name ? hint : QString();
     if (w->accessibleDescription() != description)
         w->setAccessibleDescription(description);
-}
-
-void NameWindowControls(QWidget* window) {
-    if (!window)
-        return;
-    for (QWidget* w : window->findChildren<QWidget*>())
-        if (TSkControl::Find(w))
-            RefreshAccessibleName(w);
 }
 
 namespace {

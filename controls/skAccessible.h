@@ -18,13 +18,11 @@ bool HasLetter(const QString& s);
 // The spoken name of a command text: that of its first command with one ("" when none
 // has); state commands such as sbutton_down are passed over.
 QString CommandSpokenName(const QString& action);
-// Keeps the name `action` gives `w` and names it anew.
-void SetCommandAction(QWidget* w, const QString& action);
-// Names `w` from its caption, hint, command and the label beside it (see above). A name
-// set by other code than this is left alone.
-void RefreshAccessibleName(QWidget* w);
-// Names every skinned control inside `window` (once its controls are made and placed).
-void NameWindowControls(QWidget* window);
+// Keeps the spoken name `action` gives `w`, for its next naming.
+void KeepSpokenCommand(QWidget* w, const QString& action);
+// Names `w` from its caption (nullptr: no skinned control), hint, kept command and the label
+// beside it (see above). A name set by other code than this is left alone.
+void NameForReaders(QWidget* w, const QString* caption, const QString& hint);
 // Gives skinned windows the window role for assistive technology (the player's services
 // install it); true when this call installed it.
 bool InstallSkinnedAccessibility();

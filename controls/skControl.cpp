@@ -619,3 +619,28 @@ bool TSkControl::eventFilter(QObject* o, QEvent* e) {
     }
     return false;
 }
+
+void SetCommandAction(QWidget* w, const QString& action) {
+    KeepSpokenCommand(w, action);
+    RefreshAccessibleName(w);
+}
+
+void RefreshAccessibleName(QWidget* w) {
+    if (!w)
+        return;
+    const TSkControl* c = TSkControl::Find(w);
+    if (!c) {
+        NameForReaders(w, nullptr, w->toolTip());
+        return;
+    }
+    const QString caption = c->Caption();
+    NameForReaders(w, &caption, c->Hint());
+}
+
+void NameWindowControls(QWidget* window) {
+    if (!window)
+        return;
+    for (QWidget* w : window->findChildren<QWidget*>())
+        if (TSkControl::Find(w))
+            RefreshAccessibleName(w);
+}

@@ -196,3 +196,12 @@ private:
 inline TSkControl* SkCtl(QWidget* w) {
     return TSkControl::Of(w);
 }
+
+// What a screen reader reads of a control (see controls/skAccessible.h), from its caption,
+// hint and command.
+// Keeps the name `action` gives `w` and names it anew.
+void SetCommandAction(QWidget* w, const QString& action);
+// Names `w` anew; a name set by other code is left alone.
+void RefreshAccessibleName(QWidget* w);
+// Names every skinned control inside `window` (once its controls are made and placed).
+void NameWindowControls(QWidget* window);

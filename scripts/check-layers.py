@@ -20,11 +20,6 @@ EXCEPTIONS = {}
 # Circles still to be broken, by the units in them (sorted) -> where they stand. Any other
 # circle fails the check, and so does one of these once it changes.
 KNOWN_CIRCLES = {
-    ("util/uAppDir", "util/uConfine", "util/uFolders", "util/uValues"):
-        "the program folder, the user folders and the confinement of paths ask each other",
-    ("controls/skAccessible", "controls/skControl", "controls/skForm", "controls/skNotebook"):
-        "the base control names itself for screen readers, which read the base control",
-    ("archive/gPackArchive", "archive/uPackFormat"): "the archive and its entry format",
     ("html/uFindBar", "html/uHtmlViewer"): "the find bar searches the viewer that shows it",
     ("shell/uCourseSearch", "shell/uMain"): "the search dialog opens its result in the main window",
 }

@@ -12,7 +12,8 @@ import pathlib
 import re
 import sys
 
-RESULT = re.compile(r"Test\s+#\d+: (\S+) \.+\s*(.*?)\s+[\d.]+ sec")
+# A parameterised test's line carries its parameter after the name ("  # GetParam() = ...").
+RESULT = re.compile(r"Test\s+#\d+: (\S+) .*?\.{3,}\s*(\S.*?)\s+[\d.]+ sec")
 # What a try that did not fail says: passed, skipped (by the test or its property), disabled.
 NOT_FAILED = ("Passed", "***Skipped", "***Not Run (Disabled)")
 FAILED_LIST = re.compile(r"^\s*\d+ - (\S+) \(")

@@ -1,12 +1,16 @@
 #include "util/uAppDir.h"
 
-#include "util/uFolders.h"
 #include "util/uHostFs.h"
-#include "util/uValues.h"
 
 #include <QCoreApplication>
 
 namespace {
+
+// The folder helpers of uFolders ask for the program folder: this unit needs neither them
+// nor the value helpers.
+QString withBackslash(const QString& path) {
+    return path.isEmpty() || path.endsWith(u'\\') ? path : path + u'\\';
+}
 
 bool hasDrive(const QString& p) {
     return p.size() > 1 && p[1] == u':';
@@ -26,12 +30,12 @@ QString AppDir() {
     // its folder is not known yet.
     static QString dir;
     if (dir.isEmpty() && QCoreApplication::instance())
-        dir = WithTrailingBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
+        dir = withBackslash(hostfs::fromNative(QCoreApplication::applicationDirPath()));
     return dir;
 }
 
 void SetAppDirOverride(const QString& winFolder) {
-    appDirOverride() = WithTrailingBackslash(winFolder);
+    appDirOverride() = withBackslash(winFolder);
 }
 
 namespace {
@@ -61,21 +65,22 @@ QString ExpandRelativePath(const QString& name, const QString& base) {
     QString folder = base.isEmpty() ? AppDir() : base;
     if (name.isEmpty() || folder.isEmpty() || hasDrive(name))
         return name;
-    folder = WithTrailingBackslash(folder);
+    folder = withBackslash(folder);
     QString rest = name;
     rest.replace(u'/', u'\\');
 
-    // Every "..\" climbs one level; only the text after the last one is kept.
-    int levels = 0;
-    QString remainder;
-    while (!rest.isEmpty()) {
-        remainder = CutToken(rest, QStringLiteral("..\\"));
-        if (!rest.isEmpty())
-            ++levels;
+    // Every "..\" climbs one level; only the text after the last one is kept (a trailing
+    // "..\" climbs nothing and keeps the text before it).
+    const QStringList parts = rest.split(QStringLiteral("..\\"));
+    qsizetype levels = parts.size() - 1;
+    QString remainder = parts.last();
+    if (levels > 0 && remainder.isEmpty()) {
+        --levels;
+        remainder = parts.at(levels);
     }
     if (levels > 0) {
         folder.chop(1);
-        for (int i = 0; i < levels; ++i) {
+        for (qsizetype i = 0; i < levels; ++i) {
             const qsizetype cut = folder.lastIndexOf(u'\\');
             if (cut >= 0)
                 folder.truncate(cut);
