@@ -5,7 +5,6 @@
 #include "html/uCourseFolders.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
-#include "html/uFindBar.h"
 #include "html/uLinkRules.h"
 #include "html/uPageZoom.h"
 #include "html/uViewerScripts.h"

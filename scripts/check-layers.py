@@ -17,12 +17,9 @@ ORDER = ["util", "archive", "tutor", "controls", "html", "print", "engine", "she
 # Includes allowed against the order: (including folder, included header) -> why.
 EXCEPTIONS = {}
 
-# Circles still to be broken, by the units in them (sorted) -> where they stand. Any other
-# circle fails the check, and so does one of these once it changes.
-KNOWN_CIRCLES = {
-    ("html/uFindBar", "html/uHtmlViewer"): "the find bar searches the viewer that shows it",
-    ("shell/uCourseSearch", "shell/uMain"): "the search dialog opens its result in the main window",
-}
+# Circles still to be broken, by the units in them (sorted) -> where they stand: none now.
+# Any other circle fails the check, and so does one of these once it changes.
+KNOWN_CIRCLES = {}
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*"([^"]+)"')
 

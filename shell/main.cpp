@@ -1,6 +1,7 @@
 // Program entry: reads the command line, finds the course, creates the main window, which
 // mounts the course, and runs the loop.
 #include "html/uCourseScheme.h"
+#include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "shell/uPlayerServices.h"
 #include "shell/uStartup.h"
@@ -89,6 +90,8 @@ int main(int argc, char** argv) {
     int rc;
     {
         TfrmMain frmMain(options.Args);
+        // Search the course (Ctrl+Shift+F); its index is checked or built after the start.
+        TfrmCourseSearch::Install(&frmMain);
 #ifdef COURSE_PROBE
         if (!probe.Attach(frmMain))
             return 1;

@@ -15,7 +15,6 @@
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
 #include "shell/uCourseMessage.h"
-#include "shell/uCourseSearch.h"
 #include "shell/uMainPlacement.h"
 #include "shell/uProgress.h"
 #include "shell/uSchoolResults.h"
@@ -126,8 +125,6 @@ void TfrmMain::FormCreate(const QStringList& args) {
     // The sound and progress windows are built when first needed: the start waits for
     // neither.
     ShowInstruction();
-    // 17. Search the course (Ctrl+Shift+F); its index is checked or built meanwhile.
-    TfrmCourseSearch::Install(this);
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the
