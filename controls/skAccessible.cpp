@@ -110,9 +110,14 @@ QString LabelBeside(const QWidget* w) {
     return best ? best->text() : QString();
 }
 
-// Known by its class name: this unit stands below the window class it names.
+// The window class, handed in by whoever installs the factory: this unit stands below it.
+const QMetaObject* WindowClass = nullptr;
+
+// Every object a reader asks about comes here, the web engine's own among them: only Qt's
+// cast looks at it before it is known to be a skinned window (a member call on a class whose
+// type the program cannot see is what the sanitizers flag).
 QAccessibleInterface* SkinnedWindowFactory(const QString&, QObject* object) {
-    if (!object || !object->isWidgetType() || !object->inherits("TSkForm"))
+    if (!WindowClass || !object || !WindowClass->cast(object))
         return nullptr;
     auto* form = static_cast<QWidget*>(object);
     if (!form->isWindow())
@@ -174,10 +179,11 @@ namespace {
 bool FactoryInstalled = false;
 } // namespace
 
-bool InstallSkinnedAccessibility() {
+bool InstallSkinnedAccessibility(const QMetaObject* windowClass) {
     if (FactoryInstalled)
         return false;
     FactoryInstalled = true;
+    WindowClass = windowClass;
     QAccessible::installFactory(SkinnedWindowFactory);
     return true;
 }

@@ -12,6 +12,7 @@
 #include <QString>
 
 class QWidget;
+struct QMetaObject;
 
 // True when `s` holds a letter (a glyph such as "◀" or "✕" has none).
 bool HasLetter(const QString& s);
@@ -23,7 +24,8 @@ void KeepSpokenCommand(QWidget* w, const QString& action);
 // Names `w` from its caption (nullptr: no skinned control), hint, kept command and the label
 // beside it (see above). A name set by other code than this is left alone.
 void NameForReaders(QWidget* w, const QString* caption, const QString& hint);
-// Gives skinned windows the window role for assistive technology (the player's services
-// install it); true when this call installed it.
-bool InstallSkinnedAccessibility();
+// Gives windows of `windowClass` (the skinned window's meta object) the window role for
+// assistive technology (the player's services install it); true when this call installed
+// it.
+bool InstallSkinnedAccessibility(const QMetaObject* windowClass);
 void RemoveSkinnedAccessibility();

@@ -38,7 +38,7 @@ TScopedPlayerServices::TScopedPlayerServices(TServiceSet set) : State(std::make_
     });
     if (TSkForm::InstallKeyPreview())
         undo.push_back(TSkForm::RemoveKeyPreview);
-    if (InstallSkinnedAccessibility())
+    if (InstallSkinnedAccessibility(&TSkForm::staticMetaObject))
         undo.push_back(RemoveSkinnedAccessibility);
     if (TSkFocusRing::Install())
         undo.push_back(TSkFocusRing::Remove);
