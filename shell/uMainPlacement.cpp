@@ -27,10 +27,11 @@ QString ValueName() {
 } // namespace
 
 bool PlayerKeepsPlacement(const TSkStract& engine) {
-    if (engine.FormName.isEmpty() || engine.SavePosition || !engine.Window())
+    // The description the engine built from, not a second reading of it.
+    const TPakIniFile* ini = engine.Reader();
+    if (engine.FormName.isEmpty() || engine.SavePosition || !ini)
         return false;
-    const TPakIniFile ini(engine.Window()->DescriptionFile);
-    return !ini.ValueExists(engine.FormName, QStringLiteral("save_pos"));
+    return !ini->ValueExists(engine.FormName, QStringLiteral("save_pos"));
 }
 
 void RestoreMainPlacement(TSkStract& engine) {
