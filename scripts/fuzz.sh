@@ -53,6 +53,13 @@ run_one() {
         ;;
     esac
     mkdir -p "$build/corpus/$target" "$build/artifacts"
+    # The web engine in the widget targets frees some of its own objects with a sized delete
+    # of another type, inside the library: that one check is off for them, as for the
+    # windowed tests (the core targets keep it).
+    asan=${ASAN_OPTIONS:-}
+    case " $ui_targets " in
+    *" $target "*) asan="${asan:+$asan:}new_delete_type_mismatch=0" ;;
+    esac
     # COURSE_FUZZ_PROCS processes share the corpus (each reloads what the others add) and
     # split the inputs between them.
     procs=${COURSE_FUZZ_PROCS:-1}
@@ -63,7 +70,8 @@ run_one() {
         log="$build/$target.log"
         [ "$procs" -gt 1 ] && log="$build/$target.$i.log"
         # shellcheck disable=SC2086
-        "$build/fuzz/$target" -max_total_time="$2" $runs -timeout=10 -rss_limit_mb=2048 \
+        ASAN_OPTIONS="$asan" "$build/fuzz/$target" -max_total_time="$2" $runs -timeout=10 \
+            -rss_limit_mb=2048 \
             -max_len="$max_len" -print_final_stats=1 -artifact_prefix="$build/artifacts/$target-" \
             "$build/corpus/$target" $seeds 2>"$log" &
         pids="$pids $!" i=$((i + 1))
