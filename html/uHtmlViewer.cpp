@@ -143,14 +143,44 @@ int& UserZoomPercent() {
     return percent;
 }
 
+// The page PrepareNextPage made, until a viewer takes it.
+QPointer<TCoursePage>& PreparedPage() {
+    static QPointer<TCoursePage> page;
+    return page;
+}
+
 } // namespace
+
+QWebEnginePage* THtmlViewer::PrepareNextPage() {
+    if (!PreparedPage()) {
+        auto* page = new TCoursePage(CourseProfile(), qApp);
+        StartMark("prepared page: made");
+        // A script run on a page that shows nothing yet creates its empty document, and
+        // with it the render process the page's first load then takes on.
+        page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld);
+        StartMark("prepared page: started");
+        PreparedPage() = page;
+    }
+    return PreparedPage();
+}
+
+void THtmlViewer::DropPreparedPage() {
+    delete PreparedPage().data();
+}
 
 THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     : QWidget(parent), Files(files ? *files : PackCourseFiles()) {
+    StartMark("viewer");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     View = new QWebEngineView(this);
-    Page = new TCoursePage(CourseProfile(), this);
+    if (TCoursePage* prepared = PreparedPage()) {
+        PreparedPage() = nullptr;
+        prepared->setParent(this);
+        Page = prepared;
+    } else {
+        Page = new TCoursePage(CourseProfile(), this);
+    }
     Page->setBackgroundColor(FBackground);
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);
@@ -191,6 +221,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         switch (i.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             Pending.Started = true;
+            StartMark("load started");
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             LoadFinished(true);
@@ -239,6 +270,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         WatchChild(child);
     LiveViewers().push_back(this);
     ApplyZoom();
+    StartMark("viewer made");
 }
 
 THtmlViewer::~THtmlViewer() {
@@ -345,6 +377,7 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
     Loading = true;
     FUrl = url;
     Page->Expected = url;
+    StartMark("load asked");
     Page->load(url);
 }
 
@@ -355,6 +388,7 @@ void THtmlViewer::ReissueLoad() {
 }
 
 void THtmlViewer::LoadFinished(bool ok) {
+    StartMark("load finished");
     if (!ok) {
         qCWarning(lcHtml) << "page did not load:" << Pending.Url;
         FinishLoad(false, {});
@@ -386,6 +420,7 @@ void THtmlViewer::PageLoaded(int serial, const QVariant& state) {
         sent.value(QStringLiteral("noSelect")).toBool() != FNoSelect)
         return;
     Pending.PageState = state;
+    StartMark("page's load event");
     if (Pending.Finished)
         FinishLoad(true, state);
 }
@@ -427,6 +462,7 @@ void THtmlViewer::ApplyState(const QVariant& state) {
 
 void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     const RPending done = Pending;
+    StartMark("load done");
     Loading = false;
     ScrollAnswered = ScrollAsked; // what was asked of the old document is answered by the new
     StaleSteps.clear();

@@ -1,6 +1,7 @@
 // Program entry: reads the command line, finds the course, creates the main window, which
 // mounts the course, and runs the loop.
 #include "html/uCourseScheme.h"
+#include "html/uHtmlViewer.h"
 #include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "shell/uPlayerServices.h"
@@ -9,6 +10,7 @@
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 #include "util/uLogging.h"
+#include "util/uMemory.h"
 #include "util/uPlayerTemp.h"
 #include "util/uShell.h"
 #ifdef COURSE_PROBE
@@ -20,6 +22,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,7 +43,9 @@ void LoadTranslations() {
 } // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBlocksWhenFreed();
     ApplyCourseLog(); // COURSE_LOG=engine,html: those folders' messages for a bug report
+    StartMark("main");
     // --help and --version answer before any window system is needed.
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i)
@@ -59,6 +64,8 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the sandbox refuses to run as root
     RegisterCourseScheme();                          // before any web engine object exists
     QApplication app(argc, argv);
+    StartMark("application");
+    const std::jthread sessionBus = ConnectSessionBusEarly();
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");
     LoadTranslations();
@@ -82,11 +89,15 @@ int main(int argc, char** argv) {
         dialogs::ShowWarning(course.Problem);
         return 1;
     }
+    StartMark("course found");
     qCDebug(lcShell) << "course" << course.Folder << "archive" << course.Archive;
     if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
         SetCourseArchiveOverride(hostfs::fromNative(course.Archive));
     }
+    // The web engine starts first, and the page of the course's first view with it: the
+    // window's build below runs while the engine's render process starts.
+    THtmlViewer::PrepareNextPage();
     int rc;
     {
         TfrmMain frmMain(options.Args);
@@ -106,7 +117,9 @@ int main(int argc, char** argv) {
                 frmMain.ReadPage(hostfs::fromNative(native), true);
                 return true;
             });
+        StartMark("window made");
         frmMain.show();
+        StartMark("window shown");
         rc = app.exec();
         SetShellDocumentViewer(previousViewer);
     }
