@@ -143,30 +143,7 @@ int& UserZoomPercent() {
     return percent;
 }
 
-// The page PrepareNextPage made, until a viewer takes it.
-QPointer<TCoursePage>& PreparedPage() {
-    static QPointer<TCoursePage> page;
-    return page;
-}
-
 } // namespace
-
-QWebEnginePage* THtmlViewer::PrepareNextPage() {
-    if (!PreparedPage()) {
-        auto* page = new TCoursePage(CourseProfile(), qApp);
-        StartMark("prepared page: made");
-        // A script run on a page that shows nothing yet creates its empty document, and
-        // with it the render process the page's first load then takes on.
-        page->runJavaScript(QStringLiteral("0"), QWebEngineScript::ApplicationWorld);
-        StartMark("prepared page: started");
-        PreparedPage() = page;
-    }
-    return PreparedPage();
-}
-
-void THtmlViewer::DropPreparedPage() {
-    delete PreparedPage().data();
-}
 
 THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     : QWidget(parent), Files(files ? *files : PackCourseFiles()) {
@@ -174,13 +151,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     View = new QWebEngineView(this);
-    if (TCoursePage* prepared = PreparedPage()) {
-        PreparedPage() = nullptr;
-        prepared->setParent(this);
-        Page = prepared;
-    } else {
-        Page = new TCoursePage(CourseProfile(), this);
-    }
+    Page = new TCoursePage(CourseProfile(), this);
     Page->setBackgroundColor(FBackground);
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);

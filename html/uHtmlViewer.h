@@ -82,14 +82,6 @@ public:
     static int UserZoom();
     static void SetUserZoom(int percent);
 
-    // --- the start ---
-    // Makes the page of the next viewer now and starts its render process, so that the
-    // program's own set-up runs beside the engine's start; the next viewer made takes it,
-    // and its first load uses that process. Returns the page.
-    static QWebEnginePage* PrepareNextPage();
-    // Drops a prepared page no viewer took.
-    static void DropPreparedPage();
-
     // --- positions (device-independent pixels; clipped to the document) ---
     int Position() const { return int(Scroll.y()); }
     void SetPosition(int y) { SetScroll(HScrollPos(), y); }

@@ -1,7 +1,6 @@
 // Program entry: reads the command line, finds the course, creates the main window, which
 // mounts the course, and runs the loop.
 #include "html/uCourseScheme.h"
-#include "html/uHtmlViewer.h"
 #include "shell/uCourseSearch.h"
 #include "shell/uMain.h"
 #include "shell/uPlayerServices.h"
@@ -95,9 +94,6 @@ int main(int argc, char** argv) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
         SetCourseArchiveOverride(hostfs::fromNative(course.Archive));
     }
-    // The web engine starts first, and the page of the course's first view with it: the
-    // window's build below runs while the engine's render process starts.
-    THtmlViewer::PrepareNextPage();
     int rc;
     {
         TfrmMain frmMain(options.Args);

@@ -11,7 +11,6 @@
 #include "engine/skFormat.h"
 #include "engine/skUseStract.h"
 #include "html/skHTML.h"
-#include "html/uHtmlViewer.h"
 #include "html/uShockwaveEx.h"
 #include "html/uTestForms.h"
 #include "print/uPrintViewer.h"
@@ -76,6 +75,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(const QStringList& args) {
+    StartMark("window frame made"); // its first caption connects the accessibility bridge
     // 1. State: the tutor starts out of a test with empty lists.
     FTutor.InTest = false;
     FTutor.VariantMode = false;
@@ -132,7 +132,6 @@ void TfrmMain::FormCreate(const QStringList& args) {
     StartMark("controls found");
     ShowInstruction();
     StartMark("instruction asked");
-    THtmlViewer::DropPreparedPage(); // a course without a page view
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the

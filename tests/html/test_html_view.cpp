@@ -8,11 +8,9 @@
 #include "html/uCourseScheme.h"
 #include <QLabel>
 
-#include <QPointer>
 #include <QScrollBar>
 #include <QStringEncoder>
 #include <QTcpServer>
-#include <QWebEnginePage>
 
 namespace {
 QByteArray page(const char* title, const char* body) {
@@ -371,46 +369,4 @@ TEST(PageZoom, StepsScaleAndCoursesOfTheirOwn) {
     settings.WriteInteger("page_zoom", settings.ValueNames("page_zoom").value(0), 123);
     EXPECT_EQ(pagezoom::Stored("C:\\courses\\a\\"), 100); // not a step: the default
     TSettings::SetStoreOverride(QString());
-}
-
-// The page the program's start makes before the window serves the view built later as one
-// made with it: its render process is up before the first load and stays the one that shows
-// the pages; the helper's link reports and the page titles reach the view.
-TEST(PreparedPage, TheNextViewTakesItAndItsRenderProcess) {
-    CourseFolder course;
-    course.disk(QStringLiteral("a.htm"),
-                page("Первая", "<p><a id=next href='b.htm'>дальше</a></p>"));
-    course.disk(QStringLiteral("b.htm"), page("Вторая", "<p>Вторая страница</p>"));
-    QPointer<QWebEnginePage> prepared = THtmlViewer::PrepareNextPage();
-    ASSERT_TRUE(prepared);
-    EXPECT_EQ(THtmlViewer::PrepareNextPage(), prepared.data()); // one at a time
-    ASSERT_TRUE(WaitUntil([&] { return prepared->renderProcessPid() > 0; }));
-    const qint64 process = prepared->renderProcessPid();
-
-    TSkHtml view;
-    view.resize(640, 480);
-    view.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&view));
-    THtmlViewer* viewer = view.Viewer();
-    EXPECT_EQ(viewer->WebPage(), prepared.data());
-    QSignalSpy loads(viewer, &THtmlViewer::DocumentLoaded);
-    view.LoadPage(QStringLiteral("a.htm"));
-    ASSERT_TRUE(WaitUntil([&] { return loads.count() == 1; }));
-    EXPECT_EQ(viewer->DocumentTitle(), QStringLiteral("Первая"));
-    ClickInPage(viewer, QStringLiteral("document.getElementById('next')"));
-    ASSERT_TRUE(WaitUntil([&] { return loads.count() == 2; }));
-    EXPECT_EQ(viewer->DocumentTitle(), QStringLiteral("Вторая"));
-    EXPECT_EQ(prepared->renderProcessPid(), process);
-
-    TSkHtml other; // the next view makes a page of its own
-    EXPECT_NE(other.Viewer()->WebPage(), prepared.data());
-    view.close();
-}
-
-TEST(PreparedPage, OneNoViewTookIsDropped) {
-    QPointer<QWebEnginePage> prepared = THtmlViewer::PrepareNextPage();
-    THtmlViewer::DropPreparedPage();
-    EXPECT_TRUE(prepared.isNull());
-    TSkHtml view;
-    EXPECT_NE(view.Viewer()->WebPage(), nullptr);
 }
