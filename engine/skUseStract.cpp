@@ -46,20 +46,6 @@ bool sameText(const QString& a, const QString& b) {
 
 } // namespace
 
-int PlatformKeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        return qtKey;
-    }
-}
-
 // --- construction and destruction ------------------------------------------------------
 
 TSkStract::TSkStract(TSkForm* window, const QString& fileName) {
