@@ -40,10 +40,6 @@ namespace {
 constexpr qint64 SplashPaintMs = 40;
 constexpr qint64 SplashMapMs = 2000;
 
-bool sameText(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
 
 // --- construction and destruction ------------------------------------------------------
