@@ -68,7 +68,9 @@ int main(int argc, char** argv) {
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");
     LoadTranslations();
-    RemoveStalePlayerTempFolders(); // those of players that were killed
+    // Those of players that were killed, on a thread of its own: a temporary folder shared by
+    // many programs takes a while to list (thousands of entries), and nothing waits for it.
+    const std::jthread staleTemp([] { RemoveStalePlayerTempFolders(); });
     // The platform's options are gone from arguments() now: anything else unknown is a
     // mistake worth naming.
     const TStartOptions options = ParseStartArgs(QCoreApplication::arguments(), true);
