@@ -208,7 +208,49 @@ const char kHelper[] = R"JS(
 })();
 )JS";
 
+// The engine keeps its own scroll bars, so that a page taller or wider than the view leaves
+// room for the skinned bars in its one layout; this sheet makes them invisible. The
+// viewport's bars are styled by the body's or the root's rules, so both hold the room; other
+// boxes (and frames) scroll without bars. Important, so a page's own bar styles cannot show.
+const char kBarsScript[] = R"JS(
+(function () {
+  var css = window === window.top ? %1 : %2;
+  var sheet = window.__courseBars;
+  if (!sheet) {
+    sheet = window.__courseBars = new CSSStyleSheet();
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+  }
+  if (sheet.__css !== css) { sheet.replaceSync(css); sheet.__css = css; }
+})();
+)JS";
+
+QString cssLength(double px) {
+    return QString::number(px, 'f', 3) + QStringLiteral("px");
+}
+
+QString barsSheet(double vertical, double horizontal) {
+    return QStringLiteral(
+               "html::-webkit-scrollbar,body::-webkit-scrollbar{width:%1!important;"
+               "height:%2!important}"
+               "::-webkit-scrollbar{width:0!important;height:0!important}"
+               "::-webkit-scrollbar,::-webkit-scrollbar-thumb,::-webkit-scrollbar-track,"
+               "::-webkit-scrollbar-track-piece,::-webkit-scrollbar-button,"
+               "::-webkit-scrollbar-corner,::-webkit-resizer{background:transparent!important;"
+               "border:0!important;box-shadow:none!important}")
+        .arg(cssLength(vertical), cssLength(horizontal));
+}
+
+// The sheet holds no quotes or backslashes.
+QString jsLiteral(const QString& css) {
+    return u'\'' + css + u'\'';
+}
+
 } // namespace
+
+QString BarsSource(double vertical, double horizontal) {
+    return QString::fromLatin1(kBarsScript)
+        .arg(jsLiteral(barsSheet(vertical, horizontal)), jsLiteral(barsSheet(0, 0)));
+}
 
 QString HelperSource() {
     QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));
