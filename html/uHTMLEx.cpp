@@ -1,5 +1,6 @@
 #include "html/uHTMLEx.h"
 
+#include "controls/skFocusRing.h"
 #include "util/uAppDir.h"
 #include "util/uFolders.h"
 #include "util/uSettings.h"
@@ -116,8 +117,11 @@ void THtmlEx::SyncScrollBars() {
     const bool changed = showH != FHBar->isVisibleTo(this) || showV != FVBar->isVisibleTo(this);
     FHBar->setVisible(showH);
     FVBar->setVisible(showV);
-    if (changed)
+    if (changed) {
         LayoutParts();
+        TSkFocusRing::SetInset(FViewer, QMargins(0, 0, showV ? FVBar->width() : 0,
+                                                 showH ? FHBar->height() : 0));
+    }
     if (showH)
         mirror(FHBar, FViewer->HRange());
     if (showV)
