@@ -119,8 +119,8 @@ void THtmlEx::SyncScrollBars() {
     FVBar->setVisible(showV);
     if (changed) {
         LayoutParts();
-        TSkFocusRing::SetInset(FViewer, QMargins(0, 0, showV ? FVBar->width() : 0,
-                                                 showH ? FHBar->height() : 0));
+        TSkFocusRing::SetInset(
+            FViewer, QMargins(0, 0, showV ? FVBar->width() : 0, showH ? FHBar->height() : 0));
     }
     if (showH)
         mirror(FHBar, FViewer->HRange());

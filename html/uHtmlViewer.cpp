@@ -690,8 +690,7 @@ void THtmlViewer::ApplyBarRoom() {
     const auto css = [&](int px) {
         return px > 0 ? (std::round(px * ratio) + 0.5) / (ratio * zoom) : 0.0;
     };
-    const QString source =
-        viewerscripts::BarsSource(css(FBarRoom.width()), css(FBarRoom.height()));
+    const QString source = viewerscripts::BarsSource(css(FBarRoom.width()), css(FBarRoom.height()));
     if (source == FBarsSource)
         return;
     FBarsSource = source;

@@ -230,8 +230,7 @@ TEST_F(ViewerTest, ShownBarsLieOverTheRoomThePageLeftAndTheViewKeepsItsSize) {
         ASSERT_TRUE(loadPage(name));
         ASSERT_TRUE(WaitUntil(
             [&] {
-                return view->VBar()->isVisible() == c.WantV &&
-                       view->HBar()->isVisible() == c.WantH;
+                return view->VBar()->isVisible() == c.WantV && view->HBar()->isVisible() == c.WantH;
             },
             5000));
         EXPECT_EQ(resizes.Count, 0);
@@ -256,8 +255,8 @@ TEST_F(ViewerTest, ShownBarsLieOverTheRoomThePageLeftAndTheViewKeepsItsSize) {
                        std::abs(client.height() - shown.height()) < 1;
             },
             5000);
-        EXPECT_TRUE(fits) << client.width() << "x" << client.height() << ", not "
-                          << shown.width() << "x" << shown.height();
+        EXPECT_TRUE(fits) << client.width() << "x" << client.height() << ", not " << shown.width()
+                          << "x" << shown.height();
         if (c.WantV) {
             EXPECT_EQ(view->VBar()->geometry(),
                       QRect(view->width() - vw, 0, vw, view->height() - hh));
@@ -266,8 +265,7 @@ TEST_F(ViewerTest, ShownBarsLieOverTheRoomThePageLeftAndTheViewKeepsItsSize) {
             EXPECT_EQ(view->VBar()->maximum(), viewer()->VRange().Max - shown.height());
         }
         if (c.WantH) {
-            EXPECT_EQ(view->HBar()->geometry(),
-                      QRect(0, view->height() - hh, view->width(), hh));
+            EXPECT_EQ(view->HBar()->geometry(), QRect(0, view->height() - hh, view->width(), hh));
             EXPECT_EQ(view->HBar()->pageStep(), shown.width());
         }
         if (!c.VAllowed) {
