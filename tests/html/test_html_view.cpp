@@ -279,6 +279,22 @@ TEST_F(ViewerTest, ShownBarsLieOverTheRoomThePageLeftAndTheViewKeepsItsSize) {
             EXPECT_TRUE(white);
         }
     }
+
+    // Inside the page a box scrolls without a bar, as before; a text box keeps its own.
+    course.disk(QStringLiteral("boxes.htm"),
+                QByteArray("<div id=d style='width:200px;height:50px;overflow:auto'>") +
+                    QByteArray("<p>line</p>").repeated(20) +
+                    "</div><textarea id=t rows=3 cols=20>" + QByteArray("line\n").repeated(20) +
+                    "</textarea>");
+    ASSERT_TRUE(loadPage(QStringLiteral("boxes.htm")));
+    const auto barRoom = [&](const char* id) {
+        return script(QStringLiteral("(function (e) { return e.offsetWidth - e.clientLeft * 2 - "
+                                     "e.clientWidth; })(document.getElementById('%1'))")
+                          .arg(QLatin1String(id)))
+            .toInt();
+    };
+    EXPECT_EQ(barRoom("d"), 0);
+    EXPECT_GT(barRoom("t"), 5);
 }
 
 TEST_F(ViewerTest, AnchorScrollsAndGeneratedDocumentsResolveAgainstTheirBase) {
