@@ -949,7 +949,9 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                               {"page", QJsonArray::fromVariantList(p)},
                               {"zoom", v->Zoom()},
                               {"view", QJsonObject{{"w", v->WebView()->width()},
-                                                   {"h", v->WebView()->height()}}}});
+                                                   {"h", v->WebView()->height()}}},
+                              {"viewport", QJsonObject{{"w", v->ViewportSize().width()},
+                                                       {"h", v->ViewportSize().height()}}}});
                 });
         });
     } else if (cmd == QLatin1String("sleep")) {
