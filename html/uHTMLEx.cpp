@@ -148,8 +148,6 @@ void THtmlEx::SyncScrollBars() {
     Syncing = false;
 }
 
-// The viewer keeps the whole client area; the bars lie over the room its page left at the
-// right and bottom edges, above it for the pointer.
 void THtmlEx::ShowDueBars() {
     if (!ShowDue)
         return;
@@ -168,6 +166,8 @@ bool THtmlEx::eventFilter(QObject* watched, QEvent* e) {
     return QWidget::eventFilter(watched, e);
 }
 
+// The viewer keeps the whole client area; the bars lie over the room its page left at the
+// right and bottom edges, above it for the pointer.
 void THtmlEx::LayoutParts() {
     const QRect r = rect();
     const int hh = FHBar->isVisibleTo(this) ? FHBar->height() : 0;
