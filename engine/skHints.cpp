@@ -11,22 +11,27 @@
 
 namespace {
 
+// The engines that built, oldest first: a dialog's engine going away leaves the hints to the
+// one that built before it.
+std::vector<QPointer<QObject>>& engines() {
+    static std::vector<QPointer<QObject>> list;
+    return list;
+}
+
+void forget(QObject* engine) {
+    std::erase_if(engines(), [engine](const QPointer<QObject>& p) { return !p || p == engine; });
+}
+
 class THintFilter : public QObject {
 public:
     using QObject::QObject;
-    // The engines that built, oldest first: a dialog's engine going away leaves the hints
-    // to the one that built before it.
-    std::vector<QPointer<QObject>> Engines;
-    void Forget(QObject* engine) {
-        std::erase_if(Engines, [engine](const QPointer<QObject>& p) { return !p || p == engine; });
-    }
 
 protected:
     bool eventFilter(QObject* o, QEvent* e) override {
         if (e->type() != QEvent::ToolTip)
             return false;
-        Forget(nullptr);
-        if (Engines.empty())
+        forget(nullptr);
+        if (engines().empty())
             return false;
         auto* viewport = qobject_cast<QWidget*>(o);
         auto* box = viewport ? qobject_cast<TSkListBox*>(viewport->parentWidget()) : nullptr;
@@ -40,13 +45,9 @@ protected:
     }
 };
 
-THintFilter* filter() {
-    static QPointer<THintFilter> f;
-    if (!f && qApp) {
-        f = new THintFilter(qApp);
-        qApp->installEventFilter(f);
-    }
-    return f;
+QPointer<THintFilter>& installed() {
+    static QPointer<THintFilter> filter;
+    return filter;
 }
 
 } // namespace
@@ -75,13 +76,25 @@ bool ItemHint(TSkListBox* box, const QPoint& viewportPos, TListBoxHint& hint) {
 }
 
 void Bind(QObject* engine) {
-    if (THintFilter* f = filter()) {
-        f->Forget(engine);
-        f->Engines.emplace_back(engine);
-    }
+    forget(engine);
+    engines().emplace_back(engine);
 }
+
 void Release(QObject* engine) {
-    if (THintFilter* f = filter())
-        f->Forget(engine);
+    forget(engine);
 }
+
+bool Install() {
+    QPointer<THintFilter>& filter = installed();
+    if (filter || !qApp)
+        return false;
+    filter = new THintFilter(qApp);
+    qApp->installEventFilter(filter);
+    return true;
+}
+
+void Remove() {
+    delete installed().data();
+}
+
 } // namespace ListBoxHints

@@ -21,9 +21,13 @@ namespace ListBoxHints {
 // The hint of the item under `viewportPos` when its text is too wide for the box; false
 // leaves the box's own hint.
 bool ItemHint(TSkListBox* box, const QPoint& viewportPos, TListBoxHint& hint);
-// `engine` becomes the one that answers hint requests (installs the filter once); it is
-// kept only to know whether it is still alive.
+// `engine` becomes the one that answers hint requests; it is kept only to know whether it
+// is still alive.
 void Bind(QObject* engine);
 // Forgets `engine`.
 void Release(QObject* engine);
+// The application's hint handler, installed by the player's services (false: it was there
+// already, or there is no application) and removed by them.
+bool Install();
+void Remove();
 } // namespace ListBoxHints

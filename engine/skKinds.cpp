@@ -2,9 +2,9 @@
 
 #include <array>
 
-// The registration table, skKindList.inc: one X(<Name>Kind) line per file
-// engine/kinds/sk<Name>Kind.cpp, made by the build from the files there, in name order. The
-// window hooks run in that order.
+// The registration table, skKindList.inc: one X(<Name>Kind) line per record the files
+// engine/kinds/sk<Name>Kind.cpp define (a family's file defines its twins' too), made by the
+// build from those files, in name order. The window hooks run in that order.
 #define X(name) extern const TKindModule name;
 #include "skKindList.inc"
 #undef X

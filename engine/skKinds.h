@@ -1,7 +1,9 @@
 #pragma once
-// The control kinds the engine can make. Each kind is one record (TKindModule) in its own
-// file under engine/kinds/: how a section of that kind is made, its keys, what a click on it
-// runs and its own commands; the format table (engine/skFormat.h) says which keys reach it.
+// The control kinds the engine can make. Each kind is one record (TKindModule) in a file
+// under engine/kinds/, its own or its family's (the panels, the buttons, the check buttons,
+// the pictures share one file and the hooks they have in common): how a section of that kind
+// is made, its keys, what a click on it runs and its own commands; the format table
+// (engine/skFormat.h) says which keys reach it.
 // The build lists every record once (engine/skKinds.cpp); the builder, the property pass and
 // the dispatcher take their tables from that list.
 

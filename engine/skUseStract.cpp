@@ -40,25 +40,7 @@ namespace {
 constexpr qint64 SplashPaintMs = 40;
 constexpr qint64 SplashMapMs = 2000;
 
-bool sameText(const QString& a, const QString& b) {
-    return a.compare(b, Qt::CaseInsensitive) == 0;
-}
-
 } // namespace
-
-int PlatformKeyCode(int qtKey) {
-    switch (qtKey) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        return 13;
-    case Qt::Key_Space:
-        return 32;
-    case Qt::Key_Escape:
-        return 27;
-    default:
-        return qtKey;
-    }
-}
 
 // --- construction and destruction ------------------------------------------------------
 

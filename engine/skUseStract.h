@@ -124,6 +124,3 @@ private:
     void ChainTabOrder();
     void ReleaseConstructionPaint();
 };
-
-// A Qt key as the platform's key code (13 Enter, 32 space, 27 Esc; others unchanged).
-int PlatformKeyCode(int qtKey);

@@ -4,6 +4,20 @@
 #include "util/uDialogs.h"
 #include "util/uLogging.h"
 
+int PlatformKeyCode(int qtKey) {
+    switch (qtKey) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return 13;
+    case Qt::Key_Space:
+        return 32;
+    case Qt::Key_Escape:
+        return 27;
+    default:
+        return qtKey;
+    }
+}
+
 TSkWindowContext::TSkWindowContext() {
     FRegistry.OnMiss = [this](const QString& message) { ReportError(message); };
 }

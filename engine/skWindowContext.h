@@ -56,6 +56,10 @@ struct TOwnerCommand {
     TOwnerRun Run;
 };
 
+// A Qt key as the platform's key code (13 Enter, 32 space, 27 Esc; others unchanged), the
+// code OnControlKey takes.
+int PlatformKeyCode(int qtKey);
+
 class TSkWindowContext : public QObject {
 public:
     TSkWindowContext();
@@ -74,7 +78,7 @@ public:
     virtual void RunAction(const RHelpAction& action) = 0;
     void RunCommand(const QString& text);
     virtual void OnControlClick(QObject* component) = 0;
-    // `key` is the platform's key code: 13 Enter, 32 space.
+    // `key` is the platform's key code: 13 Enter, 32 space (PlatformKeyCode below).
     virtual void OnControlKey(QObject* component, int key) = 0;
     virtual void OnTreeExSelect(QObject* tree, bool selected) = 0;
     virtual void ShowSplash(const QString& text) = 0;

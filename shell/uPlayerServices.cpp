@@ -6,6 +6,7 @@
 #include "controls/skWindowOrigin.h"
 #include "controls/uCourseMessage.h"
 #include "controls/uQtDialogs.h"
+#include "engine/skHints.h"
 #include "engine/skPrintDescription.h"
 #include "html/uFindBar.h"
 #include "html/uPictureWindow.h"
@@ -46,6 +47,8 @@ TScopedPlayerServices::TScopedPlayerServices(TServiceSet set) : State(std::make_
         undo.push_back(RemoveWindowOriginWatch);
     if (THtmlFindBar::InstallKeys())
         undo.push_back(THtmlFindBar::RemoveKeys);
+    if (ListBoxHints::Install())
+        undo.push_back(ListBoxHints::Remove);
     undo.push_back([previous = InstallPrintDescription()] { SetPrintDescriptionMaker(previous); });
     if (player) {
         undo.push_back([previous = InstallPictureWindow()] { SetPictureWindowOpener(previous); });

@@ -1,9 +1,10 @@
 #pragma once
 // The player's process-wide hooks, installed in one place and in order: the dialogs, the
 // watchers every window relies on (key preview, the skinned windows' accessibility, focus
-// ring, window origin, find keys), the engine's preview builder and the shell's own windows
-// that lower folders open through a seam. The course scheme is registered apart
-// (RegisterCourseScheme), before the application exists, as the web engine requires.
+// ring, window origin, find keys, the list boxes' hints), the engine's preview builder and
+// the shell's own windows that lower folders open through a seam. The course scheme is
+// registered apart (RegisterCourseScheme), before the application exists, as the web engine
+// requires.
 
 #include <functional>
 #include <memory>

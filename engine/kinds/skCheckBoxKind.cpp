@@ -1,7 +1,9 @@
-// The check box (type check_box): its caption starts as its section's name; a click runs its
-// action with "1" or "0" and enables or disables the controls it names.
+// The check buttons: the check box (type check_box), whose caption starts as its section's
+// name and whose click runs its action with "1" or "0" and enables or disables the controls
+// it names, and the radio button (type r_button), whose click runs nothing.
 #include "controls/skCheckBox.h"
 #include "controls/skControl.h"
+#include "controls/skRadioButton.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
 #include "engine/skWindowContext.h"
@@ -11,26 +13,37 @@ using properties::IsKey;
 
 namespace {
 
-QWidget* make(TSkWindowContext& e, QWidget* parent, const QString& section) {
+// The keys both read; false: not one of them. C is TSkCheckBox or TSkRadioButton.
+template <class C> bool checkKey(QWidget* w, const QString& key, const QString& value) {
+    auto* c = static_cast<C*>(w);
+    if (properties::ApplySharedKey(w, key, value, &c->Action))
+        return true;
+    if (IsKey(key, "caption"))
+        SkCtl(w)->SetCaption(value);
+    else if (IsKey(key, "check"))
+        c->setChecked(ParseBool(value, false));
+    else
+        return false;
+    return true;
+}
+
+// --- the check box
+
+QWidget* makeCheckBox(TSkWindowContext& e, QWidget* parent, const QString& section) {
     auto* c = new TSkCheckBox(parent);
     SkCtl(c)->SetCaption(section);
     QObject::connect(c, &QAbstractButton::clicked, &e, [&e, c] { e.OnControlClick(c); });
     return c;
 }
 
-void applyKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
-    auto* c = static_cast<TSkCheckBox*>(w);
-    if (properties::ApplySharedKey(w, key, value, &c->Action))
+void applyCheckBoxKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
+    if (checkKey<TSkCheckBox>(w, key, value))
         return;
-    if (IsKey(key, "caption"))
-        SkCtl(w)->SetCaption(value);
-    else if (IsKey(key, "check"))
-        c->setChecked(ParseBool(value, false));
-    else if (IsKey(key, "enable_control"))
-        c->SetEnableList(value);
+    if (IsKey(key, "enable_control"))
+        static_cast<TSkCheckBox*>(w)->SetEnableList(value);
 }
 
-bool click(TSkWindowContext& e, QObject* control, RHelpAction& a) {
+bool clickCheckBox(TSkWindowContext& e, QObject* control, RHelpAction& a) {
     auto* c = static_cast<TSkCheckBox*>(control);
     a.Command = InsertArg(c->Action, c->CheckedText(), true);
     const bool on = c->isChecked();
@@ -44,11 +57,29 @@ bool click(TSkWindowContext& e, QObject* control, RHelpAction& a) {
     return true;
 }
 
+// --- the radio button
+
+QWidget* makeRadioButton(TSkWindowContext&, QWidget* parent, const QString&) {
+    auto* r = new TSkRadioButton(parent);
+    r->setText(QString());
+    return r;
+}
+
+void applyRadioButtonKey(TSkWindowContext&, QWidget* w, const QString& key, const QString& value) {
+    checkKey<TSkRadioButton>(w, key, value);
+}
+
 } // namespace
 
 extern const TKindModule CheckBoxKind = {
     .Kind = TKind::CheckBox,
-    .Make = make,
-    .ApplyKey = applyKey,
-    .Click = click,
+    .Make = makeCheckBox,
+    .ApplyKey = applyCheckBoxKey,
+    .Click = clickCheckBox,
+};
+
+extern const TKindModule RadioButtonKind = {
+    .Kind = TKind::RButton,
+    .Make = makeRadioButton,
+    .ApplyKey = applyRadioButtonKey,
 };

@@ -3,7 +3,7 @@
 #include "controls/skEditBox.h"
 #include "engine/skKinds.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uValues.h"
 
 using properties::IsKey;

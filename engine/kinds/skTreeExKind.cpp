@@ -8,7 +8,7 @@
 #include "engine/skKinds.h"
 #include "engine/skNavigation.h"
 #include "engine/skProperties.h"
-#include "engine/skUseStract.h"
+#include "engine/skWindowContext.h"
 #include "util/uErrors.h"
 #include "util/uValues.h"
 
