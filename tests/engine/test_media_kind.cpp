@@ -129,6 +129,8 @@ TEST_F(MediaKindTest, AVideoFillsTheParentAndPlays) {
     EXPECT_EQ(m->geometry(), m->parentWidget()->contentsRect()); // not the keys' place
     // ASan and a full machine slow the video's decoder: the bound is generous.
     ASSERT_TRUE(WaitUntil([&] { return m->Position() > 300; }, 30000));
+    // The length comes with its own signal, which may follow the first frames.
+    ASSERT_TRUE(WaitUntil([&] { return bar()->Max() > 0; }, 5000));
     EXPECT_NEAR(bar()->Max(), 3000, 200);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
 }

@@ -92,7 +92,10 @@ TEST_F(SampleMedia, VideoSoundGifAndPicture) {
     engine->RunCommand(QStringLiteral("media_load*river*media\\river.webm"));
     ASSERT_TRUE(WaitUntil([&] { return river->isVisible() && river->Position() > 200; }, 15000))
         << dialogs.texts().join(u'|').toStdString();
-    EXPECT_NEAR(find<TSkTrackBar>("river_bar")->Max(), 3000, 200);
+    // The length comes with its own signal, which may follow the first frames.
+    auto* bar = find<TSkTrackBar>("river_bar");
+    ASSERT_TRUE(WaitUntil([&] { return bar->Max() > 0; }, 5000));
+    EXPECT_NEAR(bar->Max(), 3000, 200);
     EXPECT_EQ(river->FrameShown().size(), QSize(160, 120));
     engine->RunCommand(QStringLiteral("media_load*bell*sound\\greeting.wav"));
     ASSERT_TRUE(WaitUntil([&] { return bell->Position() > 200; }, 15000));
