@@ -12,6 +12,7 @@
 namespace {
 
 const char kWantRing[] = "skFocusRing";
+const char kRingInset[] = "skFocusRingInset";
 
 double Luminance(const QColor& c) {
     auto channel = [](double v) {
@@ -83,6 +84,7 @@ protected:
 
 private:
     friend bool TSkFocusRing::Install();
+    friend void TSkFocusRing::SetInset(QWidget*, const QMargins&);
     explicit TRingWatch(QObject* parent) : QObject(parent) {
         Timer.setSingleShot(true);
         Timer.setInterval(0);
@@ -123,7 +125,8 @@ private:
         }
         // The face and its surroundings as painted, without the ring.
         Ring->hide();
-        const QRect box = target->geometry();
+        const QRect box =
+            target->geometry().marginsRemoved(target->property(kRingInset).value<QMargins>());
         const QRect grabbed = box.adjusted(-2, -2, 2, 2).intersected(parent->rect());
         const QImage img = parent->grab(grabbed).toImage();
         const qreal dpr = img.devicePixelRatio() > 0 ? img.devicePixelRatio() : 1.0;
@@ -193,6 +196,14 @@ void TSkFocusRing::Remove() {
 void TSkFocusRing::Want(QWidget* w) {
     if (w)
         w->setProperty(kWantRing, true);
+}
+
+void TSkFocusRing::SetInset(QWidget* w, const QMargins& inset) {
+    if (!w || w->property(kRingInset).value<QMargins>() == inset)
+        return;
+    w->setProperty(kRingInset, QVariant::fromValue(inset));
+    if (TRingWatch* watch = TRingWatch::Instance().data(); watch && watch->Target == w)
+        watch->Later();
 }
 
 QWidget* TSkFocusRing::Target() {

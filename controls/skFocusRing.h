@@ -9,6 +9,7 @@
 // least 3:1 contrast with both under any skin.
 
 #include <QColor>
+#include <QMargins>
 #include <QWidget>
 
 class TSkFocusRing : public QWidget {
@@ -21,6 +22,8 @@ public:
     static void Remove();
     // `w` shows the ring while it, or a widget inside it, has the keyboard focus.
     static void Want(QWidget* w);
+    // The ring of `w` runs `inset` inside its edges (what lies over them: a view's bars).
+    static void SetInset(QWidget* w, const QMargins& inset);
     // The control the ring is shown on now, or nullptr.
     static QWidget* Target();
 

@@ -66,6 +66,7 @@ TCourseSchemeHandler::TCourseSchemeHandler(ICourseFiles& files, TDocumentStore& 
     : QWebEngineUrlSchemeHandler(parent), Files(files), Store(store) {}
 
 void TCourseSchemeHandler::requestStarted(QWebEngineUrlRequestJob* job) {
+    StartMark("course request");
     if (job->requestMethod() != "GET") {
         job->fail(QWebEngineUrlRequestJob::RequestDenied);
         return;

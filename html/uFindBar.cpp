@@ -174,6 +174,10 @@ THtmlFindBar::THtmlFindBar(THtmlViewer* viewer) : QWidget(viewer), Viewer(viewer
         if (IsOpen())
             Find(false);
     });
+    connect(viewer, &THtmlViewer::ScrollChanged, this, [this] {
+        if (isVisible())
+            Place(); // the page's bar came or went
+    });
     viewer->installEventFilter(this);
     hide();
 }
@@ -183,7 +187,8 @@ void THtmlFindBar::Place() {
         return;
     const QSize want = sizeHint().boundedTo(Viewer->size() - QSize(2 * kMargin, 2 * kMargin));
     resize(want);
-    move(Viewer->width() - width() - kMargin - 16, kMargin);
+    // Beside the page's vertical bar, which lies over the viewer's right edge.
+    move(Viewer->ViewportSize().width() - width() - kMargin - 16, kMargin);
 }
 
 void THtmlFindBar::Open(const QString& text) {

@@ -1,5 +1,6 @@
 #include "html/uHTMLEx.h"
 
+#include "controls/skFocusRing.h"
 #include "util/uAppDir.h"
 #include "util/uFolders.h"
 #include "util/uSettings.h"
@@ -23,6 +24,7 @@ THtmlEx::THtmlEx(QWidget* parent, ICourseFiles* files) : QWidget(parent) {
     FHBar->setFixedHeight(FHBar->sizeHint().height());
     FHBar->hide();
     FVBar->hide();
+    FViewer->SetBarRoom(BarRoom());
     connect(FHBar, &QScrollBar::valueChanged, this, [this](int v) {
         if (!Syncing)
             FViewer->SetHScrollPos(v);
@@ -64,12 +66,19 @@ void THtmlEx::LoadCentered(const QString& content, const QString& align) {
 
 void THtmlEx::SetHBarAllowed(bool allowed) {
     FHAllowed = allowed;
+    FViewer->SetBarRoom(BarRoom());
     SyncScrollBars();
 }
 
 void THtmlEx::SetVBarAllowed(bool allowed) {
     FVAllowed = allowed;
+    FViewer->SetBarRoom(BarRoom());
     SyncScrollBars();
+}
+
+// A bar that is not allowed takes no room of the page.
+QSize THtmlEx::BarRoom() const {
+    return QSize(FVAllowed ? FVBar->width() : 0, FHAllowed ? FHBar->height() : 0);
 }
 
 int THtmlEx::GetHScroll() const {
@@ -100,19 +109,19 @@ void THtmlEx::SyncScrollBars() {
     if (Syncing)
         return;
     Syncing = true;
-    // The viewer's width and height are what remains beside the bars that are needed, so a
-    // bar that is shown never keeps itself needed.
-    const QSize doc = FViewer->DocumentSize();
-    const int fullW = width(), fullH = height();
-    bool showV = FVAllowed && doc.height() > fullH;
-    const bool showH = FHAllowed && doc.width() > fullW - (showV ? FVBar->width() : 0);
-    if (showH && !showV)
-        showV = FVAllowed && doc.height() > fullH - FHBar->height();
+    // The page left room for the bars it needs (the viewer's bar room); they are drawn over
+    // it, so a bar that shows neither narrows the view nor has it laid out again.
+    const RScrollBars need = NeededScrollBars(FViewer->DocumentSize(), size(), BarRoom());
+    const bool showV = FVAllowed && need.Vertical;
+    const bool showH = FHAllowed && need.Horizontal;
     const bool changed = showH != FHBar->isVisibleTo(this) || showV != FVBar->isVisibleTo(this);
     FHBar->setVisible(showH);
     FVBar->setVisible(showV);
-    if (changed)
+    if (changed) {
         LayoutParts();
+        TSkFocusRing::SetInset(
+            FViewer, QMargins(0, 0, showV ? FVBar->width() : 0, showH ? FHBar->height() : 0));
+    }
     if (showH)
         mirror(FHBar, FViewer->HRange());
     if (showV)
@@ -120,14 +129,17 @@ void THtmlEx::SyncScrollBars() {
     Syncing = false;
 }
 
+// The viewer keeps the whole client area; the bars lie over the room its page left at the
+// right and bottom edges, above it for the pointer.
 void THtmlEx::LayoutParts() {
     const QRect r = rect();
     const int hh = FHBar->isVisibleTo(this) ? FHBar->height() : 0;
     const int vw = FVBar->isVisibleTo(this) ? FVBar->width() : 0;
+    FViewer->setGeometry(r);
     FHBar->setGeometry(r.left(), r.bottom() + 1 - hh, r.width(), hh);
     FVBar->setGeometry(r.right() + 1 - vw, r.top(), vw, r.height() - hh);
-    FViewer->setGeometry(r.left(), r.top(), std::max(0, r.width() - vw),
-                         std::max(0, r.height() - hh));
+    FHBar->raise();
+    FVBar->raise();
 }
 
 void THtmlEx::resizeEvent(QResizeEvent* e) {

@@ -4,8 +4,9 @@
 //
 // The bars are shown only when the document is wider (taller) than the viewer and the
 // bar is allowed; a shown bar mirrors the viewer's range, position and steps, and moving
-// it scrolls the viewer. Loads are asynchronous (see html/uHtmlViewer.h); the bars follow
-// when a load finishes.
+// it scrolls the viewer. The viewer fills the control: its page leaves room for the bars
+// it needs in its own layout, and the bars are drawn over that room. Loads are
+// asynchronous (see html/uHtmlViewer.h); the bars follow when a load finishes.
 
 #include "html/uHtmlViewer.h"
 
@@ -50,6 +51,7 @@ protected:
 
 private:
     void LayoutParts();
+    QSize BarRoom() const;
 
     THtmlViewer* FViewer = nullptr;
     QScrollBar* FHBar = nullptr;

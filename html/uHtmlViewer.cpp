@@ -147,11 +147,14 @@ int& UserZoomPercent() {
 
 THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
     : QWidget(parent), Files(files ? *files : PackCourseFiles()) {
+    StartMark("viewer");
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);
     View = new QWebEngineView(this);
     Page = new TCoursePage(CourseProfile(), this);
     Page->setBackgroundColor(FBackground);
+    // The engine's bars reserve the room the owner's bars are drawn over (ApplyBarRoom).
+    Page->settings()->setAttribute(QWebEngineSettings::ShowScrollBars, true);
     View->setPage(Page);
     View->setContextMenuPolicy(Qt::NoContextMenu);
     View->setAcceptDrops(false);
@@ -191,6 +194,7 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         switch (i.status()) {
         case QWebEngineLoadingInfo::LoadStartedStatus:
             Pending.Started = true;
+            StartMark("load started");
             break;
         case QWebEngineLoadingInfo::LoadSucceededStatus:
             LoadFinished(true);
@@ -239,6 +243,16 @@ THtmlViewer::THtmlViewer(QWidget* parent, ICourseFiles* files)
         WatchChild(child);
     LiveViewers().push_back(this);
     ApplyZoom();
+    StartMark("viewer made");
+}
+
+RScrollBars NeededScrollBars(QSize document, QSize view, QSize room) {
+    RScrollBars b;
+    b.Vertical = document.height() > view.height();
+    b.Horizontal = document.width() > view.width() - (b.Vertical ? room.width() : 0);
+    if (b.Horizontal && !b.Vertical)
+        b.Vertical = document.height() > view.height() - room.height();
+    return b;
 }
 
 THtmlViewer::~THtmlViewer() {
@@ -345,6 +359,7 @@ void THtmlViewer::Navigate(const QUrl& url, const QString& anchor, int restorePo
     Loading = true;
     FUrl = url;
     Page->Expected = url;
+    StartMark("load asked");
     Page->load(url);
 }
 
@@ -355,6 +370,7 @@ void THtmlViewer::ReissueLoad() {
 }
 
 void THtmlViewer::LoadFinished(bool ok) {
+    StartMark("load finished");
     if (!ok) {
         qCWarning(lcHtml) << "page did not load:" << Pending.Url;
         FinishLoad(false, {});
@@ -386,6 +402,7 @@ void THtmlViewer::PageLoaded(int serial, const QVariant& state) {
         sent.value(QStringLiteral("noSelect")).toBool() != FNoSelect)
         return;
     Pending.PageState = state;
+    StartMark("page's load event");
     if (Pending.Finished)
         FinishLoad(true, state);
 }
@@ -427,12 +444,17 @@ void THtmlViewer::ApplyState(const QVariant& state) {
 
 void THtmlViewer::FinishLoad(bool ok, const QVariant& state) {
     const RPending done = Pending;
+    StartMark("load done");
     Loading = false;
     ScrollAnswered = ScrollAsked; // what was asked of the old document is answered by the new
     StaleSteps.clear();
 
     FTitle.clear();
     ApplyState(state);
+    if (BarsAskedInLoad) { // the new document may have been created with the old room
+        BarsAskedInLoad = false;
+        RunHelperScript(FBarsSource);
+    }
     ApplyZoom(); // a new document may start at the engine's own zoom
     MeasureContents();
     ReleaseStored(done.Url);
@@ -589,9 +611,12 @@ void THtmlViewer::SetUserZoom(int percent) {
 
 void THtmlViewer::ApplyZoom() {
     const double zoom = pagezoom::TextScale(View->logicalDpiY()) * UserZoomPercent() / 100.0;
-    if (std::abs(Page->zoomFactor() - zoom) < 1e-6)
+    if (std::abs(Page->zoomFactor() - zoom) < 1e-6) {
+        ApplyBarRoom();
         return;
+    }
     Page->setZoomFactor(std::clamp(zoom, 0.25, 5.0));
+    ApplyBarRoom(); // the bars' room counts the view's pixels, the sheet the page's
     // The position and size in the view's pixels change with the zoom; ask the page again.
     RunHelperScript(
         QStringLiteral("window.__course ? __course.state() : null"),
@@ -635,7 +660,7 @@ RScrollRange THtmlViewer::HRange() const {
     RScrollRange r;
     r.Max = DocumentSize().width();
     r.Position = HScrollPos();
-    r.LargeChange = std::max(0, View->width() - 25);
+    r.LargeChange = std::max(0, ViewportSize().width() - 25);
     return r;
 }
 
@@ -643,8 +668,52 @@ RScrollRange THtmlViewer::VRange() const {
     RScrollRange r;
     r.Max = DocumentSize().height();
     r.Position = VScrollPos();
-    r.LargeChange = std::max(0, View->height() - 25);
+    r.LargeChange = std::max(0, ViewportSize().height() - 25);
     return r;
+}
+
+QSize THtmlViewer::ViewportSize() const {
+    const QSize view = View->size();
+    const RScrollBars b = NeededScrollBars(DocumentSize(), view, FBarRoom);
+    return QSize(std::max(0, view.width() - (b.Vertical ? FBarRoom.width() : 0)),
+                 std::max(0, view.height() - (b.Horizontal ? FBarRoom.height() : 0)));
+}
+
+void THtmlViewer::SetBarRoom(QSize room) {
+    if (room == FBarRoom)
+        return;
+    FBarRoom = room;
+    ApplyBarRoom();
+    emit ScrollChanged();
+}
+
+// The engine's own bars stay, for the room they take, and a sheet there from each
+// document's creation makes them invisible: a page that overflows is laid out once, beside
+// them, as in a bare view. The room of a skinned bar that is not allowed is none.
+void THtmlViewer::ApplyBarRoom() {
+    const double zoom = Page->zoomFactor();
+    const double ratio = EnginePixels();
+    // The engine cuts a bar's thickness down to whole device pixels.
+    const auto css = [&](int px) {
+        return px > 0 ? (std::round(px * ratio) + 0.5) / (ratio * zoom) : 0.0;
+    };
+    const QString source = viewerscripts::BarsSource(css(FBarRoom.width()), css(FBarRoom.height()));
+    if (source == FBarsSource)
+        return;
+    FBarsSource = source;
+    const QString name = QStringLiteral("course-bars");
+    for (const QWebEngineScript& old : Page->scripts().find(name))
+        Page->scripts().remove(old);
+    QWebEngineScript script;
+    script.setName(name);
+    script.setSourceCode(source);
+    script.setWorldId(QWebEngineScript::ApplicationWorld);
+    script.setInjectionPoint(QWebEngineScript::DocumentCreation);
+    script.setRunsOnSubFrames(true);
+    Page->scripts().insert(script);
+    if (FUrl.isValid())
+        RunHelperScript(source);
+    BarsAskedInLoad = Loading;
 }
 
 void THtmlViewer::SetScroll(int x, int y) {
@@ -654,8 +723,9 @@ void THtmlViewer::SetScroll(int x, int y) {
         return;
     }
     const QSize doc = DocumentSize();
-    x = std::clamp(x, 0, std::max(0, doc.width() - View->width()));
-    y = std::clamp(y, 0, std::max(0, doc.height() - View->height()));
+    const QSize shown = ViewportSize();
+    x = std::clamp(x, 0, std::max(0, doc.width() - shown.width()));
+    y = std::clamp(y, 0, std::max(0, doc.height() - shown.height()));
     if (QPointF(x, y) == Scroll)
         return;
     Scroll = QPointF(x, y);

@@ -23,6 +23,7 @@
 #include <QColor>
 #include <QPointF>
 #include <QPointer>
+#include <QSize>
 #include <QSizeF>
 #include <QUrl>
 #include <QVariant>
@@ -50,6 +51,16 @@ struct RScrollRange {
     int SmallChange = 16;
     int LargeChange = 0;
 };
+
+// Which scroll bars a page needs: the engine's rule for a viewport that scrolls on
+// overflow, where a vertical bar takes `room.width()` at the right edge and a horizontal one
+// `room.height()` at the bottom (a page as wide as the view beside the vertical bar needs
+// no horizontal one).
+struct RScrollBars {
+    bool Horizontal = false;
+    bool Vertical = false;
+};
+RScrollBars NeededScrollBars(QSize document, QSize view, QSize room);
 
 class THtmlViewer : public QWidget {
     Q_OBJECT
@@ -93,6 +104,14 @@ public:
     QSize DocumentSize() const; // in the view's pixels, at any scale and zoom
     RScrollRange HRange() const;
     RScrollRange VRange() const;
+    // The room the page leaves at its right edge when taller than the view and at its
+    // bottom when wider (0 by default: none), decided by the engine in the page's one
+    // layout; the owner draws its own bars over it.
+    void SetBarRoom(QSize room);
+    QSize BarRoom() const { return FBarRoom; }
+    // The part of the view the page is shown in: the view less the room of the bars the
+    // document needs.
+    QSize ViewportSize() const;
     bool ScrollToAnchor(const QString& anchor); // async; false only when nothing is shown
 
     // --- history ---
@@ -190,6 +209,7 @@ private:
     void WatchChild(QObject* child);
     void PopupShown(QWidget* popup, bool shown);
     void ApplyFont();
+    void ApplyBarRoom();
 
     ICourseFiles& Files;
     QWebEngineView* View = nullptr;
@@ -219,4 +239,7 @@ private:
     QString FFontName;
     int FFontSize = 0;
     bool FNoSelect = false;
+    QSize FBarRoom;
+    QString FBarsSource;          // the bars' script in the page's collection
+    bool BarsAskedInLoad = false; // changed while a load ran: its document may lack it
 };

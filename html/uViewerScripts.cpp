@@ -1,6 +1,7 @@
 #include "html/uViewerScripts.h"
 
 #include <QFile>
+#include <QStringList>
 
 namespace viewerscripts {
 
@@ -208,7 +209,58 @@ const char kHelper[] = R"JS(
 })();
 )JS";
 
+// The engine keeps its own scroll bars, so that a page taller or wider than the view leaves
+// room for the skinned bars in its one layout; this sheet makes them invisible. The
+// viewport's bars are styled by the body's or the root's rules, so both hold the room; other
+// boxes (and frames) scroll without bars, as every bar was hidden before, but form controls.
+// Important, so a page's own bar styles cannot show.
+const char kBarsScript[] = R"JS(
+(function () {
+  var css = window === window.top ? %1 : %2;
+  var sheet = window.__courseBars;
+  if (!sheet) {
+    sheet = window.__courseBars = new CSSStyleSheet();
+    document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
+  }
+  if (sheet.__css !== css) { sheet.replaceSync(css); sheet.__css = css; }
+})();
+)JS";
+
+QString cssLength(double px) {
+    return QString::number(px, 'f', 3) + QStringLiteral("px");
+}
+
+// Form controls keep their own bars, as text boxes and lists do (a drop-down's open list
+// also takes its bar's style from its select); the root's rules outweigh the others.
+QString barsSheet(double vertical, double horizontal) {
+    const QStringList parts = QStringLiteral("scrollbar,scrollbar-thumb,scrollbar-track,"
+                                             "scrollbar-track-piece,scrollbar-button,"
+                                             "scrollbar-corner,resizer")
+                                  .split(u',');
+    QStringList rootParts;
+    for (const QString& part : parts)
+        rootParts << QStringLiteral(":root::-webkit-") + part
+                  << QStringLiteral(":root>body::-webkit-") + part;
+    return QStringLiteral(":not(select):not(textarea)::-webkit-scrollbar"
+                          "{width:0!important;height:0!important}"
+                          ":root::-webkit-scrollbar,:root>body::-webkit-scrollbar"
+                          "{width:%1!important;height:%2!important}"
+                          "%3{background:transparent!important;border:0!important;"
+                          "box-shadow:none!important}")
+        .arg(cssLength(vertical), cssLength(horizontal), rootParts.join(u','));
+}
+
+// The sheet holds no quotes or backslashes.
+QString jsLiteral(const QString& css) {
+    return u'\'' + css + u'\'';
+}
+
 } // namespace
+
+QString BarsSource(double vertical, double horizontal) {
+    return QString::fromLatin1(kBarsScript)
+        .arg(jsLiteral(barsSheet(vertical, horizontal)), jsLiteral(barsSheet(0, 0)));
+}
 
 QString HelperSource() {
     QFile channel(QStringLiteral(":/qtwebchannel/qwebchannel.js"));

@@ -9,6 +9,7 @@
 #include "util/uDialogs.h"
 #include "util/uHostFs.h"
 #include "util/uLogging.h"
+#include "util/uMemory.h"
 #include "util/uPlayerTemp.h"
 #include "util/uShell.h"
 #ifdef COURSE_PROBE
@@ -20,6 +21,7 @@
 #include <QFileInfo>
 #include <QLocale>
 #include <cstdio>
+#include <thread>
 #include <unistd.h>
 
 namespace {
@@ -40,7 +42,9 @@ void LoadTranslations() {
 } // namespace
 
 int main(int argc, char** argv) {
+    ReturnLargeBlocksWhenFreed();
     ApplyCourseLog(); // COURSE_LOG=engine,html: those folders' messages for a bug report
+    StartMark("main");
     // --help and --version answer before any window system is needed.
     QStringList rawArgs;
     for (int i = 0; i < argc; ++i)
@@ -59,10 +63,14 @@ int main(int argc, char** argv) {
         qputenv("QTWEBENGINE_DISABLE_SANDBOX", "1"); // the sandbox refuses to run as root
     RegisterCourseScheme();                          // before any web engine object exists
     QApplication app(argc, argv);
+    StartMark("application");
+    const std::jthread sessionBus = ConnectSessionBusEarly();
     QApplication::setOrganizationName("CoursePlayer");
     QApplication::setApplicationName("courseplayer");
     LoadTranslations();
-    RemoveStalePlayerTempFolders(); // those of players that were killed
+    // Those of players that were killed, on a thread of its own: a temporary folder shared by
+    // many programs takes a while to list (thousands of entries), and nothing waits for it.
+    const std::jthread staleTemp([] { RemoveStalePlayerTempFolders(); });
     // The platform's options are gone from arguments() now: anything else unknown is a
     // mistake worth naming.
     const TStartOptions options = ParseStartArgs(QCoreApplication::arguments(), true);
@@ -82,6 +90,7 @@ int main(int argc, char** argv) {
         dialogs::ShowWarning(course.Problem);
         return 1;
     }
+    StartMark("course found");
     qCDebug(lcShell) << "course" << course.Folder << "archive" << course.Archive;
     if (!options.Course.isEmpty() || QDir(course.Folder) != QDir(hostfs::toNative(AppDir()))) {
         SetAppDirOverride(hostfs::fromNative(course.Folder));
@@ -106,7 +115,9 @@ int main(int argc, char** argv) {
                 frmMain.ReadPage(hostfs::fromNative(native), true);
                 return true;
             });
+        StartMark("window made");
         frmMain.show();
+        StartMark("window shown");
         rc = app.exec();
         SetShellDocumentViewer(previousViewer);
     }

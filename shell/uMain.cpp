@@ -24,6 +24,7 @@
 #include "util/uAppDir.h"
 #include "util/uDialogs.h"
 #include "util/uErrors.h"
+#include "util/uLogging.h"
 #include "util/uShell.h"
 #include "util/uValues.h"
 
@@ -74,6 +75,7 @@ TfrmMain::~TfrmMain() {
 }
 
 void TfrmMain::FormCreate(const QStringList& args) {
+    StartMark("window frame made"); // its first caption connects the accessibility bridge
     // 1. State: the tutor starts out of a test with empty lists.
     FTutor.InTest = false;
     FTutor.VariantMode = false;
@@ -89,15 +91,18 @@ void TfrmMain::FormCreate(const QStringList& args) {
     }
     // 3. A missing archive means files from disk.
     MountArchive(CourseArchivePath());
+    StartMark("archive mounted");
     // 4. Qt's hint font is Unicode: no character set to choose.
     // 5. The Flash player: the emulator beside the program; missing, it is passed over.
     PrepareFlashPlayer();
     // 6. Options and test plan.
     FTutor.ReadOptions();
+    StartMark("options read");
     // 7, 8. The interface and the command handler.
     resize(800, 600);
     FEngine = std::make_unique<TSkStract>(this, QStringLiteral("struct_main.txt"));
     FEngine->Build();
+    StartMark("window built");
     RegisterCommands();
     FKeepsPlacement = PlayerKeepsPlacement(*FEngine);
     if (FKeepsPlacement)
@@ -124,7 +129,9 @@ void TfrmMain::FormCreate(const QStringList& args) {
     // 14. The sound window; 15. the first screen; 16. the progress window.
     // The sound and progress windows are built when first needed: the start waits for
     // neither.
+    StartMark("controls found");
     ShowInstruction();
+    StartMark("instruction asked");
 }
 
 // Ctrl+1..Ctrl+9 and Ctrl+O work whichever control of the window has the focus, the

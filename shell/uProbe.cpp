@@ -13,6 +13,7 @@
 #include "util/uAppDir.h"
 #include "util/uCodePage.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 #include "util/uTextEncoding.h"
 
 #include <QAbstractItemView>
@@ -153,6 +154,7 @@ TProbe::TProbe(TfrmMain* main, TProbeDialogs* dialogs) : Main(main), Dialogs(dia
         for (auto& a : Armed)
             if (!a->Done && a->HasScreen && a->Screen == shown) {
                 a->Done = true;
+                StartMark("probe: wait answered at the screen");
                 Reply(a->Socket, a->Request, State());
             }
         CheckWaits();
@@ -634,6 +636,7 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
                            " requestAnimationFrame(function () { window.__probeFrames = 2; });"
                            " }); true"),
             [this, s, v, request, deadline](const QVariant&) {
+                StartMark("probe: frames asked");
                 auto poll = std::make_shared<std::function<void()>>();
                 *poll = [this, s, v, request, deadline, poll] {
                     if (!v)
@@ -641,6 +644,7 @@ void TProbe::Painted(QLocalSocket* socket, const QJsonObject& request, THtmlView
                     v->RunHelperScript(QStringLiteral("window.__probeFrames === 2"),
                                        [this, s, request, deadline, poll](const QVariant& done) {
                                            if (done.toBool()) {
+                                               StartMark("painted");
                                                Reply(s, request, {});
                                            } else if (deadline.hasExpired()) {
                                                Fail(s, request, QStringLiteral("not painted"));
@@ -780,6 +784,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             Fail(socket, request, QStringLiteral("no html view"));
             return;
         }
+        StartMark("probe: painted asked");
         Painted(socket, request, viewer, QDeadlineTimer(timeoutMs));
     } else if (cmd == QLatin1String("page_html")) {
         ScriptWhenLoaded(
@@ -841,6 +846,7 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             }
             a->HasScreen = true;
             if (m.Screen() == a->Screen && !m.Busy()) {
+                StartMark("probe: wait answered");
                 Reply(socket, request, State());
                 return;
             }
@@ -951,7 +957,9 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
                               {"page", QJsonArray::fromVariantList(p)},
                               {"zoom", v->Zoom()},
                               {"view", QJsonObject{{"w", v->WebView()->width()},
-                                                   {"h", v->WebView()->height()}}}});
+                                                   {"h", v->WebView()->height()}}},
+                              {"viewport", QJsonObject{{"w", v->ViewportSize().width()},
+                                                       {"h", v->ViewportSize().height()}}}});
                 });
         });
     } else if (cmd == QLatin1String("sleep")) {

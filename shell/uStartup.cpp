@@ -4,6 +4,9 @@
 #include "util/uHostFs.h"
 
 #include <QCommandLineParser>
+#ifdef COURSE_SESSION_BUS
+#include <QDBusConnection>
+#endif
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
@@ -173,4 +176,12 @@ bool LoadQtTranslations(const QString& localeName) {
     }
     delete t;
     return false;
+}
+
+std::jthread ConnectSessionBusEarly() {
+#ifdef COURSE_SESSION_BUS
+    return std::jthread([] { QDBusConnection::sessionBus(); });
+#else
+    return {};
+#endif
 }

@@ -10,6 +10,7 @@
 
 #include <QString>
 #include <QStringList>
+#include <thread>
 
 struct TStartOptions {
     bool Help = false;
@@ -42,6 +43,12 @@ QString InstalledSampleFolder(const QString& programFolder);
 // else the installed sample when the program folder holds no course) and checks, without
 // showing anything, that struct_main.txt can be read from it.
 TCourseStart LocateCourse(const QString& course, const QString& programFolder);
+
+// Connects to the desktop's session bus on a thread of its own (the application must
+// exist). The accessibility bridge asks for that bus at the first caption a control gets
+// and waits for it; with no bus to be found, looking for one starts helper programs. The
+// returned thread joins when it goes.
+std::jthread ConnectSessionBusEarly();
 
 // Loads Qt's own translations (standard dialogs and buttons) for `localeName` ("ru", "en_GB",
 // ...) from the platform's translations folder; true when one was found.

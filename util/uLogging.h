@@ -16,9 +16,14 @@ Q_DECLARE_LOGGING_CATEGORY(lcPrint)
 Q_DECLARE_LOGGING_CATEGORY(lcEngine)
 Q_DECLARE_LOGGING_CATEGORY(lcShell)
 Q_DECLARE_LOGGING_CATEGORY(lcTools)
+// The start's steps across the folders and each page load's (COURSE_LOG=start), timed.
+Q_DECLARE_LOGGING_CATEGORY(lcStart)
 
 // The filter rules COURSE_LOG's value `folders` asks for ("" for none); unknown names are
 // left out.
 QString CourseLogRules(const QString& folders);
 // Applies COURSE_LOG from the environment; the program entry calls it first.
 void ApplyCourseLog();
+// Logs a step of the start under lcStart with the milliseconds since the program's code
+// began to run, so a slow start can be taken apart step by step.
+void StartMark(const char* step);

@@ -10,8 +10,8 @@
 //
 //   xvfb-run -a build/bench/bench_page_load [rounds] [--no-bars]
 //
-// --no-bars keeps the skinned vertical bar from showing: what the bar's arrival costs (the
-// view narrows, the page is laid out again) is then left out.
+// The bare view reads the page in Windows-1251 too, so both show the same text. --no-bars
+// keeps the skinned vertical bar from showing and the page from leaving room for it.
 #include "html/skHTML.h"
 #include "html/uCourseScheme.h"
 #include "html/uCourseUrl.h"
@@ -31,6 +31,7 @@
 #include <QWebEnginePage>
 #include <QWebEngineProfile>
 #include <QWebEngineScript>
+#include <QWebEngineSettings>
 #include <QWebEngineUrlRequestJob>
 #include <QWebEngineUrlSchemeHandler>
 #include <QWebEngineView>
@@ -166,6 +167,9 @@ int main(int argc, char** argv) {
     view.resize(900, 700);
     view.show();
     QWebEngineView bare;
+    // The same text as the course view shows: read as Latin-1 the page would be other text,
+    // laid out at another speed.
+    bare.page()->settings()->setDefaultTextEncoding(QStringLiteral("windows-1251"));
     bare.resize(900, 700);
     bare.move(920, 0);
     bare.show();
@@ -210,6 +214,11 @@ int main(int argc, char** argv) {
             }
             loadInView(bare, QUrl(QStringLiteral("about:blank")), false); // its load ends first
             const double b = loadInView(bare, QUrl::fromLocalFile(root + u'/' + name), true);
+            if (bare.page()->title() != QStringLiteral("Указатель")) {
+                std::fprintf(stderr, "the bare view did not read %s as the course view\n",
+                             qPrintable(name));
+                return 1;
+            }
             loadInView(floor, QUrl(QStringLiteral("about:blank")), false);
             const double p = loadInView(
                 floor, QUrl(QStringLiteral("%1://page/%2").arg(courseurl::kScheme, name)), true);

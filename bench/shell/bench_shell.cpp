@@ -85,11 +85,18 @@ TStart PlayerStart(const QString& home) {
     t.start();
     if (!player.Start(options))
         Die(player.Error() + "\n" + player.Log());
-    Ok(player.WaitScreen("Instruction"), player);
+    // The first request the player serves comes after its window has asked for the
+    // instruction page, so "painted" is that page's; the screen is checked after the
+    // figures are taken, so that the probe's own reply is not on the start's path (the bare
+    // view has none).
     Ok(player.Request({{"cmd", "painted"}, {"timeout_ms", 60000}}), player);
     TStart s;
     s.Ms = t.nsecsElapsed() / 1e6;
     s.KiB = ResidentKiB(player.Pid());
+    const QJsonObject state = player.State();
+    Ok(state, player);
+    if (state["screen"].toString() != QLatin1String("Instruction"))
+        Die("the start showed the screen " + state["screen"].toString() + ", not the instruction");
     player.Stop();
     return s;
 }

@@ -236,8 +236,7 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
     check("main");
 
     // The page's bars measure the document in the view's pixels.
-    // Once the page has its view's width: a vertical bar appearing narrows it a moment
-    // after the load.
+    // Once the page has its view's width (the window may still be settling its size).
     QJsonObject scroll;
     for (int i = 0; i < 250; ++i) {
         scroll = player.Request({{"cmd", "scroll"}});
@@ -254,7 +253,8 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
     EXPECT_NEAR(v["maximum"].toInt() + v["page"].toInt(), page[1].toDouble() * zoom,
                 1 + zoom) // the page counts whole CSS pixels
         << S(scroll);
-    EXPECT_EQ(v["page"].toInt(), scroll["view"].toObject()["h"].toInt()) << S(scroll);
+    // The bar lies over the room the page left for it: the view keeps its size.
+    EXPECT_EQ(v["page"].toInt(), scroll["viewport"].toObject()["h"].toInt()) << S(scroll);
     if (page[0].toDouble() <= page[2].toDouble())
         EXPECT_FALSE(scroll["h_bar"].toObject()["visible"].toBool()) << S(scroll);
 

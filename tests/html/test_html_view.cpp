@@ -170,7 +170,7 @@ TEST_F(ViewerTest, SkinnedBarsOnlyForLargerDocuments) {
     EXPECT_FALSE(view->HBar()->isVisible());
 
     ASSERT_TRUE(loadPage(QStringLiteral("tall.htm")));
-    // The vertical bar narrows the viewer; the page then fits its width again.
+    // The page leaves room for the vertical bar and fits its width beside it.
     EXPECT_TRUE(
         WaitUntil([&] { return view->VBar()->isVisible() && !view->HBar()->isVisible(); }, 5000));
     const RScrollRange v = viewer()->VRange();
@@ -186,6 +186,115 @@ TEST_F(ViewerTest, SkinnedBarsOnlyForLargerDocuments) {
     EXPECT_EQ(script(QStringLiteral("window.scrollY")).toInt(), 0);
     view->SetVBarAllowed(false);
     EXPECT_FALSE(view->VBar()->isVisible());
+}
+
+// A bar that appears lies over the room the page left for it in its one layout: the web
+// view keeps the control's size (no second layout for the bar), the page is as wide (high)
+// as the view less the bar, and the bar is above the view where the pointer reaches it. A
+// bar that is not allowed takes no room, and a page's own bar styles change none of it.
+TEST_F(ViewerTest, ShownBarsLieOverTheRoomThePageLeftAndTheViewKeepsItsSize) {
+    struct RCase {
+        const char* Name;
+        const char* Body;
+        bool VAllowed, WantV, WantH;
+    };
+    const RCase cases[] = {
+        {"tall", "<div style='height:3000px;width:100px'>x</div>", true, true, false},
+        {"wide", "<div style='height:100px;width:2000px'>x</div>", true, false, true},
+        {"both", "<div style='height:3000px;width:2000px'>x</div>", true, true, true},
+        {"own bars",
+         "<style>::-webkit-scrollbar,body::-webkit-scrollbar{width:40px;background:red}"
+         "::-webkit-scrollbar-thumb{background:blue}</style>"
+         "<div style='height:3000px;width:100px'>x</div>",
+         true, true, false},
+        {"no vertical", "<div style='height:3000px;width:100px'>x</div>", false, false, false},
+    };
+    struct TResizes : QObject {
+        int Count = 0;
+        bool eventFilter(QObject*, QEvent* e) override {
+            Count += e->type() == QEvent::Resize;
+            return false;
+        }
+    } resizes;
+    viewer()->WebView()->installEventFilter(&resizes);
+    course.disk(QStringLiteral("short.htm"), page("s", "<p>short</p>"));
+    for (const RCase& c : cases) {
+        SCOPED_TRACE(c.Name);
+        const QString name = QString::fromLatin1(c.Name).replace(u' ', u'_') + ".htm";
+        course.disk(name, QByteArray("<body style='margin:0'>") + c.Body + "</body>");
+        view->SetVBarAllowed(c.VAllowed);
+        ASSERT_TRUE(loadPage(QStringLiteral("short.htm")));
+        ASSERT_TRUE(WaitUntil([&] { return !view->VBar()->isVisible(); }, 5000));
+        const QSize before = viewer()->WebView()->size();
+        resizes.Count = 0;
+        ASSERT_TRUE(loadPage(name));
+        ASSERT_TRUE(WaitUntil(
+            [&] {
+                return view->VBar()->isVisible() == c.WantV && view->HBar()->isVisible() == c.WantH;
+            },
+            5000));
+        EXPECT_EQ(resizes.Count, 0);
+        EXPECT_EQ(viewer()->WebView()->size(), before);
+        EXPECT_EQ(viewer()->geometry(), view->rect());
+
+        const int vw = c.WantV ? view->VBar()->width() : 0;
+        const int hh = c.WantH ? view->HBar()->height() : 0;
+        const QSize shown(view->width() - vw, view->height() - hh);
+        EXPECT_EQ(viewer()->ViewportSize(), shown);
+        const double zoom = viewer()->Zoom();
+        // The page's own measure of the part it is shown in, in its CSS pixels.
+        QSizeF client;
+        const bool fits = WaitUntil(
+            [&] {
+                const QStringList wh = script("document.scrollingElement.clientWidth + ' ' + "
+                                              "document.scrollingElement.clientHeight")
+                                           .toString()
+                                           .split(u' ');
+                client = QSizeF(wh.value(0).toDouble(), wh.value(1).toDouble()) * zoom;
+                return std::abs(client.width() - shown.width()) < 1 &&
+                       std::abs(client.height() - shown.height()) < 1;
+            },
+            5000);
+        EXPECT_TRUE(fits) << client.width() << "x" << client.height() << ", not " << shown.width()
+                          << "x" << shown.height();
+        if (c.WantV) {
+            EXPECT_EQ(view->VBar()->geometry(),
+                      QRect(view->width() - vw, 0, vw, view->height() - hh));
+            EXPECT_EQ(view->childAt(view->width() - vw / 2, 50), view->VBar());
+            EXPECT_EQ(view->VBar()->pageStep(), shown.height());
+            EXPECT_EQ(view->VBar()->maximum(), viewer()->VRange().Max - shown.height());
+        }
+        if (c.WantH) {
+            EXPECT_EQ(view->HBar()->geometry(), QRect(0, view->height() - hh, view->width(), hh));
+            EXPECT_EQ(view->HBar()->pageStep(), shown.width());
+        }
+        if (!c.VAllowed) {
+            // The engine's own bar is nowhere to be seen either: the page's right edge is
+            // its white background.
+            const QImage edge = viewer()->grab(QRect(view->width() - 20, 0, 20, 200)).toImage();
+            bool white = true;
+            for (int y = 0; y < edge.height(); ++y)
+                for (int x = 0; x < edge.width(); ++x)
+                    white = white && edge.pixelColor(x, y) == Qt::white;
+            EXPECT_TRUE(white);
+        }
+    }
+
+    // Inside the page a box scrolls without a bar, as before; a text box keeps its own.
+    course.disk(QStringLiteral("boxes.htm"),
+                QByteArray("<div id=d style='width:200px;height:50px;overflow:auto'>") +
+                    QByteArray("<p>line</p>").repeated(20) +
+                    "</div><textarea id=t rows=3 cols=20>" + QByteArray("line\n").repeated(20) +
+                    "</textarea>");
+    ASSERT_TRUE(loadPage(QStringLiteral("boxes.htm")));
+    const auto barRoom = [&](const char* id) {
+        return script(QStringLiteral("(function (e) { return e.offsetWidth - e.clientLeft * 2 - "
+                                     "e.clientWidth; })(document.getElementById('%1'))")
+                          .arg(QLatin1String(id)))
+            .toInt();
+    };
+    EXPECT_EQ(barRoom("d"), 0);
+    EXPECT_GT(barRoom("t"), 5);
 }
 
 TEST_F(ViewerTest, AnchorScrollsAndGeneratedDocumentsResolveAgainstTheirBase) {

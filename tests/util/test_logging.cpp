@@ -10,6 +10,7 @@ TEST(CourseLog, NamesFoldersTheirDebugMessagesTurnOn) {
         {"", ""},
         {"engine,html", "course.engine.debug=true\ncourse.html.debug=true"},
         {" Print , print", "course.print.debug=true"},
+        {"start", "course.start.debug=true"},
         {"all", "course.*.debug=true"},
         {"engine,nonsense,", "course.engine.debug=true"},
     };
