@@ -59,10 +59,19 @@ unset XAUTHORITY WAYLAND_DISPLAY
 exec 4<&0
 "$@" <&4 4<&- &
 child=$!
+# A signal to this script ends the wait early (above 128, as a program's death by a signal
+# does): while the program runs, wait on; when it has just ended, a second wait tells how
+# (127 when the first one already did).
 while :; do
     rc=0
     wait "$child" || rc=$?
-    kill -0 "$child" 2>/dev/null || break
+    [ "$rc" -gt 128 ] || break
+    if ! kill -0 "$child" 2>/dev/null; then
+        again=0
+        wait "$child" || again=$?
+        [ "$again" -eq 127 ] || rc=$again
+        break
+    fi
 done
 if [ "$rc" -gt 128 ] && [ "$rc" -lt 160 ]; then
     # Ended by a signal: end by the same one.
