@@ -36,6 +36,10 @@ THtmlEx::THtmlEx(QWidget* parent, ICourseFiles* files) : QWidget(parent) {
     connect(FViewer, &THtmlViewer::ScrollChanged, this, &THtmlEx::SyncScrollBars);
     connect(FViewer, &THtmlViewer::DocumentLoaded, this, &THtmlEx::SyncScrollBars);
     FViewer->OnKey = [this](QKeyEvent* e, bool press) { ViewerKey(e, press); };
+    ShowLater = new QTimer(this);
+    ShowLater->setSingleShot(true);
+    ShowLater->setInterval(50);
+    connect(ShowLater, &QTimer::timeout, this, &THtmlEx::ShowDueBars);
     LayoutParts();
 }
 
@@ -112,8 +116,23 @@ void THtmlEx::SyncScrollBars() {
     // The page left room for the bars it needs (the viewer's bar room); they are drawn over
     // it, so a bar that shows neither narrows the view nor has it laid out again.
     const RScrollBars need = NeededScrollBars(FViewer->DocumentSize(), size(), BarRoom());
-    const bool showV = FVAllowed && need.Vertical;
-    const bool showH = FHAllowed && need.Horizontal;
+    bool showV = FVAllowed && need.Vertical;
+    bool showH = FHAllowed && need.Horizontal;
+    // Every repaint of a window holding the web view composes the whole window with the
+    // page's picture; a bar that appears (mostly right after a load) joins the window's
+    // next repaint, the new page's first frame, instead of costing one of its own.
+    const bool appears =
+        (showH && !FHBar->isVisibleTo(this)) || (showV && !FVBar->isVisibleTo(this));
+    if (appears && !ShowNow && isVisible()) {
+        if (!ShowDue) {
+            ShowDue = true;
+            ShowWindow = window();
+            ShowWindow->installEventFilter(this);
+            ShowLater->start();
+        }
+        showH = showH && FHBar->isVisibleTo(this);
+        showV = showV && FVBar->isVisibleTo(this);
+    }
     const bool changed = showH != FHBar->isVisibleTo(this) || showV != FVBar->isVisibleTo(this);
     FHBar->setVisible(showH);
     FVBar->setVisible(showV);
@@ -131,6 +150,24 @@ void THtmlEx::SyncScrollBars() {
 
 // The viewer keeps the whole client area; the bars lie over the room its page left at the
 // right and bottom edges, above it for the pointer.
+void THtmlEx::ShowDueBars() {
+    if (!ShowDue)
+        return;
+    ShowDue = false;
+    ShowLater->stop();
+    if (ShowWindow)
+        ShowWindow->removeEventFilter(this);
+    ShowNow = true;
+    SyncScrollBars();
+    ShowNow = false;
+}
+
+bool THtmlEx::eventFilter(QObject* watched, QEvent* e) {
+    if (ShowDue && watched == ShowWindow && e->type() == QEvent::UpdateRequest)
+        ShowDueBars(); // before the window paints: the bars are part of this repaint
+    return QWidget::eventFilter(watched, e);
+}
+
 void THtmlEx::LayoutParts() {
     const QRect r = rect();
     const int hh = FHBar->isVisibleTo(this) ? FHBar->height() : 0;

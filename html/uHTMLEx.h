@@ -10,7 +10,9 @@
 
 #include "html/uHtmlViewer.h"
 
+#include <QPointer>
 #include <QStringList>
+#include <QTimer>
 #include <QWidget>
 
 class QScrollBar;
@@ -47,10 +49,12 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     virtual void ViewerKey(QKeyEvent* e, bool press);
 
 private:
     void LayoutParts();
+    void ShowDueBars();
     QSize BarRoom() const;
 
     THtmlViewer* FViewer = nullptr;
@@ -59,6 +63,11 @@ private:
     bool FHAllowed = true;
     bool FVAllowed = true;
     bool Syncing = false;
+    // A bar that is to appear waits for the window's next repaint (see SyncScrollBars).
+    bool ShowDue = false;
+    bool ShowNow = false;
+    QPointer<QWidget> ShowWindow;
+    QTimer* ShowLater = nullptr;
 };
 
 // The registry key and value of the page editor.

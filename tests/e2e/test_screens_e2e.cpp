@@ -242,7 +242,9 @@ TEST_P(OnEveryScreen, WindowsFitCaptionsAreWholeAndPagesScrollTheirDocument) {
         scroll = player.Request({{"cmd", "scroll"}});
         ASSERT_TRUE(scroll["ok"].toBool()) << S(scroll);
         const double inner = scroll["page"].toArray()[2].toDouble() * scroll["zoom"].toDouble();
-        if (std::abs(inner - scroll["view"].toObject()["w"].toInt()) <= 1.5)
+        // A bar that appears shows with the window's next repaint.
+        if (std::abs(inner - scroll["view"].toObject()["w"].toInt()) <= 1.5 &&
+            scroll["v_bar"].toObject()["visible"].toBool())
             break;
         player.Request({{"cmd", "sleep"}, {"ms", 20}});
     }
