@@ -7,6 +7,7 @@
 #include "controls/uCourseMessage.h"
 #include "util/uAppDir.h"
 #include "util/uHostFs.h"
+#include "util/uLogging.h"
 
 #include <QAudioDevice>
 #include <QAudioOutput>
@@ -33,8 +34,12 @@ TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
     // crashes when it is moved or raised in a window that also holds a web view.
     Sink = new QVideoSink(this);
     FPlayer->setVideoSink(Sink);
+    // Only kept here: Qt 6.4's GStreamer back-end waits 300 ms for this call and fails the
+    // video's stream when its wait ends while the call still runs, so a frame's conversion
+    // (slow on a busy machine) waits for the paint.
     connect(Sink, &QVideoSink::videoFrameChanged, this, [this](const QVideoFrame& frame) {
-        Frame = frame.toImage();
+        Latest = frame;
+        Converted = false;
         update();
     });
     PollTimer = new QTimer(this);
@@ -52,9 +57,10 @@ TSkMedia::TSkMedia(QWidget* display) : QWidget(display) {
             TrackBar->SetMax(int(qMin<qint64>(length, INT_MAX)));
     });
     connect(FPlayer, &QMediaPlayer::errorOccurred, this,
-            [this](QMediaPlayer::Error error, const QString&) {
+            [this](QMediaPlayer::Error error, const QString& text) {
                 if (error == QMediaPlayer::NoError)
                     return;
+                qCWarning(lcControls) << "media" << MediaFile << "cannot be played:" << text;
                 Failed = true;
                 PollTimer->stop();
                 Report(QStringLiteral("Не удаётся воспроизвести файл ") +
@@ -89,16 +95,25 @@ void TSkMedia::FitDisplay() {
         resize(r.size());
 }
 
+const QImage& TSkMedia::FrameShown() const {
+    if (!Converted) {
+        Frame = Latest.toImage();
+        Converted = true;
+    }
+    return Frame;
+}
+
 void TSkMedia::paintEvent(QPaintEvent*) {
     QPainter p(this);
     p.fillRect(rect(), Qt::black);
-    if (Frame.isNull())
+    const QImage& frame = FrameShown();
+    if (frame.isNull())
         return;
     // The picture as large as the display allows, its proportions kept.
-    QSize s = Frame.size();
+    QSize s = frame.size();
     s.scale(size(), Qt::KeepAspectRatio);
     p.setRenderHint(QPainter::SmoothPixmapTransform);
-    p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), Frame);
+    p.drawImage(QRect(QPoint((width() - s.width()) / 2, (height() - s.height()) / 2), s), frame);
 }
 
 bool TSkMedia::eventFilter(QObject* watched, QEvent* event) {

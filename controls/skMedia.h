@@ -13,6 +13,7 @@
 
 #include <QImage>
 #include <QPointer>
+#include <QVideoFrame>
 #include <QWidget>
 #include <functional>
 
@@ -54,7 +55,7 @@ public:
     void PollStep();
 
     // The video frame shown last.
-    const QImage& FrameShown() const { return Frame; }
+    const QImage& FrameShown() const;
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -68,7 +69,10 @@ private:
     QMediaPlayer* FPlayer = nullptr;
     QAudioOutput* Output = nullptr;
     QVideoSink* Sink = nullptr;
-    QImage Frame;
+    // The frame as the back-end handed it, turned into a picture only when it is needed.
+    QVideoFrame Latest;
+    mutable QImage Frame;
+    mutable bool Converted = true;
     QBuffer* Source = nullptr; // a file of the archive, while it plays
     bool Reported = false;     // this load's problem was shown
     bool Failed = false;

@@ -143,7 +143,11 @@ const char* const kPageTemplate = R"html(<!doctype html>
       call('__crsLoop', !!loop);
       if (pendingGo >= 0) { call('__crsGo', pendingGo + 1); lastFrame = pendingGo + 1; pendingGo = -1; }
       if (wantPlay) { call('__crsPlay'); movedAt = performance.now(); }
-      else { call('__crsStop'); movedAt = -1e9; }
+      else {
+        // Where it stopped is no move: the report after a stop says it is not playing.
+        call('__crsStop'); movedAt = -1e9;
+        var at = call('__crsFrame'); if (typeof at === 'number') lastFrame = at;
+      }
     } else if (wantPlay) api.resume(); else api.suspend();
   }
   window.__flash = {

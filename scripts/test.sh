@@ -1,7 +1,8 @@
 #!/bin/sh
 # Installs what is missing, checks the format and the folders' order, builds, runs every
 # test under ASan and UBSan, the fuzz targets for a short bounded time and every test of
-# the plain build (windowed ones under xvfb-run in both runs).
+# the plain build. ctest starts each windowed test on an X server of its own
+# (tests/support/own-display.sh), so tests running side by side never share a display.
 # Ends with ctest's summary.
 set -eu
 . "$(dirname "$0")/lib/usage.sh"
@@ -36,7 +37,7 @@ trap '"$root/scripts/print-spooler.sh" stop "$spool"; rm -rf "$logs"' EXIT
 run_ctest() {
     name=$1
     shift
-    { xvfb-run -a -s "-screen 0 1280x1024x24" ctest "$@" -j "$(nproc)" --repeat until-pass:2 ||
+    { ctest "$@" -j "$(nproc)" --repeat until-pass:2 ||
         echo $? >"$logs/$name.rc"; } 2>&1 | tee "$logs/$name.log"
 }
 retries() { # prints the run's retried tests; fails on a repeated wobble

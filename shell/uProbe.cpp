@@ -771,7 +771,15 @@ void TProbe::Handle(QLocalSocket* socket, const QJsonObject& request) {
             });
         });
     } else if (cmd == QLatin1String("painted")) {
-        THtmlViewer* viewer = m.Html() ? m.Html()->Viewer() : nullptr;
+        // The main window's page, or the html control `name` of `window`.
+        THtmlViewer* viewer = nullptr;
+        if (request.contains("name")) {
+            if (auto* h = qobject_cast<TSkHtml*>(
+                    FindWidget(request["name"].toString(), request["window"].toString())))
+                viewer = h->Viewer();
+        } else if (m.Html()) {
+            viewer = m.Html()->Viewer();
+        }
         if (!viewer) {
             Fail(socket, request, QStringLiteral("no html view"));
             return;

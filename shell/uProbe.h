@@ -30,8 +30,9 @@
 //                               system's path; with at_seconds_left, right after the tick
 //                               that leaves that many seconds (the reply follows then)
 //   text                        the html view's visible text, once no load is running
-//   painted                     once no load is running and the page has shown two
-//                               animation frames (benchmarks' "painted" point)
+//   painted {name?, window?}    once no load is running and the page has shown two
+//                               animation frames (benchmarks' "painted" point); the main
+//                               window's page, or that of the html control `name`
 //   page_html                   the shown document's markup and its base folder
 //   element {selector, index?}  the index-th element matching the CSS selector in the html
 //                               view (":focus": the page's focused element), scrolled into

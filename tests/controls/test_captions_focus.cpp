@@ -95,13 +95,12 @@ TEST(Focus, TheFocusedControlLooksIt) {
     const QList<QWidget*> focusable = {check, radio, list, button, edit, combo, track};
     for (QWidget* c : focusable) {
         away->setFocus(Qt::TabFocusReason);
-        QTest::qWait(20);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return away->hasFocus(); }, 2000));
         const QImage before = c->grab().toImage();
         c->setFocus(Qt::TabFocusReason);
         ASSERT_TRUE(QTest::qWaitFor([&] { return c->hasFocus(); }, 2000))
             << c->metaObject()->className();
-        QTest::qWait(20);
-        EXPECT_NE(c->grab().toImage(), before)
+        EXPECT_TRUE(QTest::qWaitFor([&] { return c->grab().toImage() != before; }, 2000))
             << c->metaObject()->className() << " looks the same with the focus";
     }
 }

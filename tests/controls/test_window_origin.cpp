@@ -6,6 +6,7 @@
 #include "controls/skWindowOrigin.h"
 
 #include <QAbstractItemView>
+#include <QAbstractNativeEventFilter>
 #include <QComboBox>
 #include <QGuiApplication>
 #include <QMenu>
@@ -54,6 +55,30 @@ void TellQtWindowIsAt(QWidget* w, const QPoint& at) {
     xcb_flush(c);
 }
 
+// Counts the configure notifications for one window that a client sent (not the server's
+// own), as Qt's event loop takes them in.
+class TSentConfigures : public QAbstractNativeEventFilter {
+public:
+    explicit TSentConfigures(QWidget* w) : Window(xcb_window_t(w->winId())) {
+        qApp->installNativeEventFilter(this);
+    }
+    ~TSentConfigures() override { qApp->removeNativeEventFilter(this); }
+    bool nativeEventFilter(const QByteArray& type, void* message, qintptr*) override {
+        if (type != "xcb_generic_event_t")
+            return false;
+        auto* ev = static_cast<xcb_generic_event_t*>(message);
+        // The top bit of the type marks an event sent by a client.
+        if ((ev->response_type & 0x7f) == XCB_CONFIGURE_NOTIFY && (ev->response_type & 0x80) &&
+            reinterpret_cast<xcb_configure_notify_event_t*>(ev)->window == Window)
+            ++Seen;
+        return false;
+    }
+    int Seen = 0;
+
+private:
+    xcb_window_t Window;
+};
+
 // Waits up to two seconds for `actual()` to equal `expected`; gives the last value.
 template <class Fn> QPoint Settled(Fn actual, const QPoint& expected) {
     static_cast<void>(QTest::qWaitFor([&] { return actual() == expected; }, 2000));
@@ -79,8 +104,9 @@ TEST(WindowOrigin, PopupsFollowTheRealPositionAfterAStaleReport) {
     const QPoint real = ServerOrigin(&f);
 
     // The stale report: Qt hears (0, 0) while the window stays where it is.
+    TSentConfigures reports(&f);
     TellQtWindowIsAt(&f, QPoint(0, 0));
-    QTest::qWait(200);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.Seen == 1; }, 5000));
     EXPECT_EQ(ServerOrigin(&f), real); // nothing moved the window itself
     EXPECT_EQ(Settled([&] { return f.windowHandle()->geometry().topLeft(); }, real), real);
 
@@ -118,8 +144,10 @@ TEST(WindowOrigin, PopupsFollowTheRealPositionAfterAStaleReport) {
         xcb_flush(c);
     }
     EXPECT_EQ(Settled([&] { return ServerOrigin(&f); }, moved), moved);
-    QTest::qWait(100);
+    // Qt has heard the server's word of the move first, then the stale one.
+    EXPECT_EQ(Settled([&] { return f.windowHandle()->geometry().topLeft(); }, moved), moved);
     TellQtWindowIsAt(&f, real);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return reports.Seen == 2; }, 5000));
     EXPECT_EQ(Settled([&] { return f.windowHandle()->geometry().topLeft(); }, moved), moved);
     QMenu again(&f);
     again.addAction(QStringLiteral("О курсе"));

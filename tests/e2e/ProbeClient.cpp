@@ -6,7 +6,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QStandardPaths>
-#include <QThread>
 #include <unistd.h>
 
 #if defined(COURSE_HAVE_XTEST)
@@ -83,15 +82,16 @@ bool TProbeClient::Start(const TOptions& options) {
     }
     const QDeadlineTimer deadline(options.StartMs);
     while (!deadline.hasExpired()) {
-        if (FProcess.state() == QProcess::NotRunning) {
-            FError = QStringLiteral("the player ended before it served its socket");
-            return false;
-        }
         FSocket.connectToServer(socket);
         if (FSocket.waitForConnected(100))
             return true;
         FSocket.abort();
-        QThread::msleep(5); // benchmarks time the start through here
+        // Between two tries it waits for the player's end (without an event loop QProcess
+        // learns of it only so); benchmarks time the start through here.
+        if (FProcess.waitForFinished(5)) {
+            FError = QStringLiteral("the player ended before it served its socket");
+            return false;
+        }
     }
     FError = QStringLiteral("the player served no socket in time");
     return false;
@@ -115,7 +115,11 @@ bool TProbeClient::StartDisplay(QString* display, const TOptions& options) {
         const QStringList size = options.Screen.split(u'x');
         screen = size.value(0) + u'x' + QString::number(size.value(1).toInt() + kBelowOutput);
     }
-    FDisplay.start(xvfb, {"-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp"});
+    // No reset when the last client leaves: the probes (xprop, xdotool) come and go before
+    // the window manager or the compositor connects, and one that connects while the
+    // server resets is turned away ("Failed to open the display").
+    FDisplay.start(
+        xvfb, {"-displayfd", "1", "-screen", "0", screen + "x24", "-nolisten", "tcp", "-noreset"});
     if (!FDisplay.waitForStarted(30000)) {
         FError = QStringLiteral("cannot start Xvfb: ") + FDisplay.errorString();
         return false;
@@ -145,15 +149,11 @@ bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironme
             FError = QStringLiteral("cannot start openbox: ") + FWindowManager.errorString();
             return false;
         }
-        // Up once it owns the screen's window manager selection.
+        // Up once it owns the screen's window manager selection. Between two looks it
+        // waits for its end, which is also how QProcess learns of it without an event loop.
         const QDeadlineTimer deadline(60000);
         QByteArray last;
         while (!deadline.hasExpired()) {
-            if (FWindowManager.state() == QProcess::NotRunning) {
-                // It gives up when the display is slow to answer it at its start.
-                FWindowManager.start(QStringLiteral("openbox"), {});
-                FWindowManager.waitForStarted(30000);
-            }
             QProcess probe;
             probe.setProcessEnvironment(env);
             probe.start(QStringLiteral("xprop"), {"-root", "_NET_SUPPORTING_WM_CHECK"});
@@ -161,14 +161,23 @@ bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironme
             last = probe.readAllStandardOutput() + probe.readAllStandardError();
             if (last.contains("window id"))
                 return true;
-            QThread::msleep(50);
+            if (FWindowManager.waitForFinished(50))
+                break;
         }
-        QFile log(FHome.path() + "/wm.log");
-        log.open(QIODevice::ReadOnly);
+        // Its messages go to its standard error and to its log under the cache folder.
+        QByteArray said;
+        for (const QString& name :
+             {FHome.path() + "/wm.log", env.value("XDG_CACHE_HOME") + "/openbox/openbox.log"}) {
+            QFile log(name);
+            if (log.open(QIODevice::ReadOnly))
+                said += log.readAll().right(500);
+        }
         FError = QStringLiteral("openbox did not come up (%1; xprop: %2; its log: %3)")
-                     .arg(FWindowManager.state() == QProcess::NotRunning ? "ended" : "running",
+                     .arg(FWindowManager.state() == QProcess::NotRunning
+                              ? QStringLiteral("ended with %1").arg(FWindowManager.exitCode())
+                              : QStringLiteral("running"),
                           QString::fromLocal8Bit(last.trimmed()),
-                          QString::fromLocal8Bit(log.readAll().right(500)));
+                          QString::fromLocal8Bit(said.trimmed()));
         return false;
     }
     if (!options.Wayland)
@@ -189,11 +198,16 @@ bool TProbeClient::StartHelpers(const TOptions& options, const QProcessEnvironme
     }
     const QDeadlineTimer deadline(30000);
     while (!QFileInfo::exists(socket)) {
-        if (deadline.hasExpired() || FCompositor.state() == QProcess::NotRunning) {
-            FError = QStringLiteral("weston served no socket");
+        if (deadline.hasExpired() || FCompositor.waitForFinished(20)) {
+            QFile log(FHome.path() + "/weston.log");
+            log.open(QIODevice::ReadOnly);
+            FError = QStringLiteral("weston served no socket (%1; its log: %2)")
+                         .arg(FCompositor.state() == QProcess::NotRunning
+                                  ? QStringLiteral("ended with %1").arg(FCompositor.exitCode())
+                                  : QStringLiteral("running"),
+                              QString::fromLocal8Bit(log.readAll().right(500).trimmed()));
             return false;
         }
-        QThread::msleep(20);
     }
     return true;
 }

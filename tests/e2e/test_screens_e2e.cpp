@@ -75,9 +75,12 @@ protected:
     };
 
     // Moves the real pointer to `at` and reads which window it is over and where. The
-    // pointer goes back and forth by a few pixels until two moves in a row tell the same
-    // place: a compositor reports motion (not a pointer set down where it was), and a
-    // report may still be of the move before.
+    // pointer goes back and forth by a few pixels until the reports of two moves in a row
+    // tell the same place: a compositor reports motion (not a pointer set down where it
+    // was), and a report may still be of the move before. Each move waits for its report
+    // (a move into the window from outside brings only an enter); a move without one breaks
+    // the row, so the two moves are always to opposite sides and a late report never tells
+    // the same wrong place twice.
     bool Hover(QPoint at, THit* hit) {
         int seen = Player.Request({{"cmd", "pointer"}})["serial"].toInt();
         QJsonObject p;
@@ -86,20 +89,26 @@ protected:
             const QPoint to = at + (attempt % 2 ? QPoint(8, 8) : QPoint());
             if (!Player.PointerTo(to.x(), to.y()))
                 return false;
-            p = Player.Request({{"cmd", "pointer"}});
-            if (p["serial"].toInt() > seen) {
-                seen = p["serial"].toInt();
-                const THit now{p["window"].toString(), to - QPoint(p["x"].toInt(), p["y"].toInt())};
-                if (last && last->Window == now.Window && last->Origin == now.Origin) {
-                    *hit = now;
-                    return true;
-                }
-                last = now;
-            } else if (attempt % 10 == 9) {
-                Player.PointerAway(); // the compositor missed the enter: once more
-            } else {
-                Player.Request({{"cmd", "sleep"}, {"ms", 20}});
+            bool reported = false;
+            for (int look = 0; look < 10 && !reported; ++look) {
+                p = Player.Request({{"cmd", "pointer"}});
+                reported = p["serial"].toInt() > seen;
+                if (!reported)
+                    Player.Request({{"cmd", "sleep"}, {"ms", 20}});
             }
+            if (!reported) {
+                last.reset();
+                if (attempt % 10 == 9)
+                    Player.PointerAway(); // the compositor missed the enter: once more
+                continue;
+            }
+            seen = p["serial"].toInt();
+            const THit now{p["window"].toString(), to - QPoint(p["x"].toInt(), p["y"].toInt())};
+            if (last && last->Window == now.Window && last->Origin == now.Origin) {
+                *hit = now;
+                return true;
+            }
+            last = now;
         }
         ADD_FAILURE() << "no steady pointer motion reached the player: " << S(p);
         return false;

@@ -34,7 +34,9 @@ TEST(TablesWindow, OpensFromTheMainWindowWithNothingReported) {
     ASSERT_NE(shown, 0);
     ASSERT_TRUE(ok(player.Request({{"cmd", "wait"}, {"window", "tables"}, {"timeout_ms", 60000}})));
     ok(player.Request({{"cmd", "click"}, {"name", "but_next_pic"}, {"window", "tables"}}));
-    ok(player.Request({{"cmd", "sleep"}, {"ms", 1500}})); // pages and pictures painted
+    // The picked page beside the strip and the lakes' table have loaded and painted.
+    for (const char* view : {"html_pic", "hgrid_lakes"})
+        ok(player.Request({{"cmd", "painted"}, {"name", view}, {"window", "tables"}}));
     if (!shots.isEmpty() && QDir().mkpath(shots))
         ok(player.Request({{"cmd", "grab"},
                            {"path", shots + "/tables.png"},

@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QMouseEvent>
+#include <QSignalSpy>
 #include <QWebEngineView>
 #include <QtEndian>
 #include <memory>
@@ -66,6 +67,17 @@ protected:
     bool ready(TSkFlash* f) {
         return WaitUntil([&] { return f->MovieReady() && f->FrameControl(); }, 30000);
     }
+    // Runs `act`, a command to the movie, and waits for the page's answer to it: the
+    // control's own change comes at once, the page's report of where that left the movie
+    // after it (older reports are dropped).
+    bool answered(TSkFlash* f, const std::function<void()>& act) {
+        QSignalSpy changes(f, &TShockwaveFlashEx::StateChanged);
+        act();
+        return WaitUntil([&] { return changes.count() >= 2; }, 5000);
+    }
+    // The time a movie of 24 frames a second takes for ten of them: a stopped movie that
+    // still ran would show it.
+    static constexpr int kTenFrames = 420;
 
     QString movie;
 };
@@ -86,9 +98,11 @@ TEST_F(FlashKindTest, TheMoviesFsCommandRunsInTheEngine) {
     ASSERT_TRUE(WaitUntil([&] { return handed.contains(QStringLiteral("at_end*20")); }, 30000));
     ASSERT_TRUE(WaitUntil([&] { return !f->Playing() && f->CurrentFrame() == 19; }, 10000));
     ASSERT_TRUE(WaitUntil([&] { return bar()->Position() == 19; }, 5000));
-    QTest::qWait(400);
-    EXPECT_EQ(f->CurrentFrame(), 19);
-    EXPECT_EQ(handed.count(QStringLiteral("at_end*20")), 1);
+    // It stays there, and said so once.
+    EXPECT_TRUE(HoldsFor(
+        [&] { return f->CurrentFrame() == 19 && handed.count(QStringLiteral("at_end*20")) == 1; },
+        kTenFrames))
+        << f->CurrentFrame() << " " << handed.join(u' ').toStdString();
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
 }
 
@@ -103,10 +117,9 @@ TEST_F(FlashKindTest, PauseAndStopWorkOnTheMoviesFrames) {
     ASSERT_TRUE(WaitUntil([&] { return f->CurrentFrame() == 0 && !f->Playing(); }, 5000));
 
     // Stopped at frame 10, flash_pause goes to frame 9 and plays on.
-    f->SetFrameNum(10);
-    ASSERT_TRUE(WaitUntil([&] { return f->CurrentFrame() == 10; }, 5000));
-    QTest::qWait(300);
-    ASSERT_EQ(f->CurrentFrame(), 10); // it stays there
+    ASSERT_TRUE(answered(f, [&] { f->SetFrameNum(10); }));
+    ASSERT_TRUE(HoldsFor([&] { return f->CurrentFrame() == 10; }, kTenFrames)) // it stays there
+        << f->CurrentFrame();
     engine->RunCommand(QStringLiteral("flash_pause*fl"));
     EXPECT_EQ(f->FrameNum(), 9);
     EXPECT_TRUE(f->Playing());
@@ -114,13 +127,11 @@ TEST_F(FlashKindTest, PauseAndStopWorkOnTheMoviesFrames) {
 
     // Playing, flash_pause stops it where it is.
     ASSERT_TRUE(WaitUntil([&] { return f->Playing(); }, 5000));
-    engine->RunCommand(QStringLiteral("flash_pause*fl"));
+    ASSERT_TRUE(answered(f, [&] { engine->RunCommand(QStringLiteral("flash_pause*fl")); }));
     EXPECT_FALSE(f->Playing());
-    QTest::qWait(300);
     const int at = f->CurrentFrame();
-    QTest::qWait(400);
-    EXPECT_EQ(f->CurrentFrame(), at);
-    EXPECT_FALSE(f->Playing());
+    EXPECT_TRUE(HoldsFor([&] { return f->CurrentFrame() == at && !f->Playing(); }, kTenFrames))
+        << at << " then " << f->CurrentFrame();
 
     // flash_play plays again (looping: past the last frame to the first).
     engine->RunCommand(QStringLiteral("flash_play*fl"));

@@ -15,7 +15,9 @@
 #include <QApplication>
 #include <QMediaPlayer>
 #include <QMovie>
+#include <QSignalSpy>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -69,10 +71,17 @@ TEST_F(MediaKindTest, ASoundLoadsPlaysPausesResumesAndStops) {
     engine->RunCommand(QStringLiteral("media_pause*md"));
     EXPECT_EQ(state(), QMediaPlayer::PausedState);
     EXPECT_FALSE(m->PollTimer->isActive());
-    QTest::qWait(200);
-    const qint64 at = m->Position();
-    QTest::qWait(300);
-    EXPECT_EQ(m->Position(), at);
+    // The back-end's clock stands once a reading equals the one before it (5 ms apart; a
+    // playing sound moves on meanwhile), and it stays there for a poller step's time.
+    qint64 at = -1;
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            const qint64 now = m->Position();
+            return std::exchange(at, now) == now;
+        },
+        3000));
+    EXPECT_TRUE(HoldsFor([&] { return m->Position() == at; }, m->PollTimer->interval()))
+        << at << " then " << m->Position();
     // A second pause resumes.
     engine->RunCommand(QStringLiteral("media_pause*md"));
     EXPECT_EQ(state(), QMediaPlayer::PlayingState);
@@ -120,6 +129,8 @@ TEST_F(MediaKindTest, AVideoFillsTheParentAndPlays) {
     EXPECT_EQ(m->geometry(), m->parentWidget()->contentsRect()); // not the keys' place
     // ASan and a full machine slow the video's decoder: the bound is generous.
     ASSERT_TRUE(WaitUntil([&] { return m->Position() > 300; }, 30000));
+    // The length comes with its own signal, which may follow the first frames.
+    ASSERT_TRUE(WaitUntil([&] { return bar()->Max() > 0; }, 5000));
     EXPECT_NEAR(bar()->Max(), 3000, 200);
     EXPECT_TRUE(dialogs.messages.empty()) << dialogs.texts().join("|").toStdString();
 }
@@ -146,9 +157,19 @@ TEST_F(MediaKindTest, WhatCannotBePlayedIsReportedOnce) {
               QStringList{QStringLiteral("Не найден файл ") + course.native() + "sound/none.wav"});
     dialogs.messages.clear();
     engine->RunCommand(QStringLiteral("media_stop*md")); // nothing open: nothing to stop
+    TSkMedia* m = media();
+    QSignalSpy errors(m->Player(), &QMediaPlayer::errorOccurred);
     engine->RunCommand(QStringLiteral("media_load*md*sound\\noise.wav"));
-    ASSERT_TRUE(WaitUntil([&] { return !dialogs.messages.empty(); }, 10000));
-    QTest::qWait(500);
+    // Both of the back-end's signs of a file it cannot play have come (each would report
+    // it), and the message has been shown.
+    ASSERT_TRUE(WaitUntil(
+        [&] {
+            return errors.count() > 0 && m->Player()->mediaStatus() == QMediaPlayer::InvalidMedia &&
+                   !dialogs.messages.empty();
+        },
+        10000))
+        << errors.count() << " " << m->Player()->mediaStatus();
+    QCoreApplication::sendPostedEvents(); // a second report would be on its way
     EXPECT_EQ(dialogs.texts(), QStringList{QStringLiteral("Не удаётся воспроизвести файл ") +
                                            course.native() + "sound/noise.wav"});
 }

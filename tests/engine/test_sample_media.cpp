@@ -40,10 +40,7 @@ protected:
     void clickMovie(TSkFlash* f, QPointF stage) {
         QWidget* target = f->View()->focusProxy();
         ASSERT_NE(target, nullptr);
-        const QPoint at = (stage * 1.25).toPoint();
-        QTest::mousePress(target, Qt::LeftButton, Qt::NoModifier, at);
-        QTest::qWait(60);
-        QTest::mouseRelease(target, Qt::LeftButton, Qt::NoModifier, at);
+        QTest::mouseClick(target, Qt::LeftButton, Qt::NoModifier, (stage * 1.25).toPoint());
     }
 
     DialogRecorder dialogs;
@@ -67,10 +64,13 @@ TEST_F(SampleMedia, TheMoviesButtonWritesIntoTheWindow) {
     f->OnClick = [&] { ++clicks; };
     for (int i = 0; i < 8; ++i) {
         clickMovie(f, QPointF(262, 21));
-        QTest::qWait(150);
+        ASSERT_EQ(clicks, i + 1); // the control's own click still comes
     }
-    EXPECT_GE(clicks, 8); // the control's own click still comes
-    EXPECT_EQ(label->FullCaption, QStringLiteral("Нажмите оранжевую кнопку в фильме"));
+    // The movie answers an unlocked click within a few of its frames (12 a second).
+    EXPECT_TRUE(HoldsFor(
+        [&] { return label->FullCaption == QStringLiteral("Нажмите оранжевую кнопку в фильме"); },
+        1000))
+        << label->FullCaption.toStdString();
     f->LockMouseClick = false;
     // The orange button at the top right of the stage: fscommand "label".
     ASSERT_TRUE(WaitUntil(
@@ -92,7 +92,10 @@ TEST_F(SampleMedia, VideoSoundGifAndPicture) {
     engine->RunCommand(QStringLiteral("media_load*river*media\\river.webm"));
     ASSERT_TRUE(WaitUntil([&] { return river->isVisible() && river->Position() > 200; }, 15000))
         << dialogs.texts().join(u'|').toStdString();
-    EXPECT_NEAR(find<TSkTrackBar>("river_bar")->Max(), 3000, 200);
+    // The length comes with its own signal, which may follow the first frames.
+    auto* bar = find<TSkTrackBar>("river_bar");
+    ASSERT_TRUE(WaitUntil([&] { return bar->Max() > 0; }, 5000));
+    EXPECT_NEAR(bar->Max(), 3000, 200);
     EXPECT_EQ(river->FrameShown().size(), QSize(160, 120));
     engine->RunCommand(QStringLiteral("media_load*bell*sound\\greeting.wav"));
     ASSERT_TRUE(WaitUntil([&] { return bell->Position() > 200; }, 15000));

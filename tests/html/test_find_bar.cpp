@@ -37,29 +37,22 @@ protected:
     void SetUp() override {
         ViewerTest::SetUp();
         ASSERT_TRUE(loaded([&] { viewer()->LoadFromString(QString::fromUtf8(kTestPage)); }));
+        // The test's display is its own (tests/support/own-display.sh): no other window
+        // takes the activation, and keys go where the focus is, as a user's would.
         view->activateWindow();
-        QApplication::setActiveWindow(view.get());
+        ASSERT_TRUE(QTest::qWaitForWindowActive(view.get()));
         viewer()->WebView()->setFocus();
-        // The window's own focus widget: whether the window is the active one on a display
-        // other tests share is not up to this test.
         ASSERT_TRUE(WaitUntil(
             [&] {
-                QWidget* f = viewer()->WebView()->window()->focusWidget();
+                QWidget* f = QApplication::focusWidget();
                 return f && (f == viewer()->WebView() || viewer()->WebView()->isAncestorOf(f));
             },
             5000));
     }
-    // A key as the keyboard gives it to the widget with the focus. Other tests' windows on
-    // the same display may take the activation meanwhile: then the key goes where the focus
-    // would be, the bar's field when it is open, else the page.
+    // A key as the keyboard gives it: to the widget with the focus.
     void key(Qt::Key k, Qt::KeyboardModifiers mods = Qt::NoModifier) {
         QWidget* focus = QApplication::focusWidget();
-        if (!focus) {
-            THtmlFindBar* bar = THtmlFindBar::Of(viewer(), false);
-            focus = bar && bar->IsOpen() ? static_cast<QWidget*>(bar->Field())
-                                         : viewer()->WebView()->focusProxy();
-        }
-        ASSERT_NE(focus, nullptr);
+        ASSERT_NE(focus, nullptr) << "no focus: the window is no longer active";
         QTest::keyClick(focus, k, mods);
     }
     // Typing: each character's key press and release with its text (any script).

@@ -150,7 +150,9 @@ TEST_F(ViewerTest, DragScrollMovesByATenthOfTheDistanceAtEveryMove) {
     EXPECT_TRUE(WaitUntil([&] {
         return script(QStringLiteral("window.scrollX + ',' + window.scrollY")) == "27,12";
     }));
-    EXPECT_EQ(view->HBar()->value(), 27);
+    // The skinned bar follows at the window's next repaint.
+    EXPECT_TRUE(WaitUntil([&] { return view->HBar()->value() == 27; }, 5000))
+        << view->HBar()->value();
 }
 
 // Scrolls asked for one after another end where the last one asked, and the position never
@@ -171,7 +173,8 @@ TEST_F(ViewerTest, ScrollsAskedInARowNeverStepBack) {
     EXPECT_FALSE(seen.isEmpty());
     for (int x : seen)
         EXPECT_EQ(x, 300);
-    EXPECT_EQ(view->HBar()->value(), 300);
+    EXPECT_TRUE(WaitUntil([&] { return view->HBar()->value() == 300; }, 5000))
+        << view->HBar()->value();
 }
 
 TEST_F(ViewerTest, AltEOpensThePageInTheEditorOnce) {

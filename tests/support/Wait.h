@@ -30,6 +30,32 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
     return done();
 }
 
+// For what must not happen (a paused movie moving on, a message shown twice): true when
+// `holds` stays true while the event loop runs for `ms`; false the moment it fails, which
+// ends the wait. Call it once the state it checks has been reached (WaitUntil), and give
+// it the time in which a fault would show (a few steps of the poller or frames of the
+// movie), never as a pause before something that can be waited for.
+inline bool HoldsFor(const std::function<bool()>& holds, int ms) {
+    if (!holds())
+        return false;
+    QEventLoop loop;
+    bool broken = false;
+    QTimer poll;
+    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
+        if (!holds()) {
+            broken = true;
+            loop.quit();
+        }
+    });
+    QTimer limit;
+    limit.setSingleShot(true);
+    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
+    poll.start(5);
+    limit.start(ms);
+    loop.exec();
+    return !broken && holds();
+}
+
 // Waits until the host file system keeps listings of the native folder `native` and of
 // every folder below it (a folder changed in the last seconds is read again on every
 // lookup); false when that moment is more than `ms` away.

@@ -1,4 +1,5 @@
-// Test entry for windowed tests; they run under xvfb-run.
+// Test entry for windowed tests; ctest runs each on an X server of its own
+// (support/own-display.sh).
 #include "TestCourseFolders.h"
 #include "shell/uPlayerServices.h"
 
