@@ -90,6 +90,22 @@ class OwnDisplay(unittest.TestCase):
                                 timeout=60)
         self.assertEqual(listed.stdout.strip(), CALLERS)
 
+    def test_without_a_session_bus_the_program_gets_an_address_that_refuses(self):
+        # libdbus would otherwise fork to start a bus, and under the address sanitizer that
+        # child can hang in the allocator for good; an address given is kept.
+        show = 'echo "${DBUS_SESSION_BUS_ADDRESS:-}"'
+        for given, kept in ((None, False), ("unix:path=/run/user/1/bus", True)):
+            env = {k: v for k, v in os.environ.items() if k != "DBUS_SESSION_BUS_ADDRESS"}
+            if given:
+                env["DBUS_SESSION_BUS_ADDRESS"] = given
+            out = subprocess.run([str(LAUNCHER), "sh", "-c", show], env=env,
+                                 capture_output=True, text=True, timeout=60).stdout.strip()
+            if kept:
+                self.assertEqual(out, given)
+                continue
+            self.assertTrue(out.startswith("unix:path="), out)
+            self.assertFalse(pathlib.Path(out[len("unix:path="):]).exists(), out)
+
 
 if __name__ == "__main__":
     unittest.main()

@@ -55,6 +55,13 @@ fi
 DISPLAY=":$number"
 export DISPLAY
 unset XAUTHORITY WAYLAND_DISPLAY
+# Without a session bus libdbus forks to start one. Under the address sanitizer that child
+# can deadlock in the allocator (it was forked while another thread held its lock), and the
+# program waits for it forever. A bus address that refuses at once leaves no child.
+if [ -z "${DBUS_SESSION_BUS_ADDRESS:-}" ]; then
+    DBUS_SESSION_BUS_ADDRESS="unix:path=$dir/no-session-bus"
+    export DBUS_SESSION_BUS_ADDRESS
+fi
 # In the background, so that a signal to this script is handled at once.
 exec 4<&0
 "$@" <&4 4<&- &
