@@ -36,24 +36,9 @@ inline bool WaitUntil(const std::function<bool()>& done, int ms = 15000) {
 // it the time in which a fault would show (a few steps of the poller or frames of the
 // movie), never as a pause before something that can be waited for.
 inline bool HoldsFor(const std::function<bool()>& holds, int ms) {
-    if (!holds())
-        return false;
-    QEventLoop loop;
-    bool broken = false;
-    QTimer poll;
-    QObject::connect(&poll, &QTimer::timeout, &loop, [&] {
-        if (!holds()) {
-            broken = true;
-            loop.quit();
-        }
-    });
-    QTimer limit;
-    limit.setSingleShot(true);
-    QObject::connect(&limit, &QTimer::timeout, &loop, &QEventLoop::quit);
-    poll.start(5);
-    limit.start(ms);
-    loop.exec();
-    return !broken && holds();
+    bool broken = false; // latched: a moment of failure is a failure
+    WaitUntil([&] { return broken = broken || !holds(); }, ms);
+    return !broken;
 }
 
 // Waits until the host file system keeps listings of the native folder `native` and of
